@@ -1,0 +1,48 @@
+"""The pack's palette: short ramps, darkest first, shared by every sheet."""
+from .canvas import ramp
+
+STONE = ramp('#34373f', '#4b4f59', '#636873', '#7b808a', '#969aa2', '#b3b6bc')
+SLATE = ramp('#262b36', '#343b49', '#434b5c', '#535d70', '#677287')
+SYENITE = ramp('#4a4146', '#675c61', '#83777b', '#a09396', '#bfb1b1')
+GNEISS = ramp('#3e3c44', '#57555e', '#76747b', '#9a979a', '#bdb9b6')
+BASALT = ramp('#1c1e24', '#282b33', '#353943', '#444a56', '#565e6b', '#6d7684')
+DIRT = ramp('#3a2416', '#503220', '#66422a', '#7e5536', '#976a45', '#ad8058')
+GRASS = ramp('#1f4719', '#2f6223', '#417f2c', '#569c36', '#72b842', '#96d15a')
+SAND = ramp('#9c7f4d', '#b49762', '#c9ad75', '#dbc18a', '#e9d5a3', '#f4e6c0')
+SANDSTONE = ramp('#7f5a34', '#9a7143', '#b38955', '#c9a068', '#dbb77e', '#e9cc98')
+GRAVEL = ramp('#3d3a38', '#57524e', '#716b66', '#8c8680', '#a8a29b', '#c4beb6')
+BEDROCK = ramp('#0e0e11', '#1c1c21', '#2c2c33', '#404049', '#585863')
+OBSIDIAN = ramp('#0d0916', '#1a1228', '#281c3e', '#3b2a5a', '#573f83', '#7e62b3')
+COAL = ramp('#101012', '#1e1e22', '#303036', '#4a4a52')
+IRON = ramp('#3e3c42', '#66646b', '#8f8d94', '#b8b6bb', '#dcdade', '#f6f5f7')
+IRON_ORE = ramp('#5a3d2e', '#8c654d', '#b98f72', '#dcb597', '#f0d4bb')
+GOLD = ramp('#5e3c08', '#8f640c', '#c28f14', '#e8b923', '#f8da4e', '#fff3a0')
+COPPER = ramp('#4f240f', '#7d3b19', '#a8552a', '#cf7238', '#e99457', '#f7bb8a')
+PATINA = ramp('#2d6b5c', '#47937d', '#6bb89c')
+DIAMOND = ramp('#0f4750', '#1c7480', '#2fa9b5', '#5cd8e0', '#a8f4f4', '#ffffff')
+WATER = ramp('#14407f', '#1d56a3', '#296fc2', '#3c8ad8', '#63a8e8', '#9ccbf3')
+LAVA = ramp('#5c1206', '#94230a', '#c73d10', '#ea6418', '#f99a2c', '#ffd04f', '#fff39a')
+
+PINE_BARK = ramp('#2a1a12', '#3d271b', '#523524', '#67442e', '#7c5639')
+PINE_PLANK = ramp('#4a2e1b', '#633e24', '#7b4f2e', '#926139', '#a87447')
+BIRCH_BARK = ramp('#26221f', '#4a4540', '#a9a294', '#cbc5b6', '#e5e0d3', '#f7f4ec')
+BIRCH_PLANK = ramp('#8f7550', '#ad9064', '#c4a978', '#d7be8c', '#e7d2a5')
+ORANGE_BARK = ramp('#4a240f', '#683418', '#874721', '#a35c2c', '#bd753b')
+ORANGE_PLANK = ramp('#7e3b17', '#9d4c1f', '#bb6029', '#d37636', '#e69149')
+
+LEAF_PINE = ramp('#0f2a22', '#173d30', '#21513f', '#2d664f', '#3d7d61')
+LEAF_BIRCH = ramp('#3f6a1c', '#578a25', '#71a52f', '#8fc13c', '#b2d95a')
+LEAF_ORANGE = ramp('#1e4a1f', '#2a6428', '#388033', '#4b9b3f', '#66b54e')
+BLOSSOM = ramp('#c85a12', '#f08a24', '#ffb04a', '#ffe0a8', '#fffaf0')
+
+CACTUS = ramp('#1f4a24', '#2c6531', '#3b823e', '#53a04f', '#77bf68', '#c8e6a0')
+WOOL = ramp('#a6a6a6', '#c4c4c4', '#dcdcdc', '#eeeeee', '#ffffff')
+RED = ramp('#4a0f12', '#7a1a1e', '#b0262a', '#de3b3b', '#f57a6e')
+PINK = ramp('#8a2f5a', '#c2467e', '#ea6ea4', '#ffa8cc')
+PURPLE = ramp('#3b1f5c', '#5a3288', '#7b4cb3', '#a77ce0')
+YELLOW = ramp('#8a6a0a', '#c79c12', '#f0c832', '#ffe878')
+WHITE = ramp('#8c8c96', '#b8b8c2', '#dcdce2', '#ffffff')
+SHROOM = ramp('#5a2a16', '#8a3e1e', '#b85a2a', '#d88048', '#f2d7b0', '#fff4e4')
+CLOTH = ramp('#1c2e5e', '#2a4488', '#3d62b3', '#5a86d6')
+
+INK = '#17131a'  # the outline colour of items and the interface
