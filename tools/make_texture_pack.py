@@ -59,9 +59,14 @@ def build_textures_sheet():
     pics = sheet_textures.pictures()
     spots = {}
     records = []
-    for (tid, w, h, fx, fy, src) in sheet_textures.entries():
-        if src == tid:
-            spots[tid] = sheet.place(pics[tid], w, h)
+    ents = sheet_textures.entries()
+    size = {e[0]: (e[1], e[2]) for e in ents}
+    owners = [e[0] for e in ents if e[5] == e[0]]
+    if sorted(owners) != sorted(sheet_textures.SHEET_ORDER):
+        raise ValueError('the sheet order must list every id that owns a square once')
+    for tid in sheet_textures.SHEET_ORDER:
+        spots[tid] = sheet.place(pics[tid], *size[tid])
+    for (tid, w, h, fx, fy, src) in ents:
         x, y = spots[src]
         records.append((tid, record(x, y, w, h, fx, fy)))
     return sheet.img, records

@@ -98,16 +98,18 @@ def basalt_column(top=False):
 
 
 def cobblestone(moss=False):
-    lab, _ = voronoi('cobble', 9)
-    idx = shade_cells(lab, 2, 3, 1)
+    lab, _ = voronoi('cobble', 8)
+    idx = shade_cells(lab, 3, 5, 1)
     idx[cell_edges(lab)] = 0
     r = rng('cobble-tone')
-    tones = r.integers(-1, 1, size=lab.max() + 1)
-    base = idx == 2
-    idx[base] = (2 + tones[lab])[base]
-    img = from_index(np.clip(idx, 0, 4), [P.STONE[0], P.STONE[1], P.STONE[2], P.STONE[4], P.STONE[5]])
+    tones = r.integers(-1, 2, size=lab.max() + 1)
+    base = idx == 3
+    idx[base] = (3 + tones[lab])[base]
+    f = tile_noise('cobble-grain', cells=(8,), weights=(1,))
+    idx[(idx >= 2) & (idx <= 4) & (f > 0.8)] -= 1
+    img = from_index(np.clip(idx, 0, 5), P.STONE)
     if moss:
-        add_moss(img, 'cobble-moss')
+        add_moss(img, 'cobble-moss', 0.3)
     return img
 
 
@@ -271,10 +273,10 @@ def gravel():
 # -------------------------------------------------------------- ores ---
 
 ORE_SHAPES = [
-    ['.ab', 'abc', 'bc.'],
-    ['ab', 'bc'],
-    ['.a.', 'abc', '.c.'],
-    ['ab.', 'bbc'],
+    ['.ab.', 'abbc', '.bcc'],
+    ['aab', 'abc', '.cc'],
+    ['.a.', 'abb', 'bcc', '.c.'],
+    ['ab.', 'abbc', '.cc.'],
 ]
 
 
@@ -296,62 +298,59 @@ def ore(name, pal, spots, outline_c=None, gem=False):
         rim = np.zeros_like(a)
         rim[1:, :] |= a[:-1, :]
         rim[:, 1:] |= a[:, :-1]
+        rim[:-1, :] |= a[1:, :]
+        rim[:, :-1] |= a[:, 1:]
         rim &= ~a
-        img[rim] = rgba(outline_c)
+        img[rim] = rgba(outline_c, 200)
     if gem:
         for (x0, y0) in spots[:3]:
             px(img, x0 + 1, y0, '#ffffff')
     return img
 
 
-ORE_SPOTS = [(2, 2), (9, 1), (5, 7), (12, 8), (1, 11), (8, 12)]
+SPOTS_A = [(2, 2), (10, 1), (6, 7), (11, 11), (1, 11)]
+SPOTS_B = [(1, 1), (9, 3), (4, 8), (11, 10), (2, 12)]
 
 
 def coal_ore():
-    return ore('coal', [P.COAL[0], P.COAL[0], P.COAL[1], P.COAL[1], P.COAL[3]], ORE_SPOTS,
-               outline_c=None)
+    return ore('coal', [P.COAL[0], P.COAL[0], P.COAL[1], P.COAL[2], P.COAL[3], '#6a6a74'], SPOTS_A,
+               outline_c=P.STONE[1])
 
 
 def iron_ore():
-    return ore('iron', P.IRON_ORE, [(2, 3), (10, 2), (6, 8), (12, 11), (2, 12)], outline_c=P.STONE[0])
+    return ore('iron', P.IRON_ORE, SPOTS_B, outline_c=P.STONE[0])
 
 
 def gold_ore():
-    return ore('gold', P.GOLD, [(3, 2), (11, 4), (6, 9), (1, 12), (11, 12)], outline_c=P.GOLD[0])
+    return ore('gold', P.GOLD, SPOTS_A, outline_c=P.GOLD[0])
 
 
 def copper_ore():
-    img = ore('copper', P.COPPER, [(2, 2), (10, 3), (5, 8), (12, 10), (2, 12)], outline_c=P.COPPER[0])
-    for (x, y) in ((4, 3), (11, 5), (13, 11)):
+    img = ore('copper', P.COPPER, SPOTS_B, outline_c=P.COPPER[0])
+    for (x, y) in ((3, 2), (11, 4), (13, 12)):
         img[y, x] = rgba(P.PATINA[1])
     return img
 
 
 def diamond_ore():
-    return ore('diamond', P.DIAMOND, [(3, 3), (10, 2), (7, 8), (12, 12), (2, 11)], outline_c=P.DIAMOND[0], gem=True)
+    return ore('diamond', P.DIAMOND, SPOTS_A, outline_c=P.DIAMOND[0], gem=True)
 
 
 # ----------------------------------------------------------- liquids ---
 
 def water_frame(k):
-    """Frame k (0..3) of water; the wave pattern moves 4 px a frame and loops."""
+    """Frame k (0..3) of water; wave marks move 4 px a frame, so 4 frames loop."""
+    f = tile_noise('water', cells=(2, 4), weights=(0.5, 0.5))
     img = new(16, 16)
-    f = tile_noise('water', cells=(2, 4), weights=(0.6, 0.4))
     for y in range(16):
         for x in range(16):
-            v = f[y, (x - 4 * k) % 16]
-            c = P.WATER[2] if v < 0.45 else P.WATER[3]
-            img[y, x] = rgba(c, 200)
-    # two drifting crests
-    for y0, sx in ((3, 0), (10, 8)):
-        for i in range(5):
-            x = (sx + 4 * k + i) % 16
-            yy = y0 + (1 if i in (0, 4) else 0)
-            img[yy, x] = rgba(P.WATER[5], 210)
-    for y0, sx in ((6, 11), (13, 3)):
-        for i in range(3):
-            x = (sx - 4 * k + i) % 16
-            img[y0, x] = rgba(P.WATER[1], 205)
+            img[y, x] = rgba(P.WATER[2] if f[y, x] < 0.55 else P.WATER[3], 200)
+    for (x0, y0) in ((1, 3), (9, 7), (4, 11), (12, 14)):
+        for dx, dy in ((0, 0), (1, -1), (2, -1), (3, 0)):
+            img[(y0 + dy) % 16, (x0 + dx + 4 * k) % 16] = rgba(P.WATER[5], 215)
+    for (x0, y0) in ((7, 1), (0, 9), (11, 5)):
+        for dx in range(3):
+            img[y0, (x0 + dx - 4 * k) % 16] = rgba(P.WATER[1], 205)
     return img
 
 

@@ -26,7 +26,7 @@ GOLD = ('#8a6a0a', '#d9aa1e', '#f5d24a', '#fff1a6')
 def panel(w, h, name):
     img = new(w, h, PANEL)
     f = tile_noise(name, size=max(w, h), cells=(16,), weights=(1,))[:h, :w]
-    img[f > 0.78] = (40, 52, 71, 238)
+    img[f > 0.86] = (37, 49, 67, 238)
     frame(img, 0, 0, w, h, INK)
     rect(img, 1, 1, w - 2, 1, PANEL_HI)
     rect(img, 1, 1, 1, h - 2, PANEL_HI)
@@ -199,7 +199,7 @@ def menu_bar(state):
         # a gold marker before the label
         for y in range(14, 36):
             d = abs(y - 25) // 2
-            rect(img, 30 + d, y, 6 - d if 6 - d > 0 else 1, 1, GOLD[2] if state == 1 else GOLD[1])
+            rect(img, 30, y, max(1, 6 - d), 1, GOLD[2] if state == 1 else GOLD[1])
     return img
 
 

@@ -92,7 +92,31 @@ MATERIALS = {
 }
 
 
+def axe(material):
+    o, l, m, d = MATERIALS[material]
+    img = new(16, 16)
+    # blade in a frame turned 45 degrees: u along the handle, v away from it
+    for y in range(16):
+        for x in range(16):
+            u = ((x - 10.5) - (y - 5.5)) / 1.4142
+            v = (-(x - 10.5) - (y - 5.5)) / 1.4142
+            if 0.0 <= v <= 6.2 and abs(u) <= 1.6 + v * 0.55:
+                c = m
+                if v > 5.0:
+                    c = l
+                elif u > 0.9 + v * 0.55 - 1.0:
+                    c = d
+                img[y, x] = rgba(c)
+    for i in range(12):
+        x, y = 1 + i, 14 - i
+        px(img, x, y, HANDLE['h'])
+        px(img, x + 1, y, HANDLE['H'])
+    return outline(img, INK)
+
+
 def tool(kind, material):
+    if kind == 'axe':
+        return axe(material)
     o, l, m, d = MATERIALS[material]
     legend = {'o': INK, 'l': l, 'm': m, 'd': d, 'h': HANDLE['h'], 'H': HANDLE['H']}
     img = grid(TOOL_SHAPES[kind], legend)
@@ -330,8 +354,9 @@ def _log(img, x0, y0, x1, y1, pal, thick=3):
     for t in range(thick):
         c = pal[3] if t == 0 else pal[2] if t == 1 else pal[1]
         line(img, x0, y0 + t, x1, y1 + t, c)
-    disc(img, x1, y1 + 1, 1.4, '#c9a36a')
-    px(img, x1, y1 + 1, '#8a6a44')
+    r = thick / 2.0
+    disc(img, x1, y1 + r - 0.5, r - 0.1, '#c9a36a')
+    px(img, x1, int(y1 + r - 0.5), '#8a6a44')
 
 
 def campfire(lit):
@@ -344,8 +369,8 @@ def campfire(lit):
         px(img, int(cx + w / 2.0) - 1, 30, s[1])
     # crossed logs
     bark = P.PINE_BARK
-    _log(img, 13, 28, 30, 21, bark)
-    _log(img, 35, 28, 18, 21, bark)
+    _log(img, 9, 27, 31, 18, bark, 4)
+    _log(img, 39, 27, 17, 18, bark, 4)
     rect(img, 16, 27, 16, 2, '#3a3a3a' if lit else '#6f6a66')
     if lit:
         fl = [P.LAVA[3], P.LAVA[4], P.LAVA[5], P.LAVA[6]]

@@ -11,7 +11,7 @@ from .canvas import (new, rng, px, rect, line, disc, ellipse, grid, rgba, outlin
 G = P.GRASS
 
 # depth of the grass fringe in each column; wraps so neighbours join
-FRINGE = [4, 5, 3, 4, 6, 4, 3, 5, 4, 3, 5, 6, 4, 3, 4, 5]
+FRINGE = [5, 6, 4, 5, 7, 5, 4, 6, 5, 4, 6, 7, 5, 4, 5, 6]
 
 
 def _grass_rows(img, depth_of_column, x_range=range(16)):
@@ -590,17 +590,16 @@ def boulder():
 def cobweb():
     """A web in the corner of a floor and a wall on the left, two cells high."""
     img = new(16, 32)
-    c = (232, 232, 240, 210)
-    c2 = (200, 200, 214, 170)
+    c = (236, 236, 244, 200)
+    c2 = (214, 214, 226, 150)
     ox, oy = 0, 31
-    angles = [0.0, 0.28, 0.6, 0.95, 1.25, 1.5707963]
-    for a in angles:
+    for a in (0.12, 0.55, 1.0, 1.45):
         ex = ox + math.cos(a) * 17
         ey = oy - math.sin(a) * 33
         line(img, ox, oy, int(round(min(ex, 15))), int(round(max(ey, 0))), c)
-    for rr in (0.3, 0.55, 0.8):
+    for rr in (0.4, 0.75):
         prev = None
-        for a in np.linspace(0, math.pi / 2, 14):
+        for a in np.linspace(0.12, 1.45, 4):
             x = int(round(ox + math.cos(a) * 16 * rr))
             y = int(round(oy - math.sin(a) * 32 * rr))
             if prev:

@@ -51,6 +51,47 @@ TEXTURES = [
 ] + [('break%d' % k,) for k in range(1, 8)]
 
 
+# The order in which squares are laid out on the sheet (first fit, row by
+# row), grouped so that a pack author finds related pictures side by side.
+SHEET_ORDER = [
+    # ground and building blocks
+    'missing', 'stone', 'stone_slate', 'stone_syenite', 'stone_gneiss', 'stone_basalt_column',
+    'stone_basalt_column_top', 'cobblestone', 'cobblestone_moss', 'stone_bricks', 'stone_bricks_moss',
+    'stone_bricks_x', 'sandstone', 'bedrock', 'obsidian', 'gravel', 'dirt', 'dirt_gravel', 'dirt_grass',
+    'dirt_grass11', 'dirt_grass12', 'dirt_grass21', 'dirt_grass22', 'sand', 'sand_gravel', 'tnt', 'wool',
+    'iron_block', 'gold_block', 'copper_block', 'ladder_wood', 'torch',
+    # ores, liquids, trees
+    'coal_ore', 'iron_ore', 'gold_ore', 'diamond_ore', 'copper_ore',
+    'water', 'water1', 'water2', 'water3', 'water4', 'lava', 'lava1', 'lava2', 'lava3', 'lava4',
+    'wood_pine', 'leaves_pine', 'planks_pine', 'wood_birch', 'leaves_birch', 'planks_birch',
+    'wood_orange', 'leaves_orange', 'leaves_orange_flower', 'planks_orange', 'vines_orange',
+    'vines_orange_bottom', 'vine', 'vines', 'roots_plant1', 'roots_plant2', 'torch1',
+    # tall things
+    'boulder', 'campfire', 'campfire_lit', 'cotton_large', 'grass_double', 'flower_red_monocot',
+    'cotton_small', 'mushroom_tall', 'cobweb1', 'door_wood_pine', 'door_wood_pine_closed',
+    'door_wood_birch', 'door_wood_birch_closed', 'door_wood_orange', 'door_wood_orange_closed', 'bed',
+    # small plants and cactus
+    'rock', 'spikes_floor', 'bush', 'bush_desert', 'grass_tall', 'grass_medium', 'grass_short',
+    'flower_patch_yellow', 'flower_patch_red', 'flower_bulb', 'mushrooms', 'mushrooms1',
+    'sapling_pine', 'sapling_birch', 'sapling_orange', 'cactus', 'cactus_cap', 'cactus_cap_flower',
+    'cactus_branches_left', 'cactus_branches_right', 'cactus_branches_left_and_right',
+    'cactus_connects_right', 'cactus_connects_left',
+    # items
+    'stick', 'coal', 'charcoal', 'iron_ingot', 'gold_ingot', 'copper_ingot', 'diamond', 'coin_copper',
+    'coin_gold', 'cotton', 'cotton_drop', 'string', 'rock_drop', 'flower_orange_tree', 'cactus_flower',
+    'bucket_empty', 'bucket_water', 'bucket_lava', 'chest_battered', 'chest_battered_open', 'chest',
+    'chest_open', 'campfire_drop', 'door_wood_pine_drop', 'door_wood_birch_drop', 'door_wood_orange_drop',
+    'bed_drop',
+    'pickaxe_wood', 'pickaxe_stone', 'pickaxe_iron', 'pickaxe_diamond',
+    'shovel_wood', 'shovel_stone', 'shovel_iron', 'shovel_diamond',
+    'axe_wood', 'axe_stone', 'axe_iron', 'axe_diamond',
+    'sword_wood', 'sword_stone', 'sword_iron', 'sword_diamond',
+    # interface pieces drawn in the world and the HUD
+    'blockSelector1', 'blockSelector2', 'blockSelector3', 'heartFull', 'heartHalf', 'heartEmpty',
+    'airFull', 'airHalf', 'airEmpty',
+] + ['break%d' % k for k in range(1, 8)]
+
+
 def entries():
     """Normalised records: (id, w, h, flipX, flipY, source id)."""
     out = []

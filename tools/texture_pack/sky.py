@@ -69,43 +69,46 @@ def moon3():
 
 
 def cloud(name, w, h, puffs):
-    img = new(w, h)
+    """A cumulus: overlapping round puffs on a flat base, lit from above."""
     r = rng(name)
-    mask = np.zeros((h, w), dtype=bool)
     ys, xs = np.mgrid[0:h, 0:w]
-    for i in range(puffs):
-        cx = 18 + (w - 36) * (i + 0.5) / puffs + r.uniform(-8, 8)
-        ry = r.uniform(h * 0.3, h * 0.5)
-        rx = r.uniform(14, 26)
-        cy = h - 2 - ry * 0.8
-        mask |= ((xs - cx) / rx) ** 2 + ((ys - cy) / ry) ** 2 <= 1
-    # a flat underside
-    mask[h - 1:, :] = False
-    for y in range(h):
-        for x in range(w):
-            if not mask[y, x]:
-                continue
-            top = y == 0 or not mask[y - 1, x]
-            depth = 0
-            while y - depth - 1 >= 0 and mask[y - depth - 1, x] and depth < 6:
-                depth += 1
-            low = y + 2 >= h - 1 or not mask[min(y + 2, h - 1), x]
-            if low:
-                c = (200, 210, 228, 255)
-            elif depth < 2:
-                c = (255, 255, 255, 255)
-            else:
-                c = (236, 240, 248, 255)
-            img[y, x] = c
+    mask = np.zeros((h, w), dtype=bool)
+    base = h - 3
+    cx = 10.0
+    while cx < w - 10:
+        t = cx / float(w)
+        # the middle puffs are the biggest; each overlaps the last
+        big = max(0.0, 1 - abs(t - 0.5) * 1.6)
+        rr = h * (0.22 + 0.5 * big * r.uniform(0.55, 1.0))
+        rr = min(rr, (base - 1) / 1.3, cx - 1, w - 1 - cx)
+        cy = base - rr * 0.45
+        mask |= (xs - cx) ** 2 + ((ys - cy) * 1.2) ** 2 <= rr * rr
+        if r.random() < 0.5 and rr > h * 0.3:
+            # a small bump on the shoulder of a big puff
+            sr = rr * 0.45
+            sx = cx + r.uniform(-0.5, 0.5) * rr
+            sy = max(cy - rr * 0.7, sr / 1.2 + 1)
+            mask |= (xs - sx) ** 2 + ((ys - sy) * 1.2) ** 2 <= sr * sr
+        cx += rr * r.uniform(0.9, 1.35)
+    mask &= ys <= base
+    img = new(w, h)
+    up = np.zeros_like(mask)
+    up[1:] = mask[:-1]
+    up2 = np.zeros_like(mask)
+    up2[2:] = mask[:-2]
+    img[mask] = (238, 242, 250, 255)
+    img[mask & ~up2] = (255, 255, 255, 255)
+    img[mask & (ys >= base - 2)] = (214, 222, 238, 255)
+    img[mask & (ys == base)] = (192, 202, 224, 255)
     return img
 
 
 def sky_sheet():
     """240 by 128: three clouds, then the sun and the moons below."""
     img = new(240, 128)
-    img[0:32, :] = cloud('cloud1', 240, 32, 6)
-    img[32:64, :] = cloud('cloud2', 240, 32, 4)
-    img[64:80, :] = cloud('cloud3', 240, 16, 7)
+    img[0:32, :] = cloud('cloud1', 240, 32, 9)
+    img[32:64, :] = cloud('cloud2', 240, 32, 6)
+    img[64:80, :] = cloud('cloud3', 240, 16, 11)
     img[80:128, 0:48] = sun()
     img[80:112, 48:80] = moon1()
     img[80:112, 80:112] = moon2()
