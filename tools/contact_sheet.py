@@ -131,55 +131,70 @@ def contact(tex, groups, font):
 # ------------------------------------------------------- a small world ---
 
 WORLD = [
-    # row 0 is the top; '.' air. Letters: see LEGEND below.
-    "..............................",
-    "..................................",
-    "........PP.....................",
-    ".......PPPP.........BB.........",
-    "......PPPPPP.......BBBB........",
-    ".......PpPP.......BBBBBB.......",
-    "........p..........BbB......Y..",
-    "...t....p.....r.....b....u.YYY.",
-    "GGGGGGGGGGGGGG:GGGGGGGGGGGs.sssss",
-    "DDDDDDDDDDDDDD:DDDDDD~~~~Dss.sssss",
-    "DDDDDDDDDDDDDDDDDDDD~~~~~DSSssssss",
-    "SSDDDDDvDDDSSSSSSSSSSSSSSSSSSSSSSS",
-    "SSSSSSSSSSSSSScSSSSSSiSSSSSSSSSSS",
-    "SSS.....SSSSSSSSSSS..SSSSgSSSSSSS",
-    "SSS..m..SSSSSdSSSS.....SSSSSSSSSS",
-    "SSSS...SSSSSSSSSS..LLL..SSSSSSSSS",
-    "SSSSSSSSSSSSSSSSSSLLLLLSSSSSSSSSS",
-    "XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX",
+    # '.' is air; letters are blocks (see LEGEND); the bottom rows are underground
+    "................................................",
+    "................................................",
+    "........PPP.........................OOO.........",
+    ".......PPPPP.......................OOOOO........",
+    "......PPPPPPP.........BBB.........OOOOOOO.......",
+    ".......PPpPP.........BBBBB........OOfOfOO.......",
+    "........PpP.........BBBbBBB.......OOoOOO........",
+    ".........p...........BBbBB.........Vo.V.........",
+    ".........p.............b...........V..V.........",
+    "GGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGss.sss",
+    "DDDDDDDDDDDDDDDDD~~~~~DDDDDDDDDDDDDDDDDDDsssssss",
+    "DDDDDvDDDDDDDDDDDD~~~DDDDDDDDDDDDDvDDDDDDYYYYYYY",
+    "SSSSSDDDDDSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSYYYYYYY",
+    "SSSSSSSSSSSSSScSSSSSS......SSSSSSSSgSSSSSSSSSSSS",
+    "SSSSiSSSSSSS.............................SSSSSSS",
+    "SSSSSSSSSSS...............................SSSSSS",
+    "SSSSSSSSSSS..........SSSS.....LLLLL......SSSSSSS",
+    "SSSSdSSSSSSSSSSSSSSSSSSSSSSSSLLLLLLLSSSSSSSSSSSS",
+    "XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX",
 ]
 LEGEND = {
     'G': 'dirt_grass', 'D': 'dirt', 'S': 'stone', 'v': 'dirt_gravel', 'c': 'coal_ore', 'i': 'iron_ore',
     'g': 'gold_ore', 'd': 'diamond_ore', '~': 'water', 'L': 'lava', 'X': 'bedrock', 's': 'sand',
-    'P': 'leaves_pine', 'p': 'wood_pine', 'B': 'leaves_birch', 'b': 'wood_birch', 'Y': 'cactus',
-    't': 'grass_tall', 'r': 'flower_patch_red', 'u': 'bush_desert', 'm': 'mushrooms', ':': 'dirt_gravel',
+    'Y': 'sandstone', 'P': 'leaves_pine', 'p': 'wood_pine', 'B': 'leaves_birch', 'b': 'wood_birch',
+    'O': 'leaves_orange', 'f': 'leaves_orange_flower', 'o': 'wood_orange', 'V': 'vines_orange',
 }
 BORDERED = {'dirt', 'dirt_grass', 'dirt_gravel', 'stone', 'coal_ore', 'iron_ore', 'gold_ore', 'diamond_ore',
-            'water', 'lava', 'sand', 'leaves_pine', 'leaves_birch'}
+            'water', 'lava', 'sand', 'sandstone', 'leaves_pine', 'leaves_birch', 'leaves_orange',
+            'leaves_orange_flower'}
 SOLID = {'dirt', 'dirt_grass', 'dirt_gravel', 'stone', 'coal_ore', 'iron_ore', 'gold_ore', 'diamond_ore',
-         'sand', 'bedrock'}
+         'sand', 'sandstone', 'bedrock'}
+# things drawn on top: (texture id, column, row of its top-left cell)
+SPRITES = [
+    ('grass_tall', 2, 8), ('grass_medium', 3, 8), ('flower_patch_red', 5, 8), ('grass_short', 12, 8),
+    ('bush', 13, 8), ('flower_patch_yellow', 15, 8), ('sapling_pine', 16, 8), ('grass_double', 18, 7),
+    ('flower_red_monocot', 19, 7), ('cotton_large', 25, 7), ('boulder', 28, 7), ('mushroom_tall', 31, 7),
+    ('flower_bulb', 33, 8), ('grass_medium', 41, 8), ('bush_desert', 42, 8), ('cactus', 46, 8),
+    ('cactus_branches_left', 46, 7), ('cactus_connects_right', 45, 7), ('cactus_cap_flower', 45, 6),
+    ('cactus', 46, 6), ('cactus_cap', 46, 5), ('char01', 10, 7),
+    ('cobweb1', 12, 14), ('cobweb3', 20, 14), ('mushrooms', 13, 15), ('roots_plant1', 16, 14),
+    ('roots_plant2', 17, 14), ('spikes_floor', 26, 16), ('spikes_ceiling', 24, 14), ('rock', 27, 16),
+    ('torch1', 11, 14), ('torch', 22, 15), ('chest', 18, 15), ('campfire_lit', 36, 14),
+    ('door_wood_pine_closed', 6, 7), ('mushrooms1', 11, 13), ('ladder_wood', 41, 14),
+    ('ladder_wood', 41, 15), ('vine', 42, 13), ('vine', 42, 14), ('bed', 32, 15), ('char41', 32, 14),
+]
 
 
-def world_preview(tex, frame=0):
-    rows = [r.ljust(34, '.')[:34] for r in WORLD]
+def world_preview(tex, frame=0, k=2):
+    rows = [r.ljust(48, '.')[:48] for r in WORLD]
     H, W = len(rows), len(rows[0])
-    k = 2
     img = np.zeros((H * 16, W * 16, 3), dtype=np.uint8)
     for y in range(H * 16):
         t = y / (H * 16.0)
-        img[y, :] = (int(90 + 80 * t), int(140 + 70 * t), int(230 + 20 * t))
+        img[y, :] = (int(110 + 70 * t), int(160 + 60 * t), int(235 + 15 * t))
 
     def at(x, y):
         if 0 <= y < H and 0 <= x < W:
             return LEGEND.get(rows[y][x], 'air')
         return 'air'
-    # background layer: stone behind caves below the surface, darkened
-    for y in range(H):
+    # the background layer: stone behind the caves, darkened to half
+    for y in range(12, H - 1):
         for x in range(W):
-            if y >= 11 and at(x, y) == 'air':
+            if True:
                 bg = tex['stone'].copy()
                 bg[..., :3] = (bg[..., :3] * 0.5).astype(np.uint8)
                 over_rgb(img, bg, x * 16, y * 16)
@@ -189,12 +204,10 @@ def world_preview(tex, frame=0):
             if fg == 'air':
                 continue
             tid = fg
-            if fg == 'water':
-                tid = 'water%d' % (frame + 1)
-            if fg == 'lava':
-                tid = 'lava%d' % (frame + 1)
-            if fg == 'cactus' and at(x, y - 1) != 'cactus':
-                tid = 'cactus_cap'
+            if fg in ('water', 'lava'):
+                tid = '%s%d' % (fg, frame + 1)
+            if fg == 'vines_orange' and at(x, y + 1) != 'vines_orange':
+                tid = 'vines_orange_bottom'
             if fg == 'dirt_grass':
                 ls, rs = at(x - 1, y) in SOLID, at(x + 1, y) in SOLID
                 if not ls and rs:
@@ -204,25 +217,20 @@ def world_preview(tex, frame=0):
             pic = tex[tid][:16, :16].copy()
             if fg in BORDERED:
                 m = 0
-                if at(x - 1, y) == 'air':
-                    m |= 1
-                if at(x, y + 1) == 'air':
-                    m |= 2
-                if at(x + 1, y) == 'air':
-                    m |= 4
-                if at(x, y - 1) == 'air' and fg != 'dirt_grass':
-                    m |= 8
+                m |= 1 if at(x - 1, y) == 'air' else 0
+                m |= 2 if at(x, y + 1) == 'air' else 0
+                m |= 4 if at(x + 1, y) == 'air' else 0
+                m |= 8 if at(x, y - 1) == 'air' and fg != 'dirt_grass' else 0
                 mask = tex['W%d' % m][..., 3].astype(np.float64) / 255
                 pic[..., 3] = np.rint(pic[..., 3] * mask).astype(np.uint8)
             over_rgb(img, pic, x * 16, y * 16)
-            if fg.startswith('wood') and at(x - 1, y).startswith('leaves') and at(x + 1, y).startswith('leaves'):
-                over_rgb(img, tex[at(x - 1, y)], x * 16, y * 16)
-    # objects and the player
-    over_rgb(img, tex['boulder'], 17 * 16 - 8, 6 * 16)
-    over_rgb(img, tex['char01'], 11 * 16, 6 * 16)
-    over_rgb(img, tex['chest'], 5 * 16, 13 * 16)
-    over_rgb(img, tex['torch'], 6 * 16, 14 * 16)
-    over_rgb(img, tex['campfire_lit'], 22 * 16, 6 * 16)
+            l, r = at(x - 1, y), at(x + 1, y)
+            if fg.startswith('wood') and l.startswith('leaves') and r.startswith('leaves'):
+                n = min(len(l), len(r))
+                if l[:n] == r[:n]:
+                    over_rgb(img, tex[l[:n]], x * 16, y * 16)
+    for (tid, cx, cy) in SPRITES:
+        over_rgb(img, tex[tid], cx * 16, cy * 16)
     return Image.fromarray(scale(img, k))
 
 
@@ -237,6 +245,7 @@ def main():
     sheet.save(out)
     for f in range(4):
         world_preview(tex, f).save(out.replace('.png', '_world%d.png' % f))
+    world_preview(tex, 0, 1).save(out.replace('.png', '_world_1x.png'))
     print(out)
 
 

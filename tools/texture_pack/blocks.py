@@ -14,10 +14,10 @@ from .canvas import (new, rng, px, rect, line, grid, tile_noise, quantize, voron
 
 def stone():
     f = tile_noise('stone', cells=(2, 4, 8), weights=(0.35, 0.4, 0.25))
-    img = quantize(f, P.STONE[1:5], (0.3, 0.55, 0.8))
+    img = quantize(f, P.STONE[1:5], (0.22, 0.55, 0.84))
     # a few short cracks, wrapped, give the rock its grain
     r = rng('stone-cracks')
-    for _ in range(4):
+    for _ in range(3):
         x, y = int(r.integers(16)), int(r.integers(16))
         for k in range(int(r.integers(2, 4))):
             img[y % 16, x % 16] = P.STONE[0]
@@ -354,20 +354,32 @@ def water_frame(k):
     return img
 
 
+LAVA_BLOBS = [(3, 3, 3.2), (11, 5, 2.6), (6, 11, 3.6), (14, 13, 2.2), (0, 8, 1.8)]
+LAVA_CRUST = [(9, 1, 3), (1, 6, 2), (12, 9, 3), (4, 15, 2)]
+
+
 def lava_frame(k):
-    img = new(16, 16)
-    f = tile_noise('lava', cells=(2, 4, 8), weights=(0.45, 0.4, 0.15))
-    g = tile_noise('lava2', cells=(4,), weights=(1,))
-    for y in range(16):
-        for x in range(16):
-            # the glow pattern drifts diagonally 4 px a frame, the crust the other way
-            v = 0.65 * f[(y + 4 * k) % 16, (x - 4 * k) % 16] + 0.35 * g[(y - 4 * k) % 16, (x + 4 * k) % 16]
-            i = 1 if v < 0.28 else 2 if v < 0.42 else 3 if v < 0.6 else 4 if v < 0.74 else 5
-            img[y, x] = rgba(P.LAVA[i])
-    r = rng('lava-sparks')
-    for _ in range(3):
-        x, y = int(r.integers(16)), int(r.integers(16))
-        img[(y - 4 * k) % 16, x] = rgba(P.LAVA[6])
+    """Frame k (0..3): glowing blobs drift 4 px a frame, the crust the other way."""
+    img = new(16, 16, P.LAVA[2])
+    ys, xs = np.mgrid[0:16, 0:16]
+    level = np.zeros((16, 16))
+    for (bx, by, r) in LAVA_BLOBS:
+        cx, cy = (bx + 4 * k) % 16, (by + 4 * k) % 16
+        dx = np.abs(xs + 0.5 - cx - 0.5)
+        dx = np.minimum(dx, 16 - dx)
+        dy = np.abs(ys + 0.5 - cy - 0.5)
+        dy = np.minimum(dy, 16 - dy)
+        d = np.sqrt(dx * dx + dy * dy) / r
+        level = np.maximum(level, 1 - d)
+    img[level > 0.0] = rgba(P.LAVA[3])
+    img[level > 0.35] = rgba(P.LAVA[4])
+    img[level > 0.7] = rgba(P.LAVA[5])
+    for (x0, y0, n) in LAVA_CRUST:
+        for i in range(n):
+            img[y0, (x0 + i - 4 * k) % 16] = rgba(P.LAVA[1])
+        img[(y0 + 1) % 16, (x0 + 1 - 4 * k) % 16] = rgba(P.LAVA[0])
+    for (x, y) in ((5, 2), (12, 12)):
+        img[(y + 4 * k) % 16, (x + 4 * k) % 16] = rgba(P.LAVA[6])
     return img
 
 
@@ -453,13 +465,17 @@ def leaves(pal, name, holes=0.1, style='round'):
     idx[(idx == 1) & (f < 0.25)] = 0
     img = from_index(idx, pal)
     if style == 'needle':
-        # diagonal needle strokes over the clumps
-        r = rng(name + '-needles')
-        for _ in range(16):
-            x, y = int(r.integers(16)), int(r.integers(16))
-            for i in range(3):
-                img[(y + i) % 16, (x + i) % 16] = rgba(pal[3] if i < 2 else pal[4])
-            img[(y + 1) % 16, (x - 1) % 16] = rgba(pal[0])
+        # fir sprays: drooping chevrons of needles on a dark mass
+        img[:] = rgba(pal[1])
+        img[f > 0.6] = rgba(pal[2])
+        for (x, y) in ((3, 1), (11, 3), (7, 7), (15, 9), (2, 11), (10, 13)):
+            for i in range(4):
+                c = pal[4] if i == 0 else pal[3]
+                img[(y + i) % 16, (x - i) % 16] = rgba(c)
+                img[(y + i) % 16, (x + i) % 16] = rgba(c)
+                img[(y + i + 1) % 16, (x - i) % 16] = rgba(pal[0])
+                img[(y + i + 1) % 16, (x + i) % 16] = rgba(pal[0])
+            img[(y + 1) % 16, x % 16] = rgba(pal[2])
     # gaps in the canopy let light and the sky through
     hole = (tile_noise(name + '-holes', cells=(8,), weights=(1,)) < holes)
     img[hole] = (0, 0, 0, 0)
