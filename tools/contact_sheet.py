@@ -69,6 +69,10 @@ def checker(w, h, a=(70, 74, 84), b=(88, 92, 102), s=8):
 
 
 def over_rgb(bg, pic, x, y):
+    if x < 0:
+        pic, x = pic[:, -x:], 0
+    if y < 0:
+        pic, y = pic[-y:], 0
     h, w = pic.shape[:2]
     H, W = bg.shape[:2]
     x1, y1 = min(x + w, W), min(y + h, H)
@@ -234,6 +238,89 @@ def world_preview(tex, frame=0, k=2):
     return Image.fromarray(scale(img, k))
 
 
+# ------------------------------------------------ interface mock-ups ---
+
+SLOTS = [(5 + 32 * (i % 10), [97, 63, 31, -1][i // 10]) for i in range(40)]
+
+
+def gui_preview(tex, world, font):
+    """The HUD over the world, the open inventory, and a menu page, at 1x."""
+    W = 900
+    H = 360
+    hud = world.crop((0, 0, W, H)).copy()
+    base = np.array(hud.convert('RGB'))
+    x0 = (W - 330) // 2
+    over_rgb(base, tex['inventoryGraphic'][98:], x0, 0)
+    items = ['pickaxe_iron', 'sword_diamond', 'dirt_grass', 'torch', 'planks_birch', 'water', 'chest',
+             'door_wood_orange_drop', 'bucket_lava', 'coal']
+    for i in range(10):
+        over_rgb(base, tex['inventoryBox2' if i == 2 else 'inventoryBox1'], x0 + SLOTS[i][0], 0)
+        over_rgb(base, tex[items[i]], x0 + SLOTS[i][0] + 8, 8)
+    over_rgb(base, tex['itemBarGrey'], x0 + SLOTS[0][0] + 3, 3)
+    over_rgb(base, tex['itemBarGreen'][:, :17], x0 + SLOTS[0][0] + 3, 3)
+    for i, st in enumerate(['Full'] * 6 + ['Half'] + ['Empty'] * 3):
+        over_rgb(base, tex['heart' + st], W // 2 - 168 + 3 + 12 * i, 37)
+    for i, st in enumerate(['Full'] * 7 + ['Half', 'Empty', 'Empty']):
+        over_rgb(base, tex['air' + st], W // 2 + 168 - 3 - 120 + 12 * i, 37)
+    over_rgb(base, tex['editFG'], W // 2 - 160 - 48 + 4, 4)
+    over_rgb(base, tex['collapseDown'], W // 2 + 164, 4)
+    over_rgb(base, tex['genIcon2'], W - 29, H - 29)
+    over_rgb(base, tex['blockSelector1'], 14 * 16, 8 * 16)
+
+    inv = np.array(world.crop((0, 200, W, 200 + H)).convert('RGB'))
+    inv[:] = (inv * 0.6).astype(np.uint8)
+    over_rgb(inv, tex['inventoryGraphic'], x0, 0)
+    for i in range(40):
+        over_rgb(inv, tex['inventoryBox1'], x0 + SLOTS[i][0], SLOTS[i][1])
+    for i, it in enumerate(items + ['stone', 'cobblestone', 'iron_ingot', 'gold_ingot', 'diamond', 'stick']):
+        over_rgb(inv, tex[it], x0 + SLOTS[i][0] + 8, SLOTS[i][1] + 8)
+    cx = W // 2 - 128
+    over_rgb(inv, tex['craftingBG'], cx, 150)
+    for k in range(3):
+        over_rgb(inv, tex['inventoryBox1'], cx + 4 + 37 * k, 154)
+        over_rgb(inv, tex['inventoryBox1'], cx + 4 + 37 * k, 194)
+    over_rgb(inv, tex['planks_pine'], cx + 4 + 8, 162)
+    over_rgb(inv, tex['stick'], cx + 4 + 8, 202)
+    over_rgb(inv, tex['trashClosed'], W // 2 + 165 + 16, 100)
+    over_rgb(inv, tex['campfireBG'], 40, 170)
+    for k in range(3):
+        for yy in (175, 214, 253):
+            over_rgb(inv, tex['inventoryBox1'], 44 + 32 * k, yy)
+    over_rgb(inv, tex['chestBG'], W - 340, 240)
+    for c in range(10):
+        for yy in (242, 274):
+            over_rgb(inv, tex['inventoryBox1'], W - 340 + 5 + 32 * c, yy)
+    over_rgb(inv, tex['collapseUp'], W // 2 + 164, 4)
+
+    menu = np.array(world.crop((0, 0, W, H)).convert('RGB'))
+    bg = tex['menuBG']
+    stretched = np.repeat(bg, int(math.ceil(H / bg.shape[0])), axis=0)[:H]
+    over_rgb(menu, stretched, 0, 0)
+    labels = []
+    for (y, t, lab) in ((160, 'menuBarOut', 'Play'), (210, 'menuBarOver', 'Settings'), (260, 'menuBarDown', '> Info')):
+        bar = tex[t]
+        hh = int(round(32 * 1.2))
+        rows = (np.arange(hh) * bar.shape[0] / hh).astype(int)
+        over_rgb(menu, bar[rows], int(144 - 17 * 8 * 1.2), int(y - 8 * 1.2))
+        labels.append((int(144 - 17 * 8 * 1.2) + 50, y, lab))
+    for k, (piece_set, xx) in enumerate(((1, 420), (2, 560), (3, 700))):
+        over_rgb(menu, tex['buttonLeft%d' % piece_set], xx, 300)
+        for i in range(4):
+            over_rgb(menu, tex['buttonMiddle%d' % piece_set], xx + 16 + 16 * i, 300)
+        over_rgb(menu, tex['buttonRight%d' % piece_set], xx + 80, 300)
+    for i, b in enumerate(('discordButton', 'twitterButton', 'patreonButton', 'redditButton')):
+        over_rgb(menu, tex[b], 5 + 37 * i, 5)
+    over_rgb(menu, tex['newspaper'], 130, 20)
+    out = np.concatenate([base, inv, menu], axis=0)
+    img = Image.fromarray(out)
+    d = ImageDraw.Draw(img)
+    for (x, y, lab) in labels:
+        d.text((x, 2 * H + y - 4), lab, fill=(255, 255, 255), font=font)
+    for k, xx in enumerate((420, 560, 700)):
+        d.text((xx + 30, 2 * H + 310), 'Button', fill=(0, 0, 0) if k < 2 else (0x22, 0x55, 0x77), font=font)
+    return img
+
+
 def main():
     root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
     folder = sys.argv[1] if len(sys.argv) > 1 else os.path.join(root, 'assets', 'images')
@@ -245,7 +332,9 @@ def main():
     sheet.save(out)
     for f in range(4):
         world_preview(tex, f).save(out.replace('.png', '_world%d.png' % f))
-    world_preview(tex, 0, 1).save(out.replace('.png', '_world_1x.png'))
+    world1 = world_preview(tex, 0, 1)
+    world1.save(out.replace('.png', '_world_1x.png'))
+    gui_preview(tex, world1, font).save(out.replace('.png', '_gui.png'))
     print(out)
 
 
