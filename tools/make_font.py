@@ -113,6 +113,15 @@ def narrow_i(a, body_top):
     return np.concatenate([head, body], axis=0)
 
 
+def narrow_i_tilde():
+    """Lower-case i with a tilde: the stem of "i" under a six-pixel tilde."""
+    a = narrow_i(terminus("i"), 8)
+    a[:8] = False
+    tilde = from_art([".##..#", "#.##.#", "#..##."], 4)
+    a[:8, 2:8] |= tilde[:8, :6]
+    return a
+
+
 def clear_columns(a, cols):
     a = a.copy()
     a[:, cols] = False
@@ -202,7 +211,7 @@ GLYPH_SHAPES = {
     "i": lambda: narrow_i(terminus("i"), 8),
     "í": lambda: narrow_i(terminus("í"), 8),
     "ì": lambda: narrow_i(terminus("ì"), 8),
-    "ĩ": lambda: narrow_i(terminus("ĩ"), 8),
+    "ĩ": narrow_i_tilde,
     "î": lambda: narrow_i(terminus("î"), 8),
     "ï": lambda: narrow_i(terminus("ï"), 8),
     "l": lambda: narrow_i(terminus("l"), 4),
