@@ -137,6 +137,7 @@ def layer_b(logo):
             d = np.hypot((c - cx) * 0.5, r - cy)
             idx[r, c] = 2 if int(d) % 3 == 0 else 6
     idx[logo < 4] = 0
+    idx[:3] = BACKGROUND  # keep the band under the tagline dark
     return idx
 
 
