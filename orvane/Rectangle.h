@@ -17,7 +17,7 @@ class Rectangle {
   double y = 0;
 
   Rectangle() = default;
-  Rectangle(double x, double y = 0, double width = 0, double height = 0) { set(x, y, width, height); }
+  explicit Rectangle(double x, double y = 0, double width = 0, double height = 0) { set(x, y, width, height); }
 
   // An omitted argument becomes 0.
   Rectangle& set(double newX = 0, double newY = 0, double newWidth = 0, double newHeight = 0);
