@@ -1,0 +1,43 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace orvane {
+
+// The one log of the program. A line names the source file (base name only)
+// and line it comes from: "file.cpp:42: message". Without a position it reads
+// "?? message".
+class Log {
+ public:
+  using Sink = std::function<void(const std::string& line)>;
+
+  static void write(const char* file, int line, std::string_view message);
+  static void write(std::string_view message);
+
+  // Where lines go; standard output by default. Tests capture lines here.
+  // Returns the previous sink so it can be put back.
+  static Sink setSink(Sink sink);
+};
+
+// Captures every log line while it lives; tests use it to check warnings.
+class LogCapture {
+ public:
+  LogCapture();
+  ~LogCapture();
+  LogCapture(const LogCapture&) = delete;
+  LogCapture& operator=(const LogCapture&) = delete;
+
+  const std::string& text() const { return text_; }
+  bool contains(std::string_view fragment) const { return text_.find(fragment) != std::string::npos; }
+  void clear() { text_.clear(); }
+
+ private:
+  std::string text_;
+  Log::Sink previous_;
+};
+
+}  // namespace orvane
+
+#define ORVANE_LOG(message) ::orvane::Log::write(__FILE__, __LINE__, (message))

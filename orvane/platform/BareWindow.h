@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+
+namespace orvane::platform {
+
+// Opens a resizable window with an OpenGL ES 2.0 context and keeps it open,
+// clearing it each frame, until it is closed. Returns the exit code.
+// A stand-in entry until the engine's application loop exists.
+int runBareWindow(const std::string& title, int width, int height);
+
+// Shows a blocking error box (unless STONEWICK_NO_MESSAGE_BOX is set, which
+// tests and headless runs do) and logs the message.
+void showErrorBox(const std::string& title, const std::string& message);
+
+}  // namespace orvane::platform

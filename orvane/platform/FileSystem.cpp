@@ -1,0 +1,170 @@
+#include "orvane/platform/FileSystem.h"
+
+#include <SDL.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "orvane/platform/Application.h"
+
+namespace orvane::platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::optional<std::optional<std::string>>& storageOverride() {
+  static std::optional<std::optional<std::string>> value;
+  return value;
+}
+
+[[noreturn]] void fail(const std::string& what, const std::string& path, int error = errno) {
+  throw FileError(what + " " + path + ": " + std::strerror(error));
+}
+
+std::string parentOf(const std::string& path) {
+  auto slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+void writeAll(int fd, std::string_view content, const std::string& path) {
+  const char* p = content.data();
+  std::size_t left = content.size();
+  while (left > 0) {
+    ssize_t n = ::write(fd, p, left);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      fail("Cannot write", path);
+    }
+    p += n;
+    left -= static_cast<std::size_t>(n);
+  }
+}
+
+}  // namespace
+
+std::optional<std::string> FileSystem::storageFolder() {
+  if (storageOverride()) return *storageOverride();
+  Application* app = Application::current();
+  if (!app) return std::nullopt;
+  std::string company = app->metaString("company");
+  std::string file = app->metaString("file");
+  if (company.empty() || file.empty()) return std::nullopt;
+  char* pref = SDL_GetPrefPath(company.c_str(), file.c_str());
+  if (!pref) return std::nullopt;
+  std::string folder(pref);
+  SDL_free(pref);
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  return folder;
+}
+
+void FileSystem::overrideStorageFolder(std::optional<std::optional<std::string>> folder) {
+  storageOverride() = std::move(folder);
+}
+
+bool FileSystem::exists(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0;
+}
+
+bool FileSystem::isDirectory(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::string FileSystem::readText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) fail("Cannot open", path);
+  std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) fail("Cannot read", path);
+  return content;
+}
+
+std::vector<std::uint8_t> FileSystem::readBytes(const std::string& path) {
+  std::string text = readText(path);
+  return std::vector<std::uint8_t>(text.begin(), text.end());
+}
+
+void FileSystem::writeAtomic(const std::string& path, std::string_view content) {
+  std::string folder = parentOf(path);
+  std::string temp = path + ".tmp-XXXXXX";
+  int fd = ::mkstemp(temp.data());
+  if (fd < 0) fail("Cannot create", temp);
+  try {
+    writeAll(fd, content, temp);
+    if (::fsync(fd) != 0) fail("Cannot sync", temp);
+    // mkstemp makes the file private; saves are ordinary user files.
+    ::fchmod(fd, 0644);
+  } catch (...) {
+    ::close(fd);
+    ::unlink(temp.c_str());
+    throw;
+  }
+  if (::close(fd) != 0) {
+    int error = errno;
+    ::unlink(temp.c_str());
+    fail("Cannot close", temp, error);
+  }
+  if (::rename(temp.c_str(), path.c_str()) != 0) {
+    int error = errno;
+    ::unlink(temp.c_str());
+    fail("Cannot replace", path, error);
+  }
+  int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+  if (dir >= 0) {
+    ::fsync(dir);
+    ::close(dir);
+  }
+}
+
+void FileSystem::remove(const std::string& path) {
+  if (::unlink(path.c_str()) != 0) fail("Cannot delete", path);
+}
+
+void FileSystem::removeTree(const std::string& path) {
+  std::error_code error;
+  fs::remove_all(path, error);
+  if (error) throw FileError("Cannot delete " + path + ": " + error.message());
+}
+
+void FileSystem::createDirectory(const std::string& path) {
+  if (::mkdir(path.c_str(), 0755) != 0 && errno != EEXIST) fail("Cannot create folder", path);
+}
+
+std::vector<std::string> FileSystem::list(const std::string& folder) {
+  std::vector<std::string> names;
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator(folder, error)) names.push_back(entry.path().filename().string());
+  if (error) throw FileError("Cannot list " + folder + ": " + error.message());
+  return names;
+}
+
+std::string FileSystem::workingDirectory() {
+  std::error_code error;
+  auto path = fs::current_path(error);
+  if (error) throw FileError("Cannot read the working directory: " + error.message());
+  return path.string();
+}
+
+void FileSystem::setWorkingDirectory(const std::string& path) {
+  if (::chdir(path.c_str()) != 0) fail("Cannot enter", path);
+}
+
+std::string FileSystem::moveAside(const std::string& path) {
+  auto now = std::chrono::system_clock::now().time_since_epoch();
+  auto seconds = std::chrono::duration_cast<std::chrono::seconds>(now).count();
+  std::string target = path + ".corrupt-" + std::to_string(seconds);
+  for (int n = 1; exists(target); ++n) target = path + ".corrupt-" + std::to_string(seconds) + "-" + std::to_string(n);
+  if (::rename(path.c_str(), target.c_str()) != 0) fail("Cannot move aside", path);
+  return target;
+}
+
+}  // namespace orvane::platform

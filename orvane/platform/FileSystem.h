@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orvane::platform {
+
+// A failed file operation; the message names the path and the system's reason.
+class FileError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Files and folders, and the per-user storage folder every save lives under.
+// All operations block; failures throw FileError.
+class FileSystem {
+ public:
+  // The per-user storage folder, absolute and without a trailing slash; it
+  // follows XDG_DATA_HOME (…/<company>/<file>). The names come from the
+  // running application's metadata ("company", "file"). Empty when there is
+  // no application name or the system gives no folder.
+  static std::optional<std::string> storageFolder();
+  // Tests may pin the folder (or its absence); nullopt-of-nullopt restores
+  // the normal lookup.
+  static void overrideStorageFolder(std::optional<std::optional<std::string>> folder);
+
+  static bool exists(const std::string& path);
+  static bool isDirectory(const std::string& path);
+  static std::string readText(const std::string& path);
+  static std::vector<std::uint8_t> readBytes(const std::string& path);
+  // Writes the whole file so that a crash at any moment leaves either the old
+  // or the new content: a temporary file in the same folder is written,
+  // flushed to disk and renamed over the target, then the folder is synced.
+  static void writeAtomic(const std::string& path, std::string_view content);
+  static void remove(const std::string& path);
+  // Removes a folder and everything in it; a missing folder is not an error.
+  static void removeTree(const std::string& path);
+  // Creates one folder; an existing folder is not an error.
+  static void createDirectory(const std::string& path);
+  static std::vector<std::string> list(const std::string& folder);
+  static std::string workingDirectory();
+  static void setWorkingDirectory(const std::string& path);
+  // Moves an unreadable file out of the way ("<path>.corrupt-<time>") so that
+  // nothing overwrites it; returns the new path.
+  static std::string moveAside(const std::string& path);
+};
+
+}  // namespace orvane::platform

@@ -1,0 +1,110 @@
+#include "orvane/Value.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+using orvane::Value;
+
+TEST(Value, WholeDoublesFromMinusOneTo255AreIntegers) {
+  struct Case {
+    double input;
+    Value::Type type;
+  } cases[] = {
+      {0.0, Value::Type::Int},      {-0.0, Value::Type::Int},    {5.0, Value::Type::Int},
+      {255.0, Value::Type::Int},    {-1.0, Value::Type::Int},    {256.0, Value::Type::Double},
+      {-2.0, Value::Type::Double},  {0.5, Value::Type::Double},  {std::nan(""), Value::Type::Double},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Value(c.input).type(), c.type) << c.input;
+  EXPECT_EQ(Value(-0.0).toInt(), 0);
+  EXPECT_FALSE(std::signbit(Value(-0.0).toNumber()));
+}
+
+TEST(Value, IntegersOfEveryWidth) {
+  EXPECT_EQ(Value(7).type(), Value::Type::Int);
+  EXPECT_EQ(Value(std::int64_t{1} << 40).type(), Value::Type::Double);
+  EXPECT_EQ(Value(std::uint32_t{0xFFFFFFFF}).toNumber(), 4294967295.0);
+  EXPECT_EQ(Value(std::numeric_limits<std::int32_t>::min()).toInt(), std::numeric_limits<std::int32_t>::min());
+}
+
+TEST(Value, ToIntTruncatesAndSaturates) {
+  EXPECT_EQ(Value(2.9).toInt(), 2);
+  EXPECT_EQ(Value(-2.9).toInt(), -2);
+  EXPECT_EQ(Value(1e300).toInt(), std::numeric_limits<std::int32_t>::max());
+  EXPECT_EQ(Value(-1e300).toInt(), std::numeric_limits<std::int32_t>::min());
+  EXPECT_EQ(Value(std::nan("")).toInt(), 0);
+  EXPECT_EQ(Value("3").toInt(9), 9);
+}
+
+TEST(Value, ContainersAreSharedByEveryHolder) {
+  Value world = Value::map();
+  Value region = world;
+  region.set("genStage", 3);
+  EXPECT_EQ(world.get("genStage").toInt(), 3);
+  EXPECT_TRUE(world.same(region));
+
+  Value list = Value::array({1, 2});
+  Value alias = list;
+  alias.push("three");
+  EXPECT_EQ(list.size(), 3u);
+  EXPECT_EQ(list.at(2).asString(), "three");
+}
+
+TEST(Value, CloneIsDeep) {
+  Value original = Value::map({{"inner", Value::array({Value::map({{"a", 1}})})}});
+  Value copy = original.clone();
+  EXPECT_EQ(copy, original);
+  copy.get("inner").at(0).set("a", 2);
+  EXPECT_EQ(original.get("inner").at(0).get("a").toInt(), 1);
+  EXPECT_FALSE(copy == original);
+}
+
+TEST(Value, MapKeepsInsertionOrderAcrossItsIndex) {
+  Value m = Value::map();
+  for (int i = 0; i < 40; ++i) m.set("k" + std::to_string(39 - i), i);
+  m.set("k10", -5);  // replacing keeps the position
+  EXPECT_TRUE(m.remove("k39"));
+  EXPECT_FALSE(m.remove("k39"));
+  auto keys = m.asMap().keys();
+  ASSERT_EQ(keys.size(), 39u);
+  EXPECT_EQ(keys.front(), "k38");
+  EXPECT_EQ(keys.back(), "k0");
+  EXPECT_EQ(m.get("k10").toInt(), -5);
+  EXPECT_EQ(keys[28], "k10");
+  for (int i = 0; i < 39; ++i) EXPECT_TRUE(m.has("k" + std::to_string(i)));
+  // Shrinking below the index threshold still finds everything.
+  for (int i = 0; i < 35; ++i) m.remove("k" + std::to_string(i));
+  EXPECT_EQ(m.size(), 4u);
+  EXPECT_TRUE(m.has("k38"));
+  EXPECT_TRUE(m.get("missing").isNull());
+}
+
+TEST(Value, EqualityIsStructural) {
+  EXPECT_EQ(Value(3), Value(3.0));
+  EXPECT_FALSE(Value(std::nan("")) == Value(std::nan("")));
+  EXPECT_EQ(Value::map({{"a", 1}, {"b", 2}}), Value::map({{"b", 2}, {"a", 1}}));
+  EXPECT_FALSE(Value::array({1, 2}) == Value::array({2, 1}));
+  EXPECT_FALSE(Value("1") == Value(1));
+  EXPECT_EQ(Value::bytes({1, 2}), Value::bytes({1, 2}));
+}
+
+TEST(Value, WrongKindAccessThrows) {
+  EXPECT_THROW(Value(1).asMap(), std::logic_error);
+  EXPECT_THROW(Value::map().asArray(), std::logic_error);
+  EXPECT_TRUE(Value(1).get("x").isNull());
+  EXPECT_EQ(Value(1).asString(), "");
+}
+
+TEST(Value, CopyAndMoveKeepReferencesBalanced) {
+  Value a = Value::array({Value("text"), Value::map()});
+  {
+    Value b = a;
+    Value c = std::move(b);
+    EXPECT_TRUE(b.isNull());
+    c = c;  // self-assignment
+    a = c;
+  }
+  EXPECT_EQ(a.size(), 2u);
+  EXPECT_EQ(a.at(0).asString(), "text");
+}
