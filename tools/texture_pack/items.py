@@ -359,36 +359,45 @@ def _log(img, x0, y0, x1, y1, pal, thick=3):
     px(img, x1, int(y1 + r - 0.5), '#8a6a44')
 
 
+def _thick_line(img, x0, y0, x1, y1, cols):
+    """A line a few pixels wide: one colour per parallel stroke, left to right."""
+    for k, c in enumerate(cols):
+        line(img, x0 + k, y0, x1 + k, y1, c)
+
+
 def campfire(lit):
     img = new(48, 32)
     s = P.STONE
-    # a ring of stones
-    for (cx, w) in ((10, 5), (15, 6), (21, 5), (27, 6), (33, 5), (38, 5)):
-        ellipse(img, cx, 29.5, w / 2.0, 2.5, s[3])
-        px(img, cx - 1, 27, s[5])
-        px(img, int(cx + w / 2.0) - 1, 30, s[1])
-    # crossed logs
     bark = P.PINE_BARK
-    _log(img, 9, 27, 31, 18, bark, 4)
-    _log(img, 39, 27, 17, 18, bark, 4)
-    rect(img, 16, 27, 16, 2, '#3a3a3a' if lit else '#6f6a66')
+    # three logs leaning together, a fourth lying across the front
+    _thick_line(img, 13, 29, 22, 11, [bark[1], bark[3], bark[2], bark[1]])
+    _thick_line(img, 32, 29, 24, 11, [bark[1], bark[3], bark[2], bark[1]])
+    _thick_line(img, 22, 29, 23, 10, [bark[2], bark[4], bark[3], bark[1]])
+    for (x, y) in ((22, 10), (23, 10), (25, 10)):
+        px(img, x, y, '#c9a36a')
     if lit:
         fl = [P.LAVA[3], P.LAVA[4], P.LAVA[5], P.LAVA[6]]
-        for (cx, h, w) in ((24, 20, 5.5), (19, 13, 3.5), (29, 14, 3.5), (24, 10, 2.5)):
+        for (cx, h, w) in ((24, 24, 7.5), (17, 13, 3.5), (31, 14, 3.5), (24, 14, 3.2)):
             for y in range(h):
                 t = y / float(h)
-                half = w * math.sin(math.pi * (1 - t) * 0.5 + 0.3) * (1 - t * 0.55)
-                yy = 26 - y
+                half = w * (1 - t) ** 0.8
+                yy = 28 - y
                 for x in range(int(round(cx - half)), int(round(cx + half)) + 1):
                     d = abs(x - cx) / max(half, 0.5)
-                    i = 0 if d > 0.75 else 1 if d > 0.4 else 2 if t < 0.55 else 1
-                    if t < 0.25 and d < 0.3:
+                    i = 0 if d > 0.72 else 1 if d > 0.4 else 2 if t < 0.6 else 1
+                    if t < 0.3 and d < 0.3:
                         i = 3
                     px(img, x, yy, fl[i])
-        for (x, y) in ((22, 3), (27, 6), (18, 9)):
+        for (x, y) in ((21, 2), (27, 4), (18, 8), (30, 9)):
             px(img, x, y, fl[1])
-    else:
-        for (x, y) in ((20, 24), (26, 25), (23, 23)):
+    # the stone ring in front
+    for (cx, w) in ((9, 6), (15, 6), (21, 5), (27, 6), (33, 5), (39, 6)):
+        ellipse(img, cx, 29.5, w / 2.0, 2.5, s[3])
+        px(img, cx - 1, 28, s[5])
+        px(img, int(cx + w / 2.0) - 1, 30, s[1])
+    _log(img, 11, 27, 37, 27, bark, 2)
+    if not lit:
+        for (x, y) in ((20, 26), (26, 26), (23, 25)):
             px(img, x, y, '#8a8480')
     return outline(img, INK)
 
