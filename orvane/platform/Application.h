@@ -1,15 +1,35 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "orvane/platform/ExitNotification.h"
+#include "orvane/platform/Window.h"
 
 namespace orvane::platform {
 
+// What a frame is drawn with. The platform offers one OpenGL ES 2.0 context;
+// `gl` is false when none could be created.
+struct RenderContext {
+  bool gl = false;
+};
+
+// A touch as the platform reports it: position and movement as fractions of
+// the window's width and height.
+struct Touch {
+  std::int32_t id = 0;
+  double x = 0, y = 0, dx = 0, dy = 0;
+};
+
 // The application object of the platform layer: exactly one runs at a time.
-// The engine's central class derives from it; tests may create a bare one.
+// The engine's central class derives from it and overrides the callbacks,
+// which the platform calls on the main thread: `render` once per frame, input
+// and window callbacks between frames. Tests may create a bare one.
+//
+// Key codes and modifier bits are SDL's; mouse buttons are 0 left, 1 middle,
+// 2 right (other numbers pass through).
 class Application {
  public:
   Application();
@@ -19,6 +39,31 @@ class Application {
 
   // The running application, or null before one exists.
   static Application* current();
+
+  virtual void render(RenderContext& context) { (void)context; }
+  virtual void onKeyDown(std::int32_t keyCode, std::int32_t modifier) { (void)keyCode, (void)modifier; }
+  virtual void onKeyUp(std::int32_t keyCode, std::int32_t modifier) { (void)keyCode, (void)modifier; }
+  virtual void onMouseDown(double x, double y, std::int32_t button) { (void)x, (void)y, (void)button; }
+  virtual void onMouseUp(double x, double y, std::int32_t button) { (void)x, (void)y, (void)button; }
+  virtual void onMouseMove(double x, double y) { (void)x, (void)y; }
+  virtual void onMouseWheel(double deltaX, double deltaY, std::int32_t deltaMode) {
+    (void)deltaX, (void)deltaY, (void)deltaMode;
+  }
+  virtual void onTextInput(const std::string& text) { (void)text; }
+  virtual void onTouchStart(const Touch& touch) { (void)touch; }
+  virtual void onTouchMove(const Touch& touch) { (void)touch; }
+  virtual void onTouchEnd(const Touch& touch) { (void)touch; }
+  virtual void onTouchCancel(const Touch& touch) { (void)touch; }
+  virtual void onWindowActivate() {}
+  virtual void onWindowFocusIn() {}
+  virtual void onWindowFocusOut() {}
+  virtual void onWindowResize(int width, int height) { (void)width, (void)height; }
+  virtual void onPreloadComplete() {}
+
+  // The application window; null until one is created (and in logic tests
+  // that give none).
+  Window* window() const { return window_; }
+  void setWindow(Window* window) { window_ = window; }
 
   // Metadata set at start-up ("company", "file", "name", "version" …), in the
   // order it was set. "company" and "file" name the storage folder.
@@ -31,6 +76,7 @@ class Application {
 
  private:
   std::vector<std::pair<std::string, std::string>> meta_;
+  Window* window_ = nullptr;
 };
 
 }  // namespace orvane::platform

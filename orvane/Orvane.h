@@ -1,0 +1,118 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "orvane/EventRegistry.h"
+#include "orvane/Point.h"
+#include "orvane/Value.h"
+#include "orvane/platform/Application.h"
+
+namespace orvane {
+
+class Scene;
+class Image;
+namespace screens {
+class BaseScreen;
+}
+
+// The engine's central application object: exactly one exists, and the game
+// root derives from it. It owns the two engine scenes (the one the game draws
+// into and the composition shown in the window), the start-up and frame state
+// machine, the frame counter, the input state and the event listeners.
+//
+// Names that begin with two underscores are reserved in C++, so the
+// composition scene and scale are `internalScene` and `internalScale`.
+class Orvane : public platform::Application, public EventRegistry {
+ public:
+  Orvane();
+  ~Orvane() override;
+
+  // The running instance (the game root), or null.
+  static Orvane* instance();
+
+  // --- frame state machine and frame work --------------------------------
+  void render(platform::RenderContext& context) override;
+  void doFrame();
+  // Hooks for the game root.
+  virtual void initialize() {}
+  virtual void loop() {}
+  virtual void loadAssets() {}
+  void onPreloadComplete() override;
+  void onWindowResize(int width, int height) override;
+  double getActualScale() const { return internalScale; }
+  double screenToSceneX(double x) const;
+  double screenToSceneY(double y) const;
+  // The window's frame-rate setting without its fraction (the configured
+  // rate, not the measured one).
+  std::int32_t get_fps() const;
+  bool set_enginePaused(bool paused);
+  void fatalError(const std::string& message);
+  void addFirstInteractionCallbacks();
+
+  // --- input ---------------------------------------------------------------
+  void onKeyDown(std::int32_t keyCode, std::int32_t modifier) override;
+  void onKeyUp(std::int32_t keyCode, std::int32_t modifier) override;
+  void onMouseDown(double x, double y, std::int32_t button) override;
+  void onMouseMove(double x, double y) override;
+  void onMouseUp(double x, double y, std::int32_t button) override;
+  void onMouseWheel(double deltaX, double deltaY, std::int32_t deltaMode) override;
+  void onTextInput(const std::string& text) override;
+  void onTouchStart(const platform::Touch& touch) override;
+  void onTouchMove(const platform::Touch& touch) override;
+  void onTouchEnd(const platform::Touch& touch) override;
+  void onTouchCancel(const platform::Touch& touch) override;
+  void onWindowActivate() override;
+  void onWindowFocusIn() override;
+  void onWindowFocusOut() override;
+  void setMousePosition(double x, double y);
+  std::int32_t keyDown(std::int32_t keyCode) const;
+  std::int32_t keyDownDouble(std::int32_t keyCode) const;
+  std::int32_t mouseDown() const;
+  std::int32_t mouseUp() const;
+  std::int32_t rightMouseDown() const;
+
+  // --- state ----------------------------------------------------------------
+  std::string orvaneFrame = "firstFrame";
+  bool preloadComplete = false;
+  std::uint32_t tick = 0;
+  std::shared_ptr<Scene> internalScene;
+  std::shared_ptr<Scene> scene;
+  std::shared_ptr<Image> sceneImage;
+  std::int32_t viewportScale = 1;
+  bool viewportScaleSnap = false;
+  double internalScale = 1.0;
+  platform::Cursor cursor = platform::Cursor::Default;
+  std::shared_ptr<screens::BaseScreen> splash;
+  std::shared_ptr<screens::BaseScreen> currentScreen;
+  double lastFrameTime = 0;
+  double calculatedFPS = 0;
+  double currentFPS = 0;
+  bool hadPreRun = false;
+  bool enginePaused = false;
+  bool focus = true;
+  std::map<std::int32_t, std::int32_t> keyRemap;
+  platform::RenderContext* renderContext = nullptr;
+  double doubleKeyPressMaxDuration = 0.3;
+  std::map<std::int32_t, std::uint32_t> isDownDouble;
+  std::map<std::int32_t, std::uint32_t> wasDown;
+  std::map<std::int32_t, std::uint32_t> isDown;
+  std::map<std::int32_t, std::uint32_t> isDownRepeat;
+  std::map<std::int32_t, std::uint32_t> isUp;
+  std::map<std::int32_t, Value> touches;
+  double mouseWheelDelta = 0;
+  Point mouse;
+  Point mouseLast;
+  std::array<std::int32_t, 3> mouseButtonsDown{-1, -1, -1};
+  std::array<std::int32_t, 3> mouseButtonsUp{-1, -1, -1};
+  bool firstInteraction = true;
+
+  // Whether the platform gave a GL context (set in the first frame); every GL
+  // call of the engine is made only when it did.
+  static bool gl;
+};
+
+}  // namespace orvane
