@@ -4,77 +4,16 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "orvane/Helpers.h"
+
 using orvane::Value;
 using Json = nlohmann::ordered_json;
 
 namespace {
 
-// Data maps are flat in practice; the cap keeps a hostile record (or a map
-// that contains itself) from exhausting the stack.
+// Data maps are flat in practice; the cap keeps a hostile record from
+// exhausting the stack when the parsed text is turned into maps.
 constexpr int kMaxDepth = 64;
-
-Json toJson(const Value& value, int depth) {
-  if (depth > kMaxDepth) throw std::length_error("Block data is nested too deeply to store");
-  switch (value.type()) {
-    case Value::Type::Null: return nullptr;
-    case Value::Type::Bool: return value.toBool();
-    case Value::Type::Int: return value.toInt();
-    case Value::Type::Double: return value.toNumber();
-    case Value::Type::String: return value.asString();
-    case Value::Type::Date: return value.dateMilliseconds();
-    case Value::Type::Array: {
-      Json out = Json::array();
-      for (const Value& item : value.asArray()) out.push_back(toJson(item, depth + 1));
-      return out;
-    }
-    case Value::Type::Map: {
-      Json out = Json::object();
-      for (const auto& [key, item] : value.asMap()) out[key] = toJson(item, depth + 1);
-      return out;
-    }
-    case Value::Type::IntMap: {
-      Json out = Json::object();
-      for (const auto& [key, item] : value.asIntMap()) out[std::to_string(key)] = toJson(item, depth + 1);
-      return out;
-    }
-    case Value::Type::Bytes: {
-      Json out = Json::array();
-      for (std::uint8_t byte : value.asBytes()) out.push_back(byte);
-      return out;
-    }
-  }
-  return nullptr;
-}
-
-struct TooDeep {};
-
-Value fromJson(const Json& json, int depth) {
-  if (depth > kMaxDepth) throw TooDeep();
-  switch (json.type()) {
-    case Json::value_t::null:
-    case Json::value_t::discarded: return Value();
-    case Json::value_t::boolean: return Value(json.get<bool>());
-    case Json::value_t::number_integer: return Value(json.get<std::int64_t>());
-    case Json::value_t::number_unsigned: return Value(json.get<std::uint64_t>());
-    case Json::value_t::number_float: return Value(json.get<double>());
-    case Json::value_t::string: return Value(json.get_ref<const std::string&>());
-    case Json::value_t::array: {
-      Value out = Value::array();
-      auto& items = out.asArray();
-      items.reserve(json.size());
-      for (const Json& item : json) items.push_back(fromJson(item, depth + 1));
-      return out;
-    }
-    case Json::value_t::object: {
-      Value out = Value::map();
-      auto& map = out.asMap();
-      for (const auto& [key, item] : json.items()) map.set(key, fromJson(item, depth + 1));
-      return out;
-    }
-    case Json::value_t::binary: break;
-  }
-  return Value();
-}
 
 void appendInt32(orvane::Bytes& out, std::int32_t n) {
   auto u = static_cast<std::uint32_t>(n);
@@ -82,9 +21,10 @@ void appendInt32(orvane::Bytes& out, std::int32_t n) {
 }
 
 void writeMap(orvane::Bytes& out, const Value& map) {
-  // "h" is a marker of the running game, never stored.
+  // An "h" entry is never stored.
   if (const Value* h = map.asMap().find(std::string_view("h")); h && !h->isNull()) map.remove("h");
-  std::string text = toJson(map, 0).dump(-1, ' ', false, Json::error_handler_t::replace);
+  std::string text =
+      orvane::Helpers::objectifyObjectsInMap<Json>(map).dump(-1, ' ', false, Json::error_handler_t::replace);
   if (text.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
     throw std::length_error("Block data is too large to store");
   }
@@ -129,14 +69,18 @@ class RecordReader {
     }
     at_ += static_cast<std::size_t>(size);
     const char* text = reinterpret_cast<const char*>(bytes_.data() + start);
-    Json json = Json::parse(text, text + size, nullptr, false);
+    bool tooDeep = false;
+    Json json = Json::parse(
+        text, text + size,
+        [&tooDeep](int depth, Json::parse_event_t, Json&) {
+          if (depth > kMaxDepth) tooDeep = true;
+          return !tooDeep;
+        },
+        false);
+    if (tooDeep) fail("holds " + std::string(layer) + " data nested too deeply");
     if (json.is_discarded()) fail("holds " + std::string(layer) + " data that is not valid JSON");
     if (!json.is_object()) fail("holds " + std::string(layer) + " data that is not a JSON object");
-    try {
-      return fromJson(json, 0);
-    } catch (const TooDeep&) {
-      fail("holds " + std::string(layer) + " data nested too deeply");
-    }
+    return orvane::Helpers::mappifyObjectsInMap(json);
   }
 
   [[noreturn]] void fail(const std::string& what) const {

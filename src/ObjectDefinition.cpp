@@ -35,20 +35,25 @@ bool ObjectDefinition::conditionsMet(const Value& entry, const Value& objectData
   return true;
 }
 
-ObjectDefinition::Box ObjectDefinition::box(const Value& rectangle) {
-  return {rectangle.get("x").toNumber(), rectangle.get("y").toNumber(), rectangle.get("width").toNumber(),
-          rectangle.get("height").toNumber()};
+orvane::Point ObjectDefinition::offsetFromOrigin() const {
+  Value point = get("offsetFromOrigin");
+  return orvane::Point(point.get("x").toNumber(), point.get("y").toNumber());
 }
 
-std::vector<ObjectDefinition::Box> ObjectDefinition::boxes(std::string_view list, const Value& objectData) const {
-  std::vector<Box> result;
+orvane::Rectangle ObjectDefinition::rectangle(const Value& record) {
+  return orvane::Rectangle(record.get("x").toNumber(), record.get("y").toNumber(), record.get("width").toNumber(),
+                           record.get("height").toNumber());
+}
+
+std::vector<orvane::Rectangle> ObjectDefinition::boxes(std::string_view list, const Value& objectData) const {
+  std::vector<orvane::Rectangle> result;
   Value entries = record_.get(list);
   if (!entries.isArray()) return result;
   for (const Value& entry : entries.asArray()) {
     if (!conditionsMet(entry, objectData)) continue;
     Value rectangles = entry.get("value");
     if (!rectangles.isArray()) continue;
-    for (const Value& r : rectangles.asArray()) result.push_back(box(r));
+    for (const Value& r : rectangles.asArray()) result.push_back(rectangle(r));
   }
   return result;
 }

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
+#include <fstream>
 #include <limits>
+#include <map>
+#include <nlohmann/json.hpp>
 #include <set>
 
 #include "BlockKinds.h"
@@ -382,4 +384,35 @@ TEST_F(BlockInfoTest, MissingLanguageKeysBecomeTheNames) {
   BlockInfo::initBlockData();
   EXPECT_EQ(BlockInfo::get("stick").name(), "STICK");
   EXPECT_TRUE(log.contains("Error: Language string not found: STICK"));
+}
+
+// The same checks against the language files the game ships.
+TEST_F(BlockInfoTest, WithTheShippedLanguageFiles) {
+  auto load = [](const char* code) {
+    std::ifstream file(std::string(STONEWICK_SOURCE_DIR) + "/assets/languages/" + code + ".json");
+    if (!file) return false;
+    auto json = nlohmann::json::parse(file);
+    std::map<std::string, std::string> texts;
+    for (const auto& section : json.at("strings").items()) {
+      for (const auto& entry : section.value().items()) texts[entry.key()] = entry.value().get<std::string>();
+    }
+    fixture::loadLanguage(texts);
+    return true;
+  };
+  orvane::LogCapture log;
+  if (!load("en-US")) GTEST_SKIP() << "no language files";
+  EXPECT_FALSE(log.contains("Language string not found")) << log.text();
+  EXPECT_EQ(creativeTypes(0, 12),
+            (std::vector<std::string>{"chest_battered", "bed", "wood_birch", "door_wood_birch", "flower_orange_tree",
+                                      "bucket_empty", "flower_bulb", "bush", "cactus", "cactus_flower", "campfire",
+                                      "charcoal"}));
+
+  ASSERT_TRUE(load("de"));
+  EXPECT_FALSE(log.contains("Language string not found")) << log.text();
+  EXPECT_EQ(BlockInfo::get("stick").name(), "Stock");
+  const auto& items = BlockInfo::creativeInventory;
+  ASSERT_EQ(items.size(), 111u);
+  for (size_t i = 1; i < items.size(); ++i) {
+    EXPECT_LE(BlockInfo::get(items[i - 1].type).name(), BlockInfo::get(items[i].type).name()) << i;
+  }
 }

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "LanguageFixture.h"
 
 using orvane::Value;
-using Box = ObjectDefinition::Box;
+using Box = std::array<double, 4>;
 using Boxes = std::vector<Box>;
 
 namespace {
@@ -14,6 +16,12 @@ class ObjectInfoTest : public ::testing::Test {
  protected:
   void SetUp() override { fixture::loadEnglish(); }
 };
+
+Boxes boxes(const ObjectDefinition& def, const char* list, const Value& data) {
+  Boxes out;
+  for (const auto& r : def.boxes(list, data)) out.push_back(r.toArray());
+  return out;
+}
 
 Value doorData(Value isClosed, Value direction) {
   return Value::map({{"isClosed", isClosed}, {"direction", direction}, {"doorType", "door_wood_pine"}, {"swing", 0}});
@@ -56,15 +64,16 @@ TEST_F(ObjectInfoTest, KindRows) {
     ObjectDefinition def = ObjectInfo::get(c.id);
     EXPECT_EQ(def.name(), c.name) << c.id;
     EXPECT_EQ(def.get("offsetFromOrigin"), Value::map({{"x", c.offsetX}, {"y", c.offsetY}})) << c.id;
+    EXPECT_EQ(def.offsetFromOrigin(), orvane::Point(c.offsetX, c.offsetY)) << c.id;
     EXPECT_EQ(def.has("sway"), c.sway != 0) << c.id;
     if (c.sway) {
       EXPECT_EQ(def.get("sway"), Value(c.sway)) << c.id;
     }
-    EXPECT_EQ(ObjectDefinition::box(def.get("textureBoundingBox")), c.texture) << c.id;
+    EXPECT_EQ(def.textureBoundingBox().toArray(), c.texture) << c.id;
     EXPECT_EQ(def.get("maxHealth"), Value(c.maxHealth)) << c.id;
-    EXPECT_EQ(def.boxes("boundingBox", Value()), c.bounding) << c.id;
+    EXPECT_EQ(boxes(def, "boundingBox", Value()), c.bounding) << c.id;
     EXPECT_EQ(def.has("collisionBox"), !c.collision.empty()) << c.id;
-    EXPECT_EQ(def.boxes("collisionBox", Value()), c.collision) << c.id;
+    EXPECT_EQ(boxes(def, "collisionBox", Value()), c.collision) << c.id;
   }
 }
 
@@ -100,8 +109,8 @@ TEST_F(ObjectInfoTest, DoorBoxesFollowItsData) {
   };
   ObjectDefinition door = ObjectInfo::get("door_wood");
   for (const auto& c : cases) {
-    EXPECT_EQ(door.boxes("boundingBox", c.data), c.bounding) << c.what;
-    EXPECT_EQ(door.boxes("collisionBox", c.data), c.collision) << c.what;
+    EXPECT_EQ(boxes(door, "boundingBox", c.data), c.bounding) << c.what;
+    EXPECT_EQ(boxes(door, "collisionBox", c.data), c.collision) << c.what;
   }
 }
 
