@@ -61,8 +61,9 @@ struct Drop {
   const char* type;
   std::int32_t amount;
   double iChance;
-  const char* flagKey = nullptr;  // one data condition, key -> "true", where a row has it
-  const char* flagValue = nullptr;
+  // The one data condition a row may have: the key and the text it must hold.
+  const char* conditionKey = nullptr;
+  const char* conditionValue = nullptr;
 };
 
 struct Cook {
@@ -123,7 +124,7 @@ const std::vector<IdentityRow>& terrainIdentity() {
 
 const std::vector<PlacingRow>& terrainPlacing() {
   static const std::vector<PlacingRow> rows = {
-      //  id                    place bg solid transp border repl liqRepl update
+      // id, placeable, placeableBG, solid, isTransparent, hasBlockBorder, replace, liquidReplace, uniqueUpdate
       {"dirt", T, T, T, O, T, O, O, 0.4},
       {"dirt_grass", T, O, T, O, T, O, O, 0.4},
       {"snow_block", T, O, T, O, O, O, O, std::nullopt},
@@ -201,7 +202,7 @@ const std::vector<IdentityRow>& plantIdentity() {
 
 const std::vector<PlacingRow>& plantPlacing() {
   static const std::vector<PlacingRow> rows = {
-      //  id                    place bg solid transp border repl liqRepl update
+      // id, placeable, placeableBG, solid, isTransparent, hasBlockBorder, replace, liquidReplace, uniqueUpdate
       {"cotton", T, O, O, T, O, T, T, 0},
       {"torch", T, O, O, T, O, O, T, 0},
       {"sapling_pine", T, O, O, T, O, O, O, 0},
@@ -332,27 +333,55 @@ const std::vector<std::pair<const char*, std::vector<Drop>>>& drops() {
 
 const std::vector<Cook>& cooking() {
   static const std::vector<Cook> rows = {
-      {"cobblestone", "stone", 1, 100},      {"gold_ore", "gold_ingot", 1, 400},
-      {"copper_ore", "copper_ingot", 1, 300}, {"diamond_ore", "diamond", 1, 450},
-      {"iron_ore", "iron_ingot", 1, 350},    {"wood_pine", "charcoal", 1, 150},
-      {"wood_birch", "charcoal", 1, 150},    {"wood_orange", "charcoal", 1, 150},
+      {"cobblestone", "stone", 1, 100},
+      {"gold_ore", "gold_ingot", 1, 400},
+      {"copper_ore", "copper_ingot", 1, 300},
+      {"diamond_ore", "diamond", 1, 450},
+      {"iron_ore", "iron_ingot", 1, 350},
+      {"wood_pine", "charcoal", 1, 150},
+      {"wood_birch", "charcoal", 1, 150},
+      {"wood_orange", "charcoal", 1, 150},
   };
   return rows;
 }
 
 const std::vector<Burn>& fuel() {
   static const std::vector<Burn> rows = {
-      {"cotton", 1, 100},        {"sapling_pine", 1, 25},  {"sapling_birch", 1, 25},
-      {"sapling_orange", 1, 25}, {"planks_pine", 1, 75},   {"planks_birch", 1, 75},
-      {"planks_orange", 1, 75},  {"leaves_pine", 1, 25},   {"leaves_birch", 1, 25},
-      {"leaves_orange", 1, 25},  {"leaves_orange_flower", 1, 25}, {"vines_orange", 1, 10},
-      {"wood_pine", 1, 300},     {"wood_birch", 1, 300},   {"wood_orange", 1, 300},
-      {"vine", 1, 30},           {"vines", 1, 30},         {"roots_plant", 1, 20},
-      {"wool", 1, 100},          {"ladder_wood", 1, 150},  {"stick", 1, 15},
-      {"chest", 1, 50},          {"chest_battered", 1, 50}, {"door_wood_pine", 1, 50},
-      {"door_wood_birch", 1, 50}, {"door_wood_orange", 1, 50}, {"coal", 2, 300},
-      {"charcoal", 2, 300},      {"pickaxe_wood", 1, 50},  {"shovel_wood", 1, 50},
-      {"axe_wood", 1, 50},       {"sword_wood", 1, 50},    {"bucket_lava", 3, 300},
+      // plants and wood
+      {"cotton", 1, 100},
+      {"sapling_pine", 1, 25},
+      {"sapling_birch", 1, 25},
+      {"sapling_orange", 1, 25},
+      {"planks_pine", 1, 75},
+      {"planks_birch", 1, 75},
+      {"planks_orange", 1, 75},
+      {"leaves_pine", 1, 25},
+      {"leaves_birch", 1, 25},
+      {"leaves_orange", 1, 25},
+      {"leaves_orange_flower", 1, 25},
+      {"vines_orange", 1, 10},
+      {"wood_pine", 1, 300},
+      {"wood_birch", 1, 300},
+      {"wood_orange", 1, 300},
+      {"vine", 1, 30},
+      {"vines", 1, 30},
+      {"roots_plant", 1, 20},
+      {"wool", 1, 100},
+      {"ladder_wood", 1, 150},
+      // materials, wooden tools and placed objects
+      {"stick", 1, 15},
+      {"chest", 1, 50},
+      {"chest_battered", 1, 50},
+      {"door_wood_pine", 1, 50},
+      {"door_wood_birch", 1, 50},
+      {"door_wood_orange", 1, 50},
+      {"coal", 2, 300},
+      {"charcoal", 2, 300},
+      {"pickaxe_wood", 1, 50},
+      {"shovel_wood", 1, 50},
+      {"axe_wood", 1, 50},
+      {"sword_wood", 1, 50},
+      {"bucket_lava", 3, 300},
       {"bed", 1, 50},
   };
   return rows;
@@ -360,8 +389,8 @@ const std::vector<Burn>& fuel() {
 
 const std::vector<Number<double>>& slippery() {
   static const std::vector<Number<double>> rows = {
-      {"cobblestone_moss", 1.1}, {"water", 0.8}, {"lava", 0.7},  {"stone_bricks_moss", 1.1},
-      {"vine", 0.8},             {"vines", 0.8}, {"ladder_wood", 0.7},
+      {"cobblestone_moss", 1.1}, {"water", 0.8}, {"lava", 0.7},
+      {"stone_bricks_moss", 1.1}, {"vine", 0.8}, {"vines", 0.8}, {"ladder_wood", 0.7},
   };
   return rows;
 }
@@ -522,7 +551,7 @@ Table buildTable() {
     Value rows = Value::array();
     for (const auto& drop : list) {
       Value d = Value::map({{"type", drop.type}, {"amount", drop.amount}, {"iChance", drop.iChance}});
-      if (drop.flagKey) d.set("dataConditions", Value::map({{drop.flagKey, drop.flagValue}}));
+      if (drop.conditionKey) d.set("dataConditions", Value::map({{drop.conditionKey, drop.conditionValue}}));
       rows.push(d);
     }
     table.at(id).set("dropDifferent", rows);
