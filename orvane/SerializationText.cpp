@@ -34,21 +34,44 @@ char* SerializationText::formatFloat(double d, char* out) {
 }
 
 std::uint64_t SerializationText::hashBytes(const char* data, std::size_t size) {
+  // Multiply-fold mixing over 8-byte words; short strings (most keys) are
+  // read with two overlapping loads instead of a byte loop.
   auto mix = [](std::uint64_t a, std::uint64_t b) {
     unsigned __int128 product = static_cast<unsigned __int128>(a) * b;
     return static_cast<std::uint64_t>(product) ^ static_cast<std::uint64_t>(product >> 64);
   };
-  std::uint64_t h = 0x9E3779B97F4A7C15ull ^ size;
-  while (size >= 8) {
+  auto load64 = [](const char* p) {
     std::uint64_t word;
-    std::memcpy(&word, data, 8);
-    h = mix(h ^ word, 0xBF58476D1CE4E5B9ull);
-    data += 8;
-    size -= 8;
+    std::memcpy(&word, p, 8);
+    return word;
+  };
+  auto load32 = [](const char* p) {
+    std::uint32_t word;
+    std::memcpy(&word, p, 4);
+    return std::uint64_t{word};
+  };
+  constexpr std::uint64_t k0 = 0xA0761D6478BD642Full, k1 = 0xE7037ED1A0B428DBull, k2 = 0x8EBC6AF09C88C6E3ull;
+  std::uint64_t h = k0 ^ size;
+  std::uint64_t a = 0, b = 0;
+  if (size <= 8) {
+    if (size >= 4) {
+      a = load32(data);
+      b = load32(data + size - 4);
+    } else if (size > 0) {
+      a = (std::uint64_t{static_cast<unsigned char>(data[0])} << 16) |
+          (std::uint64_t{static_cast<unsigned char>(data[size / 2])} << 8) | static_cast<unsigned char>(data[size - 1]);
+    }
+  } else if (size <= 16) {
+    a = load64(data);
+    b = load64(data + size - 8);
+  } else {
+    const char* p = data;
+    for (std::size_t left = size; left > 16; left -= 16, p += 16) h = mix(load64(p) ^ k1, load64(p + 8) ^ h);
+    // The last 16 bytes, overlapping what the loop took.
+    a = load64(data + size - 16);
+    b = load64(data + size - 8);
   }
-  std::uint64_t tail = 0;
-  if (size) std::memcpy(&tail, data, size);
-  return mix(h ^ tail, 0x94D049BB133111EBull);
+  return mix(k1 ^ size, mix(a ^ k2, b ^ h));
 }
 
 }  // namespace orvane

@@ -1,5 +1,6 @@
 #include "orvane/Serializer.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -67,14 +68,51 @@ class StringTable {
   std::size_t count_ = 0;
 };
 
+// Appends into the caller's string through a raw cursor: the string is grown
+// ahead of the cursor and cut to the written length at the end, so that a
+// character costs a store instead of a capacity check and a call.
+class Output {
+ public:
+  explicit Output(std::string& out) : out_(out), start_(out.size()) { reset(start_); }
+  ~Output() { out_.resize(static_cast<std::size_t>(cursor_ - out_.data())); }
+  Output(const Output&) = delete;
+  Output& operator=(const Output&) = delete;
+
+  // Room for n more characters; the returned cursor is advanced with advance.
+  char* room(std::size_t n) {
+    if (static_cast<std::size_t>(end_ - cursor_) < n) grow(n);
+    return cursor_;
+  }
+  void advance(char* to) { cursor_ = to; }
+  void put(char c) { *room(1) = c, ++cursor_; }
+  // Drops everything written through this output.
+  void discard() { cursor_ = out_.data() + start_; }
+
+ private:
+  void grow(std::size_t n) {
+    std::size_t used = static_cast<std::size_t>(cursor_ - out_.data());
+    reset(used, std::max(out_.size() * 2, used + n + 256));
+  }
+  void reset(std::size_t used, std::size_t size = 0) {
+    out_.resize(std::max(size, used + 256));
+    cursor_ = out_.data() + used;
+    end_ = out_.data() + out_.size();
+  }
+
+  std::string& out_;
+  std::size_t start_;
+  char* cursor_ = nullptr;
+  char* end_ = nullptr;
+};
+
 class Writer {
  public:
-  explicit Writer(std::string& out) : out_(out) {}
+  explicit Writer(Output& out) : out_(out) {}
 
   void value(const Value& v, int level) {
     switch (v.type()) {
-      case Value::Type::Null: out_ += 'n'; return;
-      case Value::Type::Bool: out_ += v.toBool() ? 't' : 'f'; return;
+      case Value::Type::Null: out_.put('n'); return;
+      case Value::Type::Bool: out_.put(v.toBool() ? 't' : 'f'); return;
       case Value::Type::Int: integer(v.toInt()); return;
       case Value::Type::Double: number(v.toNumber()); return;
       case Value::Type::String: string(v.asString()); return;
@@ -105,90 +143,87 @@ class Writer {
     }
   }
 
-  void decimal(std::int64_t n) {
-    char buffer[24];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, n);
-    out_.append(buffer, result.ptr);
+  // A tag followed by a decimal number.
+  void tagged(char tag, std::int64_t n) {
+    char* w = out_.room(24);
+    *w++ = tag;
+    out_.advance(std::to_chars(w, w + 23, n).ptr);
   }
 
   void integer(std::int32_t n) {
     if (n == 0) {
-      out_ += 'z';
-      return;
+      out_.put('z');
+    } else {
+      tagged('i', n);
     }
-    out_ += 'i';
-    decimal(n);
   }
 
   void number(double d) {
     if (std::isnan(d)) {
-      out_ += 'k';
+      out_.put('k');
     } else if (std::isinf(d)) {
-      out_ += d < 0 ? 'm' : 'p';
+      out_.put(d < 0 ? 'm' : 'p');
     } else if (d >= -1 && d <= 255 && d == std::floor(d)) {
       integer(static_cast<std::int32_t>(d));
     } else {
-      out_ += 'd';
-      appendFloat(d);
+      taggedFloat('d', d);
     }
   }
 
-  void appendFloat(double d) {
-    char buffer[32];
-    out_.append(buffer, Text::formatFloat(d, buffer));
+  void taggedFloat(char tag, double d) {
+    char* w = out_.room(40);
+    *w++ = tag;
+    out_.advance(Text::formatFloat(d, w));
   }
 
   void date(double milliseconds) {
     // "v" takes the digits of a float, so NaN and the infinities have no
     // form the reader would give back.
     if (!std::isfinite(milliseconds)) throw SerializationError("Cannot serialize date " + Value(milliseconds).toString());
-    out_ += 'v';
-    appendFloat(milliseconds);
+    taggedFloat('v', milliseconds);
   }
 
   void string(std::string_view s) {
     std::int64_t index = strings_.findOrAdd(s);
     if (index >= 0) {
-      out_ += 'R';
-      decimal(index);
+      tagged('R', index);
       return;
     }
     std::size_t escapes = 0;
     for (unsigned char c : s) escapes += Text::kKeptInStrings[c] ? 0 : 1;
     std::size_t length = s.size() + 2 * escapes;
-    out_ += 'y';
-    decimal(static_cast<std::int64_t>(length));
-    out_ += ':';
+    tagged('y', static_cast<std::int64_t>(length));
+    char* w = out_.room(length + 1);
+    *w++ = ':';
     if (escapes == 0) {
-      out_.append(s);
+      if (!s.empty()) std::memcpy(w, s.data(), s.size());
+      out_.advance(w + s.size());
       return;
     }
-    std::size_t at = out_.size();
-    out_.resize(at + length);
-    char* w = out_.data() + at;
     for (unsigned char c : s) {
       if (Text::kKeptInStrings[c]) {
         *w++ = static_cast<char>(c);
       } else {
-        *w++ = '%';
-        *w++ = Text::kHexDigits[c >> 4];
-        *w++ = Text::kHexDigits[c & 15];
+        w[0] = '%';
+        w[1] = Text::kHexDigits[c >> 4];
+        w[2] = Text::kHexDigits[c & 15];
+        w += 3;
       }
     }
+    out_.advance(w);
   }
 
   void flushNulls(std::size_t nulls) {
     if (nulls == 1) {
-      out_ += 'n';
+      out_.put('n');
     } else if (nulls > 1) {
-      out_ += 'u';
-      decimal(static_cast<std::int64_t>(nulls));
+      tagged('u', static_cast<std::int64_t>(nulls));
     }
   }
 
   void array(const ValueArray& items, int level) {
     count(items.size());
-    out_ += 'a';
+    out_.put('a');
     std::size_t nulls = 0;
     for (const Value& item : items) {
       if (item.isNull()) {
@@ -200,41 +235,39 @@ class Writer {
       value(item, level + 1);
     }
     flushNulls(nulls);
-    out_ += 'h';
+    out_.put('h');
   }
 
   void map(const ValueMap& entries, int level) {
     count(entries.size());
-    out_ += 'b';
+    out_.put('b');
     for (const auto& [key, item] : entries) {
       string(key);
       value(item, level + 1);
     }
-    out_ += 'h';
+    out_.put('h');
   }
 
   void intMap(const ValueIntMap& entries, int level) {
     count(entries.size());
-    out_ += 'q';
+    out_.put('q');
     for (const auto& [key, item] : entries) {
-      out_ += ':';
-      decimal(key);
+      tagged(':', key);
       value(item, level + 1);
     }
-    out_ += 'h';
+    out_.put('h');
   }
 
   void bytes(const Bytes& data) {
     std::size_t length = Text::base64Length(data.size());
-    out_ += 's';
-    decimal(static_cast<std::int64_t>(length));
-    out_ += ':';
-    std::size_t at = out_.size();
-    out_.resize(at + length);
-    Text::encodeBase64(data.data(), data.size(), out_.data() + at);
+    tagged('s', static_cast<std::int64_t>(length));
+    char* w = out_.room(length + 1);
+    *w++ = ':';
+    Text::encodeBase64(data.data(), data.size(), w);
+    out_.advance(w + length);
   }
 
-  std::string& out_;
+  Output& out_;
   StringTable strings_;
   std::size_t elements_ = 0;
 };
@@ -248,12 +281,12 @@ std::string Serializer::write(const Value& value) {
 }
 
 void Serializer::writeTo(const Value& value, std::string& out) {
-  std::size_t start = out.size();
+  Output output(out);
   try {
-    Writer(out).value(value, 1);
+    Writer(output).value(value, 1);
   } catch (...) {
     // No half-written text reaches the caller.
-    out.resize(start);
+    output.discard();
     throw;
   }
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <iterator>
 #include <ctime>
 #include <limits>
 #include <string>
@@ -250,44 +251,55 @@ class Reader {
     return out;
   }
 
-  Value stringReference() {
+  const Value& referencedString() {
     std::int64_t index = size();
     if (index < 0 || static_cast<std::size_t>(index) >= strings_.size()) fail("Invalid string reference");
     return strings_[static_cast<std::size_t>(index)];
   }
+  Value stringReference() { return referencedString(); }
+
+  // Elements gather on one stack shared by every array being read, and each
+  // array is made once at its closing "h" with its exact size: no vector
+  // grows element by element.
+  Value finishArray(std::size_t mark) {
+    Value result = Value::array(ValueArray(std::make_move_iterator(stack_.begin() + static_cast<std::ptrdiff_t>(mark)),
+                                           std::make_move_iterator(stack_.end())));
+    stack_.resize(mark);
+    return result;
+  }
 
   Value array(int depth) {
     enter(depth);
-    Value result = Value::array();
-    ValueArray& items = result.asArray();
+    std::size_t mark = stack_.size();
     for (;;) {
       if (p_ < end_ && *p_ == 'h') {
         ++p_;
-        return result;
+        return finishArray(mark);
       }
       if (p_ < end_ && *p_ == 'u') {
         std::size_t at = position(p_++);
         std::int64_t count = size();
         if (count < 0) failAt("Invalid null run", at);
         addElements(static_cast<std::size_t>(count), at);
-        items.resize(items.size() + static_cast<std::size_t>(count));
+        stack_.resize(stack_.size() + static_cast<std::size_t>(count));
         continue;
       }
       addElements(1, position(p_));
-      items.push_back(value(depth));
+      Value item = value(depth);
+      stack_.push_back(std::move(item));
     }
   }
 
   Value list(int depth) {
     enter(depth);
-    Value result = Value::array();
-    ValueArray& items = result.asArray();
+    std::size_t mark = stack_.size();
     while (!(p_ < end_ && *p_ == 'h')) {
       addElements(1, position(p_));
-      items.push_back(value(depth));
+      Value item = value(depth);
+      stack_.push_back(std::move(item));
     }
     ++p_;
-    return result;
+    return finishArray(mark);
   }
 
   Value map(int depth) {
@@ -296,12 +308,24 @@ class Reader {
     ValueMap& entries = result.asMap();
     while (!(p_ < end_ && *p_ == 'h')) {
       addElements(1, position(p_));
-      Value key = value(depth);
+      std::string key = mapKey(depth);
       Value item = value(depth);
-      entries.set(key.isString() ? key.asString() : key.toString(), std::move(item));
+      entries.set(std::move(key), std::move(item));
     }
     ++p_;
     return result;
+  }
+
+  // A key of a string-keyed map; a key of another kind becomes its text.
+  // Keys are mostly references to strings read before, taken without a
+  // handle of their own.
+  std::string mapKey(int depth) {
+    if (p_ < end_ && *p_ == 'R') {
+      ++p_;
+      return referencedString().asString();
+    }
+    Value key = value(depth);
+    return key.isString() ? key.asString() : key.toString();
   }
 
   Value record(int depth) {
@@ -345,10 +369,16 @@ class Reader {
 
   Value date() {
     std::size_t at = itemPosition();
+    double milliseconds;
     if (end_ - p_ >= 5 && isDigit(p_[0]) && isDigit(p_[1]) && isDigit(p_[2]) && isDigit(p_[3]) && p_[4] == '-') {
-      return Value::date(localDate(at));
+      milliseconds = localDate(at);
+    } else {
+      milliseconds = floatRule();
     }
-    return Value::date(floatRule());
+    // NaN and the infinities are no point in time, and no text could carry
+    // them back out.
+    if (!std::isfinite(milliseconds)) failAt("Invalid date", at);
+    return Value::date(milliseconds);
   }
 
   // "YYYY-MM-DD HH:MM:SS" in local time, as milliseconds since 1970.
@@ -419,6 +449,7 @@ class Reader {
   const char* p_;
   const char* end_;
   std::vector<Value> strings_;
+  std::vector<Value> stack_;
   std::size_t elements_ = 0;
 };
 

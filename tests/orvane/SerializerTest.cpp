@@ -254,7 +254,6 @@ TEST(Serializer, ReaderAcceptsWhatTheWriterNeverWrites) {
       {"d", kNaN},
       {"ad1ezh", Value::array({1, 0})},
       {"v1700000000000", Value::date(1700000000000.0)},
-      {"vh", Value::date(kNaN)},
   };
   for (const auto& c : cases) {
     Value back;
@@ -334,6 +333,8 @@ TEST(Serializer, ReaderErrorMessages) {
       {"s2:A=", "Invalid bytes data at position 0"},
       {"v2024-01-02", "Invalid date at position 0"},
       {"v2024-01-02T03:04:05", "Invalid date at position 0"},
+      {"avh", "Invalid date at position 1"},
+      {"v1e400", "Invalid date at position 0"},
       {nestedArrays(513), "Nesting deeper than 512 levels at position 512"},
       {std::string(513, 'x') + "z", "Nesting deeper than 512 levels at position 512"},
       {std::string(300, 'b') + "i1", "Invalid char  at position 302"},
