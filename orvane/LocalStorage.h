@@ -12,7 +12,8 @@ namespace orvane {
 // storage folder, written as serialization text (Serializer.h). Game code
 // creates a store for a path, reads and changes `data` directly and calls
 // `save` to write the whole map back. From its first load on, a store is on
-// the application's exit notification and writes `data` once more at exit.
+// the running application's exit notification (none without an application)
+// and writes `data` once more at exit.
 //
 // The settings store is LocalStorage("Settings", "Stonewick2"); world and
 // region stores pass a whole relative path as the name and "/" as the folder:
