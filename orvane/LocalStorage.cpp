@@ -1,0 +1,218 @@
+#include "orvane/LocalStorage.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <stdexcept>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+#include "orvane/Log.h"
+#include "orvane/Serializer.h"
+#include "orvane/Unserializer.h"
+#include "orvane/platform/Application.h"
+#include "orvane/platform/FileSystem.h"
+
+namespace orvane {
+namespace {
+
+using platform::FileError;
+using platform::FileSystem;
+
+// Only Windows separates with backslashes; elsewhere a backslash is an
+// ordinary character of a folder name (the storage folder may hold one).
+#ifdef _WIN32
+constexpr std::string_view kSeparators = "/\\";
+#else
+constexpr std::string_view kSeparators = "/";
+#endif
+
+std::string withSlashes(std::string path) {
+  std::replace(path.begin(), path.end(), '\\', '/');
+  return path;
+}
+
+std::vector<std::string_view> pieces(std::string_view path) {
+  std::vector<std::string_view> result;
+  std::size_t start = 0;
+  while (start <= path.size()) {
+    std::size_t slash = path.find('/', start);
+    if (slash == std::string_view::npos) slash = path.size();
+    result.push_back(path.substr(start, slash - start));
+    start = slash + 1;
+  }
+  return result;
+}
+
+std::string printable(const std::string& path) {
+  std::string shown;
+  for (char c : path) {
+    if (c == '\0') {
+      shown += "\\0";
+    } else {
+      shown += c;
+    }
+  }
+  return "\"" + shown + "\"";
+}
+
+// The storage folder with runs of slashes collapsed and no trailing slash.
+std::string cleanFolder(std::string folder) {
+#ifdef _WIN32
+  folder = withSlashes(std::move(folder));
+#endif
+  std::string clean;
+  for (char c : folder) {
+    if (c == '/' && !clean.empty() && clean.back() == '/') continue;
+    clean += c;
+  }
+  if (clean.size() > 1 && clean.back() == '/') clean.pop_back();
+  return clean;
+}
+
+std::string shortened(std::string text) {
+  constexpr std::size_t kLimit = 300;
+  if (text.size() > kLimit) text = text.substr(0, kLimit) + "...";
+  return text;
+}
+
+}  // namespace
+
+LocalStorage::LocalStorage(std::string name, const std::string& folder, LoadedCallback callbackWhenLoaded)
+    : name(std::move(name)), fullPath(validatePath(folder + "/" + this->name)), data(Value::map()) {
+  this->callbackWhenLoaded = std::move(callbackWhenLoaded);
+  try {
+    load();
+  } catch (...) {
+    // No destructor runs for a store whose constructor fails: the exit
+    // notification must not keep its address.
+    removeSaveOnExitListener();
+    throw;
+  }
+}
+
+LocalStorage::~LocalStorage() { removeSaveOnExitListener(); }
+
+void LocalStorage::onExitCallback(int) {
+  try {
+    save();
+  } catch (const std::exception& error) {
+    // Raising here would stop the exit notification, and with it the saves
+    // of every store after this one.
+    ORVANE_LOG("Cannot save " + fullPath + " at exit: " + error.what());
+  }
+}
+
+void LocalStorage::removeSaveOnExitListener() {
+  if (platform::Application* app = platform::Application::current()) app->onExit.remove(this);
+}
+
+void LocalStorage::callFirstLoadCallback() {
+  if (!callbackWhenLoaded) return;
+  LoadedCallback callback = std::move(callbackWhenLoaded);
+  callbackWhenLoaded = nullptr;
+  callback(*this);
+}
+
+std::string LocalStorage::validatePath(const std::string& path) {
+  if (path.find('\0') != std::string::npos) {
+    throw std::invalid_argument("Store path holds a NUL character: " + printable(path));
+  }
+  std::string clean = withSlashes(path);
+  std::string joined;
+  for (std::string_view piece : pieces(clean)) {
+    if (piece.empty() || piece == ".") continue;
+    if (piece == "..") throw std::invalid_argument("Store path leaves the storage folder: " + printable(path));
+    if (!joined.empty()) joined += '/';
+    joined += piece;
+  }
+  if (joined.empty()) throw std::invalid_argument("Store path names no file: " + printable(path));
+  std::optional<std::string> folder = FileSystem::storageFolder();
+  if (!folder || folder->empty()) return joined;
+  std::string base = cleanFolder(*folder);
+  return base == "/" ? base + joined : base + "/" + joined;
+}
+
+void LocalStorage::save() {
+  std::string text = Serializer::write(data);
+  if (text.size() > kMaxFileSize) {
+    throw FileError("Cannot save " + fullPath + ": " + std::to_string(text.size()) + " bytes is more than " +
+                    std::to_string(kMaxFileSize));
+  }
+  std::size_t separator = fullPath.find_last_of(kSeparators);
+  mkdir(separator == std::string::npos ? std::string() : fullPath.substr(0, separator));
+  FileSystem::writeAtomic(fullPath, text);
+}
+
+Value LocalStorage::load(const DataCallback& callback) {
+  lastLoad_ = LoadResult::NoFile;
+  movedAsidePath_.clear();
+  if (FileSystem::exists(fullPath)) {
+    if (FileSystem::isDirectory(fullPath)) throw FileError("Cannot read " + fullPath + ": it is a folder");
+    std::error_code error;
+    std::uintmax_t size = std::filesystem::file_size(fullPath, error);
+    if (error) throw FileError("Cannot read " + fullPath + ": " + error.message());
+    std::string problem;
+    Value content;
+    if (size > kMaxFileSize) {
+      problem = std::to_string(size) + " bytes is more than " + std::to_string(kMaxFileSize);
+    } else {
+      std::string text = FileSystem::readText(fullPath);
+      try {
+        content = Unserializer::read(text);
+        if (!content.isMap()) problem = "it holds no map";
+      } catch (const SerializationError& fault) {
+        problem = fault.what();
+      }
+    }
+    if (problem.empty()) {
+      data = content;
+      lastLoad_ = LoadResult::Loaded;
+    } else {
+      movedAsidePath_ = FileSystem::moveAside(fullPath);
+      lastLoad_ = LoadResult::MovedAside;
+      ORVANE_LOG("Unreadable store " + fullPath + " (" + shortened(problem) + ") moved to " + movedAsidePath_);
+    }
+  }
+  // Only now, with the file read or out of the way: a store whose file could
+  // not be read must never write its empty map over that file at exit.
+  platform::Application* app = platform::Application::current();
+  if (app && !app->onExit.has(this)) {
+    app->onExit.add(this, [this](int exitCode) { onExitCallback(exitCode); }, 0);
+  }
+  callFirstLoadCallback();
+  if (callback) callback(data);
+  return data;
+}
+
+LocalStorage& LocalStorage::destroy() {
+  removeSaveOnExitListener();
+  if (FileSystem::exists(fullPath)) FileSystem::remove(fullPath);
+  return *this;
+}
+
+void LocalStorage::mkdir(const std::string& path) {
+  if (FileSystem::exists(path)) return;
+#ifdef _WIN32
+  std::string clean = withSlashes(path);
+#else
+  const std::string& clean = path;
+#endif
+  std::string built = !clean.empty() && clean[0] == '/' ? "/" : "";
+  std::vector<std::string_view> parts = pieces(clean);
+#ifdef _WIN32
+  // A drive ("C:") starts at that drive's root, whatever the working folder.
+  if (!parts.empty() && parts[0].find(':') != std::string_view::npos) {
+    built = std::string(parts[0]) + "/";
+    parts.erase(parts.begin());
+  }
+#endif
+  for (std::string_view piece : parts) {
+    if (piece.empty() || piece == ".") continue;
+    if (!built.empty() && built.back() != '/') built += '/';
+    built += piece;
+    if (!FileSystem::exists(built)) FileSystem::createDirectory(built);
+  }
+}
+
+}  // namespace orvane

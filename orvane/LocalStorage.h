@@ -1,0 +1,101 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+
+#include "orvane/Value.h"
+
+namespace orvane {
+
+// A named store of one string-keyed map kept in one file under the per-user
+// storage folder, written as serialization text (Serializer.h). Game code
+// creates a store for a path, reads and changes `data` directly and calls
+// `save` to write the whole map back. From its first load on, a store is on
+// the running application's exit notification (none without an application)
+// and writes `data` once more at exit.
+//
+// The settings store is LocalStorage("Settings", "Stonewick2"); world and
+// region stores pass a whole relative path as the name and "/" as the folder:
+// LocalStorage("/Stonewick2/saves/<world>/data", "/").
+//
+// What load (and so the constructor) does with the file:
+//   - no file: `data` stays as it is (a new store's empty map); the callbacks
+//     run. lastLoad() is NoFile.
+//   - a file holding a map: `data` becomes that map. lastLoad() is Loaded.
+//   - a file that cannot be used (torn, edited, not serialization text, a top
+//     value that is not a map, larger than kMaxFileSize): nothing is raised.
+//     The file is moved aside ("<file>.corrupt-<time>", see movedAsidePath())
+//     so that no later save overwrites it, the fault is logged, `data` stays
+//     as it is and the callbacks run, as for a missing file. lastLoad() is
+//     MovedAside: a caller that must tell an unreadable file from a new one
+//     (a world that would be regenerated) asks here.
+//   - a file that cannot be read at all (no permission, a folder at that
+//     path, an I/O error) or moved aside: platform::FileError goes out, the
+//     callbacks do not run, and a store that was not yet on the exit
+//     notification is not put there, so it never writes over that file.
+//
+// A store path may not leave the storage folder: a ".." piece or a NUL byte
+// is refused with std::invalid_argument naming the path.
+//
+// Ownership: the exit notification holds the store by address. A store stays
+// on it until destroy(), removeSaveOnExitListener() or its own destruction,
+// so the owner keeps the object alive as long as it should write at exit.
+class LocalStorage {
+ public:
+  using LoadedCallback = std::function<void(LocalStorage& store)>;
+  using DataCallback = std::function<void(const Value& data)>;
+
+  enum class LoadResult { NoFile, Loaded, MovedAside };
+
+  // Larger files are never written and never read.
+  static constexpr std::size_t kMaxFileSize = std::size_t{256} << 20;
+
+  // Makes fullPath from folder + "/" + name, then loads; callbackWhenLoaded
+  // has run (once, with the store) when the constructor returns.
+  explicit LocalStorage(std::string name = "save", const std::string& folder = "",
+                        LoadedCallback callbackWhenLoaded = nullptr);
+  ~LocalStorage();
+  LocalStorage(const LocalStorage&) = delete;
+  LocalStorage& operator=(const LocalStorage&) = delete;
+
+  // The exit listener: writes `data` (the exit code is not used). A failure
+  // is logged rather than raised, so that the stores after this one still
+  // write.
+  void onExitCallback(int exitCode);
+  void removeSaveOnExitListener();
+  void callFirstLoadCallback();
+  // The absolute file path of a store path under the storage folder (a path
+  // relative to the working directory when there is no storage folder):
+  // backslashes become slashes, runs of slashes one, "." pieces and a
+  // trailing slash go. Throws std::invalid_argument for a path that would
+  // leave the folder or names no file.
+  static std::string validatePath(const std::string& path);
+  // Writes `data` (null writes "n") to fullPath, replacing the file
+  // atomically and creating missing folders first. Errors go out.
+  void save();
+  // Reads the file (see above); puts the store on the exit notification the
+  // first time; runs callbackWhenLoaded once and then callback with `data`.
+  // Returns `data`.
+  Value load(const DataCallback& callback = nullptr);
+  // Takes the store off the exit notification and deletes its file when one
+  // exists; `data` stays in memory, and a later save writes the file again.
+  LocalStorage& destroy();
+  // Creates every missing folder of path.
+  static void mkdir(const std::string& path);
+
+  LoadResult lastLoad() const { return lastLoad_; }
+  // Where the last unreadable file went; empty when none was moved.
+  const std::string& movedAsidePath() const { return movedAsidePath_; }
+
+  std::string name;
+  const std::string fullPath;
+  Value data;
+  LoadedCallback callbackWhenLoaded;
+
+ private:
+  LoadResult lastLoad_ = LoadResult::NoFile;
+  std::string movedAsidePath_;
+};
+
+}  // namespace orvane

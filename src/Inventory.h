@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "Item.h"
+
+// The shape of the player's inventory: 40 slots, slots 0 to 9 the hotbar, and
+// where each slot's box sits on the inventory panel.
+class Inventory {
+ public:
+  static constexpr int kSlots = 40;
+
+  struct SlotCoord {
+    std::int32_t x;
+    std::int32_t y;
+  };
+
+  // Slot positions in slot order, relative to the panel, in interface pixels;
+  // empty until the first `calcInventorySlotCoords`.
+  static std::vector<SlotCoord> inventorySlotCoords;
+
+  static Item emptyItem();
+  static std::vector<Item> resetInventory();
+  static void calcInventorySlotCoords();
+};

@@ -1,0 +1,296 @@
+#include "orvane/LocalStorage.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "orvane/Log.h"
+#include "orvane/SerializationError.h"
+#include "orvane/platform/FileSystem.h"
+#include "support/StorageTestFolder.h"
+
+using orvane::LocalStorage;
+using orvane::LogCapture;
+using orvane::Value;
+using orvane::platform::FileError;
+using orvane::platform::FileSystem;
+
+namespace {
+
+class LocalStorageTest : public ::testing::Test {
+ protected:
+  // What the exit notification runs at exit, counted.
+  int exitNow() { return storage.app.onExit.dispatch(0); }
+
+  std::string fileOf(const std::string& storePath) { return storage.folder() + "/" + storePath; }
+
+  void writeFile(const std::string& path, const std::string& content) {
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    FileSystem::writeAtomic(path, content);
+  }
+
+  std::vector<std::string> movedAside(const std::string& path) {
+    std::vector<std::string> found;
+    std::filesystem::path file(path);
+    for (const auto& entry : std::filesystem::directory_iterator(file.parent_path())) {
+      std::string name = entry.path().filename().string();
+      if (name.rfind(file.filename().string() + ".corrupt-", 0) == 0) found.push_back(entry.path().string());
+    }
+    return found;
+  }
+
+  StorageTestFolder storage;
+};
+
+TEST_F(LocalStorageTest, PathsStayAbsoluteUnderTheStorageFolder) {
+  const std::string folder = storage.folder();
+  ASSERT_EQ(folder.front(), '/');
+  struct Case {
+    std::string path;
+    std::string file;
+  } cases[] = {
+      {"/Stonewick2/saves/w/data", folder + "/Stonewick2/saves/w/data"},
+      {"Stonewick2\\saves//w\\\\data/", folder + "/Stonewick2/saves/w/data"},
+      {"Stonewick2/Settings", folder + "/Stonewick2/Settings"},
+      {"//Stonewick2/./saves/-3", folder + "/Stonewick2/saves/-3"},
+      {"/save", folder + "/save"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(LocalStorage::validatePath(c.path), c.file) << c.path;
+
+  LocalStorage plain;
+  EXPECT_EQ(plain.name, "save");
+  EXPECT_EQ(plain.fullPath, folder + "/save");
+  LocalStorage settings("Settings", "Stonewick2");
+  EXPECT_EQ(settings.fullPath, folder + "/Stonewick2/Settings");
+  LocalStorage region("/Stonewick2/saves/My World/-1", "/");
+  EXPECT_EQ(region.fullPath, folder + "/Stonewick2/saves/My World/-1");
+}
+
+TEST_F(LocalStorageTest, WithoutAStorageFolderPathsAreRelative) {
+  FileSystem::overrideStorageFolder(std::optional<std::string>());
+  EXPECT_EQ(LocalStorage::validatePath("/Stonewick2//Settings"), "Stonewick2/Settings");
+  FileSystem::overrideStorageFolder(std::nullopt);
+}
+
+TEST_F(LocalStorageTest, PathsThatLeaveTheFolderAreRefused) {
+  struct Case {
+    std::string path;
+    std::string message;
+  } cases[] = {
+      {"/Stonewick2/saves/../../../.bashrc", "Store path leaves the storage folder: \"/Stonewick2/saves/../../../.bashrc\""},
+      {"..", "Store path leaves the storage folder: \"..\""},
+      {"/saves/..\\..\\x", "Store path leaves the storage folder: \"/saves/..\\..\\x\""},
+      {std::string("/saves/a\0/../../x", 17), "Store path holds a NUL character: \"/saves/a\\0/../../x\""},
+      {"/", "Store path names no file: \"/\""},
+      {"/./", "Store path names no file: \"/./\""},
+  };
+  for (const auto& c : cases) {
+    try {
+      LocalStorage::validatePath(c.path);
+      ADD_FAILURE() << "accepted " << c.path;
+    } catch (const std::invalid_argument& error) {
+      EXPECT_EQ(std::string(error.what()), c.message);
+    }
+  }
+  // A world name that climbs out is refused before anything is read or kept.
+  EXPECT_THROW(LocalStorage("/Stonewick2/saves/../../../../etc/data", "/"), std::invalid_argument);
+  EXPECT_EQ(exitNow(), 0);
+}
+
+TEST_F(LocalStorageTest, SavedDataLoadsIntoANewStore) {
+  {
+    LocalStorage store("/Stonewick2/saves/w/data", "/");
+    store.data.set("seed", 12345);
+    store.data.set("name", "my world");
+    store.data.set("inventory", Value::array({Value::map({{"type", "stone"}, {"count", 64}}), nullptr}));
+    store.save();
+  }
+  std::string file = fileOf("Stonewick2/saves/w/data");
+  EXPECT_EQ(FileSystem::readText(file),
+            "by4:seedi12345y4:namey10:my%20worldy9:inventoryaby4:typey5:stoney5:counti64hnhh");
+
+  LocalStorage again("/Stonewick2/saves/w/data", "/");
+  EXPECT_EQ(again.lastLoad(), LocalStorage::LoadResult::Loaded);
+  EXPECT_EQ(again.data.get("seed").toInt(), 12345);
+  EXPECT_EQ(again.data.get("inventory").at(0).get("type").asString(), "stone");
+
+  // Saving null writes "n", which no longer loads as a store.
+  again.data = Value();
+  again.save();
+  EXPECT_EQ(FileSystem::readText(file), "n");
+}
+
+TEST_F(LocalStorageTest, CallbacksRunOnceAndLoadRegistersOnce) {
+  int firstLoads = 0;
+  std::vector<Value> loaded;
+  LocalStorage store("Settings", "Stonewick2", [&](LocalStorage& s) {
+    ++firstLoads;
+    s.data.set("fromCallback", true);
+  });
+  EXPECT_EQ(firstLoads, 1);
+  EXPECT_FALSE(store.callbackWhenLoaded);
+  EXPECT_EQ(store.lastLoad(), LocalStorage::LoadResult::NoFile);
+
+  // No file yet: a second load keeps what the caller put there.
+  store.data.set("kept", 7);
+  Value result = store.load([&](const Value& data) { loaded.push_back(data); });
+  EXPECT_EQ(firstLoads, 1);
+  ASSERT_EQ(loaded.size(), 1u);
+  EXPECT_TRUE(loaded[0].same(store.data));
+  EXPECT_TRUE(result.same(store.data));
+  EXPECT_EQ(store.data.get("kept").toInt(), 7);
+  EXPECT_TRUE(store.data.get("fromCallback").toBool());
+
+  EXPECT_EQ(exitNow(), 1);
+  EXPECT_EQ(LocalStorage("Settings", "Stonewick2").data.get("kept").toInt(), 7);
+}
+
+TEST_F(LocalStorageTest, EveryLiveStoreWritesAtExitInRegistrationOrder) {
+  LocalStorage first("/Stonewick2/saves/w/0", "/");
+  LocalStorage second("/Stonewick2/saves/w/0", "/");
+  first.data.set("who", "first");
+  second.data.set("who", "second");
+  EXPECT_FALSE(first.data.same(second.data));
+  {
+    LocalStorage dropped("/Stonewick2/saves/w/1", "/");
+    dropped.data.set("who", "dropped");
+  }
+  EXPECT_EQ(exitNow(), 2);
+  EXPECT_EQ(FileSystem::readText(first.fullPath), "by3:whoy6:secondh");
+  EXPECT_FALSE(FileSystem::exists(fileOf("Stonewick2/saves/w/1")));
+}
+
+TEST_F(LocalStorageTest, DestroyDeletesTheFileAndTheExitSave) {
+  LocalStorage store("/Stonewick2/saves/w/data", "/");
+  store.data.set("a", 1);
+  store.save();
+  ASSERT_TRUE(FileSystem::exists(store.fullPath));
+
+  EXPECT_EQ(&store.destroy(), &store);
+  EXPECT_FALSE(FileSystem::exists(store.fullPath));
+  EXPECT_EQ(store.data.get("a").toInt(), 1);
+  EXPECT_EQ(exitNow(), 0);
+  EXPECT_FALSE(FileSystem::exists(store.fullPath));
+
+  store.save();
+  EXPECT_TRUE(FileSystem::exists(store.fullPath));
+  store.destroy();
+  EXPECT_NO_THROW(store.destroy());
+
+  LocalStorage readOnly("/Stonewick2/saves/w/data", "/");
+  readOnly.removeSaveOnExitListener();
+  EXPECT_EQ(exitNow(), 0);
+}
+
+TEST_F(LocalStorageTest, UnreadableFilesAreMovedAsideNeverOverwritten) {
+  struct Case {
+    const char* what;
+    std::string content;
+  } cases[] = {
+      {"empty", ""},
+      {"torn", "by4:seedi12345y4:namey8:my%20w"},
+      {"not a map", "ai1h"},
+      {"a refused item", "by4:seedcy3:Evilgh"},
+      {"binary", std::string("\0\x01\xFF", 3)},
+  };
+  for (const auto& c : cases) {
+    std::string file = fileOf("Stonewick2/saves/w/data");
+    writeFile(file, c.content);
+    LogCapture log;
+    int callbacks = 0;
+    {
+      LocalStorage store("/Stonewick2/saves/w/data", "/", [&](LocalStorage&) { ++callbacks; });
+      EXPECT_EQ(store.lastLoad(), LocalStorage::LoadResult::MovedAside) << c.what;
+      EXPECT_EQ(callbacks, 1) << c.what;
+      ASSERT_TRUE(store.data.isMap()) << c.what;
+      EXPECT_EQ(store.data.size(), 0u) << c.what;
+      EXPECT_FALSE(FileSystem::exists(file)) << c.what;
+      ASSERT_FALSE(store.movedAsidePath().empty());
+      EXPECT_EQ(FileSystem::readText(store.movedAsidePath()), c.content) << c.what;
+      EXPECT_TRUE(log.contains("Unreadable store " + file)) << log.text();
+      EXPECT_TRUE(log.contains(store.movedAsidePath())) << log.text();
+
+      // The exit save writes the (empty) map beside the kept file.
+      EXPECT_EQ(exitNow(), 1);
+      EXPECT_EQ(FileSystem::readText(file), "bh");
+      EXPECT_EQ(FileSystem::readText(store.movedAsidePath()), c.content);
+      FileSystem::remove(store.movedAsidePath());
+    }
+  }
+}
+
+TEST_F(LocalStorageTest, AFileThatCannotBeReadIsRaisedAndNeverWritten) {
+  std::string path = fileOf("Stonewick2/saves/w/data");
+  std::filesystem::create_directories(path);
+  int callbacks = 0;
+  try {
+    LocalStorage store("/Stonewick2/saves/w/data", "/", [&](LocalStorage&) { ++callbacks; });
+    ADD_FAILURE() << "a folder was read as a store";
+  } catch (const FileError& error) {
+    EXPECT_NE(std::string(error.what()).find(path), std::string::npos) << error.what();
+  }
+  EXPECT_EQ(callbacks, 0);
+  EXPECT_EQ(exitNow(), 0);
+  EXPECT_TRUE(FileSystem::isDirectory(path));
+}
+
+TEST_F(LocalStorageTest, OversizedFilesAreNotRead) {
+  std::string file = fileOf("Stonewick2/saves/w/0");
+  writeFile(file, "bh");
+  // Sparse: a file past the limit without writing it.
+  ASSERT_EQ(::truncate(file.c_str(), static_cast<off_t>(LocalStorage::kMaxFileSize) + 1), 0);
+  LogCapture log;
+  LocalStorage store("/Stonewick2/saves/w/0", "/");
+  EXPECT_EQ(store.lastLoad(), LocalStorage::LoadResult::MovedAside);
+  EXPECT_TRUE(log.contains("bytes is more than")) << log.text();
+  FileSystem::remove(store.movedAsidePath());
+}
+
+TEST_F(LocalStorageTest, AFailedSaveLeavesTheOldFile) {
+  LocalStorage store("/Stonewick2/saves/w/data", "/");
+  store.data.set("good", true);
+  store.save();
+  Value loop = Value::array();
+  loop.push(loop);
+  store.data.set("loop", loop);
+  EXPECT_THROW(store.save(), orvane::SerializationError);
+  EXPECT_EQ(FileSystem::readText(store.fullPath), "by4:goodth");
+  loop.asArray().clear();
+}
+
+TEST_F(LocalStorageTest, AFailingExitSaveIsLoggedAndTheOthersStillWrite) {
+  LocalStorage broken("/Stonewick2/saves/w/0", "/");
+  Value loop = Value::array();
+  loop.push(loop);
+  broken.data.set("loop", loop);
+  LocalStorage fine("/Stonewick2/saves/w/1", "/");
+  fine.data.set("ok", true);
+
+  LogCapture log;
+  EXPECT_EQ(exitNow(), 2);
+  EXPECT_TRUE(log.contains("Cannot save " + broken.fullPath + " at exit")) << log.text();
+  EXPECT_EQ(FileSystem::readText(fine.fullPath), "by2:okth");
+  loop.asArray().clear();
+}
+
+TEST_F(LocalStorageTest, AThrowingFirstLoadCallbackLeavesNoListener) {
+  EXPECT_THROW(LocalStorage("Settings", "Stonewick2", [](LocalStorage&) { throw std::runtime_error("boom"); }),
+               std::runtime_error);
+  EXPECT_EQ(exitNow(), 0);
+}
+
+TEST_F(LocalStorageTest, MkdirCreatesEveryMissingFolder) {
+  std::string deep = storage.root() + "/a/./b//c";
+  LocalStorage::mkdir(deep);
+  EXPECT_TRUE(FileSystem::isDirectory(storage.root() + "/a/b/c"));
+  EXPECT_NO_THROW(LocalStorage::mkdir(deep));
+}
+
+}  // namespace

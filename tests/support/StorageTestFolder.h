@@ -1,0 +1,49 @@
+#pragma once
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+#include "orvane/platform/Application.h"
+#include "orvane/platform/FileSystem.h"
+
+// A storage folder of its own for one test: XDG_DATA_HOME points into a new
+// temporary folder while the object lives, and an application named like the
+// game exists, so stores land in <temp>/Quenbrook/Stonewick 2/.
+class StorageTestFolder {
+ public:
+  StorageTestFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "stonewick-store-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("Cannot create a temporary folder");
+    root_ = pattern;
+    if (const char* old = getenv("XDG_DATA_HOME")) previous_ = old;
+    setenv("XDG_DATA_HOME", root_.c_str(), 1);
+    orvane::platform::FileSystem::overrideStorageFolder(std::nullopt);
+    app.setMeta("company", "Quenbrook");
+    app.setMeta("file", "Stonewick 2");
+  }
+  ~StorageTestFolder() {
+    if (previous_) {
+      setenv("XDG_DATA_HOME", previous_->c_str(), 1);
+    } else {
+      unsetenv("XDG_DATA_HOME");
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(root_, ignored);
+  }
+  StorageTestFolder(const StorageTestFolder&) = delete;
+  StorageTestFolder& operator=(const StorageTestFolder&) = delete;
+
+  const std::string& root() const { return root_; }
+  // The storage folder as the stores see it.
+  std::string folder() const { return root_ + "/Quenbrook/Stonewick 2"; }
+
+  orvane::platform::Application app;
+
+ private:
+  std::string root_;
+  std::optional<std::string> previous_;
+};
