@@ -75,8 +75,10 @@ TEST(SubprocessDialog, ExitCodesAndOutputBecomeResults) {
     std::string message;
   };
   const std::vector<Case> cases = {
-      {"chosen", {{"zenity", exited(0, "/home/me/pack one.png\n")}}, Status::Chosen, "/home/me/pack one.png", {"zenity"}, ""},
-      {"trailing spaces belong to the name", {{"zenity", exited(0, "/tmp/a \n")}}, Status::Chosen, "/tmp/a ", {"zenity"}, ""},
+      {"chosen", {{"zenity", exited(0, "/home/me/pack one.png\n")}}, Status::Chosen, "/home/me/pack one.png",
+       {"zenity"}, ""},
+      {"trailing spaces belong to the name", {{"zenity", exited(0, "/tmp/a \n")}}, Status::Chosen, "/tmp/a ",
+       {"zenity"}, ""},
       {"next tool when the first is missing", {{"kdialog", exited(0, "/k.png\n")}, {"yad", exited(0, "/y\n")}},
        Status::Chosen, "/k.png", {"zenity", "kdialog"}, ""},
       {"last tool", {{"yad", exited(0, "/y.png\n")}}, Status::Chosen, "/y.png", {"zenity", "kdialog", "yad"}, ""},
