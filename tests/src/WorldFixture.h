@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -22,13 +23,13 @@
 namespace fixture {
 
 // Pins the random source while it lives: the given numbers in turn, then the
-// last one for ever (0.5 when none are given).
+// last one for ever; without numbers, a seeded sequence.
 class PinnedRandom {
  public:
   explicit PinnedRandom(std::vector<double> numbers = {}) : numbers_(std::move(numbers)) {
     previous_ = orvane::Random::setSource([this] {
       ++drawn_;
-      if (numbers_.empty()) return 0.5;
+      if (numbers_.empty()) return static_cast<double>(sequence_() >> 11) * 0x1.0p-53;
       double r = numbers_[next_];
       if (next_ + 1 < numbers_.size()) ++next_;
       return r;
@@ -49,6 +50,7 @@ class PinnedRandom {
   std::vector<double> numbers_;
   std::size_t next_ = 0;
   std::size_t drawn_ = 0;
+  std::mt19937_64 sequence_{42};
   orvane::Random::Source previous_;
 };
 
