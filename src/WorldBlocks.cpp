@@ -127,11 +127,10 @@ bool World::setFG(double x, double y, BlockId id, bool refresh) {
              Value::map({{"chance", 200}, {"blockX", x}, {"blockY", y}}));
   }
 
-  const std::string& key = WorldChunk::cellKey(lx, ly);
   if (BlockInfo::has(id, BlockInfo::UniqueUpdate)) {
-    chunk->updateBlocks.set(key, WorldChunk::UpdateBlock{lx, ly});
+    chunk->updateBlocks.set(lx, ly);
   } else {
-    chunk->updateBlocks.remove(key);
+    chunk->updateBlocks.remove(lx, ly);
   }
   cell->fg = id;
 
@@ -220,7 +219,7 @@ bool World::mineFG(double x, double y, bool dropItem, bool refresh) {
   } else if (old == k.wool && cell->dataFG.isMap()) {
     dropData = Value::map({{"type", cell->dataFG.get("type")}});
   }
-  chunk->updateBlocks.remove(key);
+  chunk->updateBlocks.remove(lx, ly);
   if (dropItem) addDrop(true, old.name(), x, y, 1, dropData, cell->dataFG);
   cell->resetFG();
   return true;

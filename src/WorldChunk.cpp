@@ -42,6 +42,24 @@ const BlockData* WorldChunk::getBlock(std::int32_t x, std::int32_t y) const {
   return &blocks->cells[static_cast<std::size_t>(x * 8 + y)];
 }
 
+void WorldChunk::UpdateBlocks::set(std::int32_t x, std::int32_t y) {
+  if (has(x, y)) return;
+  order_.push_back(UpdateBlock{x & 7, y & 7});
+  mask_ |= std::uint64_t{1} << bit(x, y);
+}
+
+bool WorldChunk::UpdateBlocks::remove(std::int32_t x, std::int32_t y) {
+  if (!has(x, y)) return false;
+  mask_ &= ~(std::uint64_t{1} << bit(x, y));
+  for (auto it = order_.begin(); it != order_.end(); ++it) {
+    if (it->x == (x & 7) && it->y == (y & 7)) {
+      order_.erase(it);
+      break;
+    }
+  }
+  return true;
+}
+
 void WorldChunk::render(World& world, bool relight) {
   // Until chunk drawing arrives this keeps only the bookkeeping the world and
   // lighting rely on: the chunk counts as drawn and is filed as such.

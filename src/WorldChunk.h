@@ -42,6 +42,25 @@ class WorldChunk : public std::enable_shared_from_this<WorldChunk> {
     std::int32_t y = 0;
     friend bool operator==(const UpdateBlock&, const UpdateBlock&) = default;
   };
+  // The cells with per-frame block updates, in the order they were added. A
+  // cell's key is cellKey(x, y).
+  class UpdateBlocks {
+   public:
+    std::size_t size() const { return order_.size(); }
+    bool empty() const { return order_.empty(); }
+    auto begin() const { return order_.begin(); }
+    auto end() const { return order_.end(); }
+    const UpdateBlock& front() const { return order_.front(); }
+    bool has(std::int32_t x, std::int32_t y) const { return (mask_ >> bit(x, y)) & 1u; }
+    // Adds the cell at the end, or leaves it where it is.
+    void set(std::int32_t x, std::int32_t y);
+    bool remove(std::int32_t x, std::int32_t y);
+
+   private:
+    static unsigned bit(std::int32_t x, std::int32_t y) { return static_cast<unsigned>((x & 7) * 8 + (y & 7)); }
+    std::vector<UpdateBlock> order_;
+    std::uint64_t mask_ = 0;
+  };
   // The cells of a chunk that has any: 64 slots indexed x * 8 + y, and which
   // of them hold a cell.
   struct Cells {
@@ -68,7 +87,7 @@ class WorldChunk : public std::enable_shared_from_this<WorldChunk> {
   // Null until the first cell is made (or a record with cells is read).
   std::unique_ptr<Cells> blocks;
   std::optional<LightMap> lights;
-  WorldKeyedMap<std::string, UpdateBlock> updateBlocks;
+  UpdateBlocks updateBlocks;
   std::optional<WorldKeyedMap<std::string, EntityRef>> entities;
   bool isLoaded = false;
   bool isRenderable = false;

@@ -204,7 +204,7 @@ void WorldChunk::deserialize(const Value& record) {
         BlockData cell = BlockData::deserialize(bytes, blockRegistry);
         BlockData* slot = getBlock(x, y, true);
         *slot = std::move(cell);
-        if (BlockInfo::has(slot->fg, BlockInfo::UniqueUpdate)) updateBlocks.set(cellKey(x, y), UpdateBlock{x, y});
+        if (BlockInfo::has(slot->fg, BlockInfo::UniqueUpdate)) updateBlocks.set(x, y);
       } catch (const std::exception& error) {
         ORVANE_LOG("Warning! Cell " + cellKey(x, y) + " of chunk " + id + " in region " + std::to_string(regionX) +
                    " left out: " + error.what());

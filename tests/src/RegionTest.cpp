@@ -173,7 +173,7 @@ TEST_F(RegionTest, ARegionComesBackFromItsFile) {
   EXPECT_EQ(bgId(3, 200), "stone");
   EXPECT_EQ(id(149, 200), "lava");
   EXPECT_EQ(bgId(151, 200), "dirt");
-  EXPECT_TRUE(world->findChunk(18, 25)->updateBlocks.has("bX5Y0"));
+  EXPECT_TRUE(world->findChunk(18, 25)->updateBlocks.has(5, 0));
   ASSERT_TRUE(world->findChunk(18, 25)->lights);
   EXPECT_TRUE(world->findChunk(18, 25)->lights->find("bX5Y0"));
   EXPECT_EQ(world->drops.get("drop1").get("count").toInt(), 3);

@@ -112,7 +112,7 @@ TEST_F(WorldBlocksTest, SaplingsAndCottonGrowOnlyOnSoilWithATimer) {
   EXPECT_FALSE(world->setFG(20, 205, "sapling_birch"));
   EXPECT_EQ(id(20, 205), "grass_short");
   EXPECT_FALSE(world->timers.has("20x205"));
-  EXPECT_TRUE(chunkAt(20, 205)->updateBlocks.has("bX4Y5"));
+  EXPECT_TRUE(chunkAt(20, 205)->updateBlocks.has(4, 5));
 }
 
 TEST_F(WorldBlocksTest, LightGivingBlocks) {
@@ -147,13 +147,13 @@ TEST_F(WorldBlocksTest, ReplacingABlockMinesItWithoutADrop) {
 
 TEST_F(WorldBlocksTest, UpdateCellsFollowThePlacedKind) {
   world->setFG(3, 201, "grass_short");
-  ASSERT_TRUE(chunkAt(3, 201)->updateBlocks.has("bX3Y1"));
-  EXPECT_EQ(*chunkAt(3, 201)->updateBlocks.find("bX3Y1"), (WorldChunk::UpdateBlock{3, 1}));
+  ASSERT_EQ(chunkAt(3, 201)->updateBlocks.size(), 1u);
+  EXPECT_EQ(chunkAt(3, 201)->updateBlocks.front(), (WorldChunk::UpdateBlock{3, 1}));
   world->setFG(3, 201, "stone");
-  EXPECT_FALSE(chunkAt(3, 201)->updateBlocks.has("bX3Y1"));
+  EXPECT_FALSE(chunkAt(3, 201)->updateBlocks.has(3, 1));
   world->setFG(3, 201, "lava");
   world->mineFG(3, 201);
-  EXPECT_FALSE(chunkAt(3, 201)->updateBlocks.has("bX3Y1"));
+  EXPECT_FALSE(chunkAt(3, 201)->updateBlocks.has(3, 1));
 }
 
 TEST_F(WorldBlocksTest, ABlockOnAChunkBorderRedrawsTheChunksItBorders) {

@@ -176,8 +176,8 @@ TEST_F(WorldChunkTest, ReadingAddsUpdateCellsForKindsThatAskForThem) {
       {{"r", Value::array({0, 1})},
        {"b", Value::array({nullptr, nullptr, nullptr, nullptr, column})}}));
   ASSERT_EQ(c->updateBlocks.size(), 1u);
-  EXPECT_EQ(c->updateBlocks.front().first, "bX4Y7");
-  EXPECT_EQ(c->updateBlocks.front().second, (WorldChunk::UpdateBlock{4, 7}));
+  EXPECT_EQ(c->updateBlocks.front(), (WorldChunk::UpdateBlock{4, 7}));
+  EXPECT_TRUE(c->updateBlocks.has(4, 7));
 }
 
 TEST_F(WorldChunkTest, EntityReferencesWithoutTheirRecordAreDroppedWithAWarning) {

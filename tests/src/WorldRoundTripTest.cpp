@@ -44,7 +44,7 @@ class WorldRoundTripTest : public WorldTestBase {
         for (const auto& [k, light] : *chunk->lights) lights.set(k, light.serialize());
       }
       Value updates = Value::array();
-      for (const auto& [k, u] : chunk->updateBlocks) updates.push(k);
+      for (const auto& u : chunk->updateBlocks) updates.push(WorldChunk::cellKey(u.x, u.y));
       Value entities = Value::array();
       if (chunk->entities) {
         for (const auto& [k, ref] : *chunk->entities) entities.push(ref.type + " " + k);
