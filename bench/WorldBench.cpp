@@ -143,6 +143,33 @@ void BM_SaveRegion(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveRegion)->Unit(benchmark::kMillisecond);
 
+// The two halves of a save: every chunk record rebuilt, then the file written.
+void BM_RegionChunkRecords(benchmark::State& state) {
+  setting();
+  auto world = newWorld("bench-records");
+  fillRegion(*world);
+  Region* region = world->getRegion(0);
+  for (auto _ : state) {
+    for (auto& [cx, column] : region->worldChunks) {
+      for (auto& [cy, chunk] : column) region->saveChunk(*chunk);
+    }
+  }
+  world->close();
+}
+BENCHMARK(BM_RegionChunkRecords)->Unit(benchmark::kMillisecond);
+
+void BM_RegionWriteOnly(benchmark::State& state) {
+  setting();
+  auto world = newWorld("bench-writeonly");
+  fillRegion(*world);
+  Region* region = world->getRegion(0);
+  region->needsSave = true;
+  region->save(true);
+  for (auto _ : state) region->storage->save();
+  world->close();
+}
+BENCHMARK(BM_RegionWriteOnly)->Unit(benchmark::kMillisecond);
+
 void BM_LoadRegion(benchmark::State& state) {
   setting();
   {

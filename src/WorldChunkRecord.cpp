@@ -6,6 +6,7 @@
 //   "l"  light records by cell key, or null
 //   "e"  {"type", "id"} by entity id, or null
 
+#include <array>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -22,70 +23,70 @@ namespace {
 constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
 void encodeBase64(const orvane::Bytes& bytes, std::string& out) {
-  out.clear();
-  out.reserve((bytes.size() + 2) / 3 * 4);
+  out.resize((bytes.size() + 2) / 3 * 4);
+  char* to = out.data();
   std::size_t i = 0;
   for (; i + 3 <= bytes.size(); i += 3) {
     std::uint32_t n = (std::uint32_t{bytes[i]} << 16) | (std::uint32_t{bytes[i + 1]} << 8) | bytes[i + 2];
-    out += kAlphabet[(n >> 18) & 63];
-    out += kAlphabet[(n >> 12) & 63];
-    out += kAlphabet[(n >> 6) & 63];
-    out += kAlphabet[n & 63];
+    *to++ = kAlphabet[(n >> 18) & 63];
+    *to++ = kAlphabet[(n >> 12) & 63];
+    *to++ = kAlphabet[(n >> 6) & 63];
+    *to++ = kAlphabet[n & 63];
   }
   std::size_t rest = bytes.size() - i;
-  if (rest == 1) {
+  if (rest > 0) {
     std::uint32_t n = std::uint32_t{bytes[i]} << 16;
-    out += kAlphabet[(n >> 18) & 63];
-    out += kAlphabet[(n >> 12) & 63];
-    out += "==";
-  } else if (rest == 2) {
-    std::uint32_t n = (std::uint32_t{bytes[i]} << 16) | (std::uint32_t{bytes[i + 1]} << 8);
-    out += kAlphabet[(n >> 18) & 63];
-    out += kAlphabet[(n >> 12) & 63];
-    out += kAlphabet[(n >> 6) & 63];
-    out += '=';
+    if (rest == 2) n |= std::uint32_t{bytes[i + 1]} << 8;
+    *to++ = kAlphabet[(n >> 18) & 63];
+    *to++ = kAlphabet[(n >> 12) & 63];
+    *to++ = rest == 2 ? kAlphabet[(n >> 6) & 63] : '=';
+    *to++ = '=';
   }
 }
 
-int base64Digit(char c) {
-  if (c >= 'A' && c <= 'Z') return c - 'A';
-  if (c >= 'a' && c <= 'z') return c - 'a' + 26;
-  if (c >= '0' && c <= '9') return c - '0' + 52;
-  if (c == '+') return 62;
-  if (c == '/') return 63;
-  return -1;
+// The value of each Base64 digit, -1 for any other character.
+const std::array<std::int8_t, 256>& base64Digits() {
+  static const std::array<std::int8_t, 256> table = [] {
+    std::array<std::int8_t, 256> t;
+    t.fill(-1);
+    for (int i = 0; i < 64; ++i) t[static_cast<unsigned char>(kAlphabet[i])] = static_cast<std::int8_t>(i);
+    return t;
+  }();
+  return table;
 }
 
 // Strict: whole groups of four, padding only at the end.
 bool decodeBase64(const std::string& text, orvane::Bytes& out) {
-  out.clear();
-  if (text.size() % 4 != 0) return false;
-  out.reserve(text.size() / 4 * 3);
-  for (std::size_t i = 0; i < text.size(); i += 4) {
-    bool last = i + 4 == text.size();
-    int d[4];
-    int pad = 0;
+  const std::size_t n = text.size();
+  if (n % 4 != 0) return false;
+  std::size_t pad = 0;
+  if (n > 0 && text[n - 1] == '=') pad = text[n - 2] == '=' ? 2 : 1;
+  out.resize(n / 4 * 3 - pad);
+  const auto& digits = base64Digits();
+  const auto* in = reinterpret_cast<const unsigned char*>(text.data());
+  std::uint8_t* to = out.data();
+  for (std::size_t i = 0; i < n; i += 4) {
+    const bool last = i + 4 == n;
+    const int keep = last ? 4 - static_cast<int>(pad) : 4;
+    std::uint32_t v = 0;
     for (int k = 0; k < 4; ++k) {
-      char c = text[i + static_cast<std::size_t>(k)];
-      if (c == '=' && last && k >= 2) {
-        d[k] = 0;
-        ++pad;
-        continue;
-      }
-      if (pad > 0) return false;
-      d[k] = base64Digit(c);
-      if (d[k] < 0) return false;
+      int d = k < keep ? digits[in[i + static_cast<std::size_t>(k)]] : 0;
+      if (d < 0) return false;
+      v = (v << 6) | static_cast<std::uint32_t>(d);
     }
-    std::uint32_t n = (static_cast<std::uint32_t>(d[0]) << 18) | (static_cast<std::uint32_t>(d[1]) << 12) |
-                      (static_cast<std::uint32_t>(d[2]) << 6) | static_cast<std::uint32_t>(d[3]);
-    out.push_back(static_cast<std::uint8_t>(n >> 16));
-    if (pad < 2) out.push_back(static_cast<std::uint8_t>(n >> 8));
-    if (pad < 1) out.push_back(static_cast<std::uint8_t>(n));
+    *to++ = static_cast<std::uint8_t>(v >> 16);
+    if (keep > 2) *to++ = static_cast<std::uint8_t>(v >> 8);
+    if (keep > 3) *to++ = static_cast<std::uint8_t>(v);
   }
   return true;
 }
 
 std::string textOf(const Value& v) { return v.isString() ? v.asString() : v.toString(); }
+
+std::vector<std::int16_t>& paletteScratch() {
+  static std::vector<std::int16_t> scratch;
+  return scratch;
+}
 
 }  // namespace
 
@@ -93,8 +94,28 @@ Value WorldChunk::serialize() {
   Value b;
   if (blocks) {
     blockRegistry.clear();
+    // Palette index by id handle, so that a cell without data, the most of
+    // them, is written without searching the palette.
+    std::vector<std::int16_t>& indexOf = paletteScratch();
+    if (indexOf.size() < BlockId::count()) indexOf.resize(BlockId::count(), -1);
+    struct Reset {
+      std::vector<std::int16_t>& table;
+      const std::vector<BlockId>& used;
+      ~Reset() {
+        for (BlockId id : used) table[id.handle()] = -1;
+      }
+    } reset{indexOf, blockRegistry};
+    auto paletteIndex = [&](BlockId id) {
+      std::int16_t& at = indexOf[id.handle()];
+      if (at < 0) {
+        at = static_cast<std::int16_t>(blockRegistry.size());
+        blockRegistry.push_back(id);
+      }
+      return static_cast<std::uint8_t>(at);
+    };
     b = Value::array();
     auto& columns = b.asArray();
+    columns.reserve(8);
     orvane::Bytes bytes;
     std::string text;
     for (std::int32_t x = 0; x < 8; ++x) {
@@ -102,13 +123,24 @@ Value WorldChunk::serialize() {
         BlockData* cell = getBlock(x, y);
         if (!cell) continue;
         if (columns.size() <= static_cast<std::size_t>(x)) columns.resize(static_cast<std::size_t>(x) + 1);
-        if (!columns[static_cast<std::size_t>(x)].isArray()) columns[static_cast<std::size_t>(x)] = Value::array();
+        if (!columns[static_cast<std::size_t>(x)].isArray()) {
+          columns[static_cast<std::size_t>(x)] = Value::array();
+          columns[static_cast<std::size_t>(x)].asArray().reserve(8);
+        }
         auto& column = columns[static_cast<std::size_t>(x)].asArray();
         column.resize(static_cast<std::size_t>(y));
+        // The foreground enters the palette before the background.
+        std::uint8_t fg = paletteIndex(cell->fg);
+        std::uint8_t bg = paletteIndex(cell->bg);
         bytes.clear();
-        cell->serializeInto(bytes, blockRegistry);
+        if (cell->dataFG.isMap() || cell->dataBG.isMap()) {
+          cell->serializeInto(bytes, blockRegistry);
+        } else {
+          bytes.push_back(fg);
+          bytes.push_back(bg);
+        }
         encodeBase64(bytes, text);
-        column.emplace_back(text);
+        column.emplace_back(std::string_view(text));
       }
     }
   }
@@ -201,9 +233,17 @@ void WorldChunk::deserialize(const Value& record) {
         continue;
       }
       try {
-        BlockData cell = BlockData::deserialize(bytes, blockRegistry);
-        BlockData* slot = getBlock(x, y, true);
-        *slot = std::move(cell);
+        BlockData* slot = nullptr;
+        if (bytes.size() == 2 && bytes[0] < blockRegistry.size() && bytes[1] < blockRegistry.size()) {
+          // Two palette indices and no data: most cells.
+          slot = getBlock(x, y, true);
+          slot->fg = blockRegistry[bytes[0]];
+          slot->bg = blockRegistry[bytes[1]];
+        } else {
+          BlockData cell = BlockData::deserialize(bytes, blockRegistry);
+          slot = getBlock(x, y, true);
+          *slot = std::move(cell);
+        }
         if (BlockInfo::has(slot->fg, BlockInfo::UniqueUpdate)) updateBlocks.set(x, y);
       } catch (const std::exception& error) {
         ORVANE_LOG("Warning! Cell " + cellKey(x, y) + " of chunk " + id + " in region " + std::to_string(regionX) +
