@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <random>
 
 #include "WorldFixture.h"
 #include "orvane/Log.h"
@@ -338,4 +339,68 @@ TEST_F(RegionTest, ClosingAWorldTakesItsStoresOffTheExitList) {
   storage.app.onExit.dispatch(0);
   EXPECT_FALSE(FileSystem::exists(regionPath(0)));
   EXPECT_FALSE(FileSystem::exists(storePath("test/data")));
+}
+
+namespace {
+
+// Replaces one node of a tree, chosen by rng, with a value of another kind.
+void damage(Value& node, std::mt19937& rng, int depth = 0) {
+  auto junk = [&]() -> Value {
+    switch (rng() % 8) {
+      case 0: return Value();
+      case 1: return Value(static_cast<int>(rng() % 2000) - 1000);
+      case 2: return Value(1e300);
+      case 3: return Value("AAE=");
+      case 4: return Value("=#!");
+      case 5: return Value::array({Value(static_cast<int>(rng() % 300)), "x"});
+      case 6: return Value::map({{"type", "drop"}, {"id", "drop9"}});
+      default: return Value(true);
+    }
+  };
+  if ((node.isMap() || node.isArray()) && node.size() > 0 && depth < 6 && rng() % 4 != 0) {
+    if (node.isMap()) {
+      auto keys = node.asMap().keys();
+      Value& child = node.asMap()[keys[rng() % keys.size()]];
+      damage(child, rng, depth + 1);
+    } else {
+      damage(node.asArray()[rng() % node.size()], rng, depth + 1);
+    }
+    return;
+  }
+  node = junk();
+}
+
+}  // namespace
+
+TEST_F(RegionTest, DamagedRegionFilesNeverStopTheGame) {
+  world->setFG(3, 200, "wool");
+  world->setDataFG(3, 200, "type", "red");
+  world->setFG(9, 200, "stone");
+  world->setFG(10, 200, "torch");
+  world->addDrop(false, "coal", 4, 201, 2);
+  world->addObject("chest", 6, 200);
+  world->addTimer("t", "campfire", 2, 200, 0.2);
+  world->saveAll();
+  Value good = readFile(regionPath(0));
+  world->close();
+  world.reset();
+
+  orvane::LogCapture quiet;
+  std::mt19937 rng(21);
+  for (int round = 0; round < 300; ++round) {
+    Value bad = orvane::Unserializer::read(orvane::Serializer::write(good));
+    for (int hits = 0; hits < 1 + round % 4; ++hits) damage(bad, rng);
+    if (!bad.isMap()) continue;
+    writeFile(regionPath(0), bad);
+    std::shared_ptr<World> w;
+    World::fromSave("test", [&](std::shared_ptr<World> opened) { w = opened; }, [] {});
+    ASSERT_TRUE(w);
+    Region* region = w->getRegion(0);
+    ASSERT_TRUE(region->isLoaded) << round;
+    w->getFG(3, 200);
+    w->setFG(5, 200, "dirt");
+    w->saveAll();
+    w->close();
+    quiet.clear();
+  }
 }
