@@ -179,7 +179,9 @@ void AudioSource::setPitch(double pitch) {
 }
 
 void AudioSource::setPosition(double x, double y, double z) {
-  if (!alSource_ || !std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z)) return;
+  if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z)) return;
+  position_ = {x, y, z};
+  if (!alSource_) return;
   device_->makeCurrent();
   alSource3f(alSource_, AL_POSITION, static_cast<ALfloat>(x), static_cast<ALfloat>(y), static_cast<ALfloat>(z));
 }

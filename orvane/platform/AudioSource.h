@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -50,6 +51,7 @@ class AudioSource : public std::enable_shared_from_this<AudioSource> {
 
   double gain() const { return gain_; }
   double pitch() const { return pitch_; }
+  const std::array<double, 3>& position() const { return position_; }
   std::optional<std::int32_t> length() const { return length_; }
   std::int32_t offset() const { return offset_; }
   std::int32_t loops() const { return loops_; }
@@ -86,6 +88,7 @@ class AudioSource : public std::enable_shared_from_this<AudioSource> {
 
   State state_ = State::Stopped;
   double gain_ = 1, pitch_ = 1;
+  std::array<double, 3> position_{0, 0, 0};
   std::optional<std::int32_t> length_;
   std::int32_t offset_ = 0;
   std::int32_t loops_ = 0;
