@@ -25,6 +25,7 @@ struct MemoryReader {
     std::size_t want = size * count;
     std::size_t left = r->bytes.size() - r->at;
     std::size_t n = std::min(want, left) / size * size;
+    if (n == 0) return 0;
     std::memcpy(out, r->bytes.data() + r->at, n);
     r->at += n;
     return n / size;
