@@ -31,12 +31,14 @@ class BareApplication : public Application {
 
 }  // namespace
 
-int runBareWindow(const std::string& title, int width, int height) {
+int runBareWindow(const std::string& title, int width, int height, const std::vector<std::string>& arguments) {
   BareApplication application;
   WindowAttributes attributes;
   attributes.title = title;
   attributes.width = width;
   attributes.height = height;
+  attributes.frameRate = 30;
+  attributes.applyCommandLine(arguments);
   SdlRunner runner(application, attributes);
   return runner.run();
 }
