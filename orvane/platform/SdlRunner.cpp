@@ -14,6 +14,12 @@
 namespace orvane::platform {
 
 SdlRunner::SdlRunner(Application& application, const WindowAttributes& attributes) : application_(application) {
+  // On X11 the ES context comes through EGL rather than GLX. With a missing
+  // or broken GL driver, GLX falls back to indirect rendering, which most X
+  // servers refuse with an X error that ends the process before the game can
+  // say anything; EGL reports the same failure as an error, and the game
+  // shows its message. (The environment variable still decides when set.)
+  SDL_SetHintWithPriority(SDL_HINT_VIDEO_X11_FORCE_EGL, "1", SDL_HINT_DEFAULT);
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     throw std::runtime_error(std::string("Cannot start the video system: ") + SDL_GetError());
   }

@@ -39,7 +39,8 @@ SdlWindow::SdlWindow(const WindowAttributes& attributes) : frameRate_(attributes
   // own message and keeps the window open, so try with GL first, then without
   // multisampling, then without GL at all.
   if (!create(attributes, true, attributes.antialiasing) &&
-      !(attributes.antialiasing > 1 && create(attributes, true, 0)) && !create(attributes, false, 0)) {
+      !(attributes.antialiasing > 1 && create(attributes, true, 0)) && !retryWithGLX(attributes) &&
+      !create(attributes, false, 0)) {
     throw std::runtime_error("Cannot open the window: " + sdlError());
   }
   SDL_GL_SetSwapInterval(context_ && attributes.vsync ? 1 : 0);
@@ -49,6 +50,21 @@ SdlWindow::SdlWindow(const WindowAttributes& attributes) : frameRate_(attributes
   cursors_[static_cast<int>(Cursor::Text)] = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_IBEAM);
   // Text input starts off; the text field switches it on while it has focus.
   SDL_StopTextInput();
+}
+
+bool SdlWindow::retryWithGLX(const WindowAttributes& attributes) {
+  // A system without an EGL library at all (some older drivers) may still
+  // offer GL through GLX. Only then is GLX worth a try: when EGL is there but
+  // the driver behind it is broken, GLX would fail in the fatal way EGL avoids.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver || std::string(driver) != "x11" || glError_.find("load EGL library") == std::string::npos) {
+    return false;
+  }
+  // SDL settles on EGL or GLX when the video system starts: start it afresh.
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "0");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw std::runtime_error("Cannot restart the video system: " + sdlError());
+  return create(attributes, true, 0);
 }
 
 bool SdlWindow::create(const WindowAttributes& attributes, bool withGL, int samples) {
@@ -65,6 +81,7 @@ bool SdlWindow::create(const WindowAttributes& attributes, bool withGL, int samp
   window_ = SDL_CreateWindow(attributes.title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
                              attributes.width, attributes.height, flags);
   if (!window_) {
+    if (withGL) glError_ = sdlError();
     ORVANE_LOG("Cannot open the window" + std::string(withGL ? " with OpenGL: " : ": ") + sdlError());
     return false;
   }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <string>
 
 #include "orvane/platform/MouseUpNotification.h"
 #include "orvane/platform/Window.h"
@@ -45,6 +46,7 @@ class SdlWindow : public Window {
 
  private:
   bool create(const WindowAttributes& attributes, bool withGL, int samples);
+  bool retryWithGLX(const WindowAttributes& attributes);
 
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;  // SDL_GLContext
@@ -54,6 +56,7 @@ class SdlWindow : public Window {
   Cursor cursor_ = Cursor::Default;
   std::array<SDL_Cursor*, 3> cursors_{};
   MouseUpNotification mouseUp_;
+  std::string glError_;  // why the last window with GL could not be made
 };
 
 }  // namespace orvane::platform
