@@ -42,7 +42,17 @@ int MainThreadQueue::drain() {
       timed_.pop_front();
     }
   }
-  for (auto& job : run) job();
+  for (std::size_t i = 0; i < run.size(); ++i) {
+    try {
+      run[i]();
+    } catch (...) {
+      // The error goes out to the loop; the jobs not yet run stay first in
+      // line for the next drain instead of being lost.
+      std::lock_guard lock(mutex_);
+      for (std::size_t j = run.size(); j-- > i + 1;) jobs_.push_front(std::move(run[j]));
+      throw;
+    }
+  }
   return static_cast<int>(run.size());
 }
 
