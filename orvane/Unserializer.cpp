@@ -12,6 +12,7 @@
 
 #include "orvane/SerializationLimits.h"
 #include "orvane/SerializationText.h"
+#include "orvane/UrlEncoding.h"
 
 namespace orvane {
 namespace {
@@ -19,58 +20,6 @@ namespace {
 using Text = SerializationText;
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
-int hexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return 0;
-}
-
-// The length of the well-formed UTF-8 sequence at p, or 0 when there is none
-// (a stray continuation byte, an overlong form, a surrogate, a code point past
-// U+10FFFF or a cut sequence).
-std::size_t utf8SequenceLength(const unsigned char* p, const unsigned char* end) {
-  auto in = [&](std::size_t i, unsigned lo, unsigned hi) { return p + i < end && p[i] >= lo && p[i] <= hi; };
-  unsigned c = p[0];
-  if (c < 0x80) return 1;
-  if (c >= 0xC2 && c <= 0xDF) return in(1, 0x80, 0xBF) ? 2 : 0;
-  if (c == 0xE0) return in(1, 0xA0, 0xBF) && in(2, 0x80, 0xBF) ? 3 : 0;
-  if ((c >= 0xE1 && c <= 0xEC) || c == 0xEE || c == 0xEF) return in(1, 0x80, 0xBF) && in(2, 0x80, 0xBF) ? 3 : 0;
-  if (c == 0xED) return in(1, 0x80, 0x9F) && in(2, 0x80, 0xBF) ? 3 : 0;
-  if (c == 0xF0) return in(1, 0x90, 0xBF) && in(2, 0x80, 0xBF) && in(3, 0x80, 0xBF) ? 4 : 0;
-  if (c >= 0xF1 && c <= 0xF3) return in(1, 0x80, 0xBF) && in(2, 0x80, 0xBF) && in(3, 0x80, 0xBF) ? 4 : 0;
-  if (c == 0xF4) return in(1, 0x80, 0x8F) && in(2, 0x80, 0xBF) && in(3, 0x80, 0xBF) ? 4 : 0;
-  return 0;
-}
-
-constexpr char kReplacement[] = "\xEF\xBF\xBD";
-
-// Decoded bytes read as UTF-8; what is not well-formed becomes U+FFFD, so that
-// every string the reader gives is valid UTF-8.
-void makeValidUtf8(std::string& s) {
-  const auto* begin = reinterpret_cast<const unsigned char*>(s.data());
-  const auto* end = begin + s.size();
-  const auto* p = begin;
-  while (p < end) {
-    std::size_t n = utf8SequenceLength(p, end);
-    if (n == 0) break;
-    p += n;
-  }
-  if (p == end) return;
-  std::string fixed(reinterpret_cast<const char*>(begin), static_cast<std::size_t>(p - begin));
-  while (p < end) {
-    std::size_t n = utf8SequenceLength(p, end);
-    if (n == 0) {
-      fixed += kReplacement;
-      ++p;
-    } else {
-      fixed.append(reinterpret_cast<const char*>(p), n);
-      p += n;
-    }
-  }
-  s = std::move(fixed);
-}
 
 class Reader {
  public:
@@ -126,8 +75,8 @@ class Reader {
     std::string shown;
     if (p_ < end_) {
       const auto* c = reinterpret_cast<const unsigned char*>(p_);
-      std::size_t n = utf8SequenceLength(c, reinterpret_cast<const unsigned char*>(end_));
-      shown = n ? std::string(p_, n) : kReplacement;
+      std::size_t n = UrlEncoding::utf8SequenceLength(c, reinterpret_cast<const unsigned char*>(end_));
+      shown = n ? std::string(p_, n) : std::string(UrlEncoding::kReplacement);
     }
     failAt("Invalid char " + shown, position(p_));
   }
@@ -228,27 +177,7 @@ class Reader {
   }
 
   static std::string decode(const char* a, const char* b) {
-    const char* p = a;
-    while (p < b && *p != '%' && *p != '+' && static_cast<unsigned char>(*p) < 0x80) ++p;
-    if (p == b) return std::string(a, b);
-    std::string out(a, p);
-    out.reserve(static_cast<std::size_t>(b - a));
-    bool high = false;
-    for (; p < b; ++p) {
-      char c = *p;
-      if (c == '+') {
-        out += ' ';
-      } else if (c == '%' && b - p >= 3) {
-        c = static_cast<char>(hexValue(p[1]) * 16 + hexValue(p[2]));
-        out += c;
-        p += 2;
-      } else {
-        out += c;
-      }
-      high |= static_cast<unsigned char>(c) >= 0x80;
-    }
-    if (high) makeValidUtf8(out);
-    return out;
+    return UrlEncoding::decode(std::string_view(a, static_cast<std::size_t>(b - a)));
   }
 
   const Value& referencedString() {

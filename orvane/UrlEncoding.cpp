@@ -1,7 +1,5 @@
 #include "orvane/UrlEncoding.h"
 
-#include <cstdint>
-
 namespace orvane {
 namespace {
 
@@ -12,41 +10,15 @@ int hexValue(char c) {
   return 0;
 }
 
-// The length of the well-formed UTF-8 sequence at p, or 0 (overlong forms,
-// surrogates and code points past U+10FFFF are not well-formed).
-std::size_t sequenceLength(const unsigned char* p, const unsigned char* end) {
-  unsigned char b = p[0];
-  if (b < 0x80) return 1;
-  std::size_t n;
-  std::uint32_t lowest;
-  std::uint32_t code;
-  if ((b & 0xE0) == 0xC0) {
-    n = 2, lowest = 0x80, code = b & 0x1F;
-  } else if ((b & 0xF0) == 0xE0) {
-    n = 3, lowest = 0x800, code = b & 0x0F;
-  } else if ((b & 0xF8) == 0xF0) {
-    n = 4, lowest = 0x10000, code = b & 0x07;
-  } else {
-    return 0;
-  }
-  if (static_cast<std::size_t>(end - p) < n) return 0;
-  for (std::size_t i = 1; i < n; ++i) {
-    if ((p[i] & 0xC0) != 0x80) return 0;
-    code = (code << 6) | (p[i] & 0x3F);
-  }
-  if (code < lowest || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
-  return n;
-}
-
 void makeValidUtf8(std::string& s) {
   const auto* p = reinterpret_cast<const unsigned char*>(s.data());
   const auto* end = p + s.size();
   std::string fixed;
   fixed.reserve(s.size());
   while (p < end) {
-    std::size_t n = sequenceLength(p, end);
+    std::size_t n = UrlEncoding::utf8SequenceLength(p, end);
     if (n == 0) {
-      fixed += "\xEF\xBF\xBD";
+      fixed += UrlEncoding::kReplacement;
       ++p;
     } else {
       fixed.append(reinterpret_cast<const char*>(p), n);
@@ -58,11 +30,31 @@ void makeValidUtf8(std::string& s) {
 
 }  // namespace
 
+std::size_t UrlEncoding::utf8SequenceLength(const unsigned char* p, const unsigned char* end) {
+  auto in = [&](std::size_t i, unsigned lo, unsigned hi) { return p + i < end && p[i] >= lo && p[i] <= hi; };
+  unsigned c = p[0];
+  if (c < 0x80) return 1;
+  if (c >= 0xC2 && c <= 0xDF) return in(1, 0x80, 0xBF) ? 2 : 0;
+  if (c == 0xE0) return in(1, 0xA0, 0xBF) && in(2, 0x80, 0xBF) ? 3 : 0;
+  if ((c >= 0xE1 && c <= 0xEC) || c == 0xEE || c == 0xEF) return in(1, 0x80, 0xBF) && in(2, 0x80, 0xBF) ? 3 : 0;
+  if (c == 0xED) return in(1, 0x80, 0x9F) && in(2, 0x80, 0xBF) ? 3 : 0;
+  if (c == 0xF0) return in(1, 0x90, 0xBF) && in(2, 0x80, 0xBF) && in(3, 0x80, 0xBF) ? 4 : 0;
+  if (c >= 0xF1 && c <= 0xF3) return in(1, 0x80, 0xBF) && in(2, 0x80, 0xBF) && in(3, 0x80, 0xBF) ? 4 : 0;
+  if (c == 0xF4) return in(1, 0x80, 0x8F) && in(2, 0x80, 0xBF) && in(3, 0x80, 0xBF) ? 4 : 0;
+  return 0;
+}
+
 std::string UrlEncoding::decode(std::string_view text) {
-  std::string out;
+  // Most strings need no decoding at all: copy them in one go.
+  std::size_t plain = 0;
+  while (plain < text.size() && text[plain] != '%' && text[plain] != '+' &&
+         static_cast<unsigned char>(text[plain]) < 0x80)
+    ++plain;
+  if (plain == text.size()) return std::string(text);
+  std::string out(text.substr(0, plain));
   out.reserve(text.size());
   bool high = false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
+  for (std::size_t i = plain; i < text.size(); ++i) {
     char c = text[i];
     if (c == '+') {
       c = ' ';

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,12 @@ class UrlEncoding {
  public:
   UrlEncoding() = delete;
   static std::string decode(std::string_view text);
+
+  // The length of the well-formed UTF-8 sequence at p, or 0 when there is
+  // none (a stray continuation byte, an overlong form, a surrogate, a code
+  // point past U+10FFFF or a cut sequence).
+  static std::size_t utf8SequenceLength(const unsigned char* p, const unsigned char* end);
+  static constexpr char kReplacement[] = "\xEF\xBF\xBD";
 };
 
 }  // namespace orvane

@@ -1,38 +1,22 @@
 #include "orvane/platform/DialogWorker.h"
 
-#include <condition_variable>
-#include <deque>
-#include <memory>
-#include <mutex>
+#include <atomic>
+#include <exception>
 #include <thread>
+
+#include "orvane/platform/MainThreadQueue.h"
 
 namespace orvane::platform {
 namespace {
 
-// Shared with every worker thread, which keeps it alive while a dialog is
-// still open when the program ends.
-struct Queue {
-  std::mutex mutex;
-  std::condition_variable ready;
-  std::deque<DialogWorker::Delivery> deliveries;
-  std::size_t outstanding = 0;
-};
-
-const std::shared_ptr<Queue>& queue() {
-  static const std::shared_ptr<Queue> shared = std::make_shared<Queue>();
-  return shared;
-}
+std::atomic<std::size_t> outstandingJobs{0};
 
 }  // namespace
 
 void DialogWorker::start(Job job) {
-  std::shared_ptr<Queue> q = queue();
-  {
-    std::lock_guard lock(q->mutex);
-    ++q->outstanding;
-  }
+  ++outstandingJobs;
   try {
-    std::thread([q, job = std::move(job)] {
+    std::thread([job = std::move(job)] {
       Delivery delivery;
       try {
         delivery = job();
@@ -40,44 +24,17 @@ void DialogWorker::start(Job job) {
         // The error belongs to the main thread, like the result would.
         delivery = [error = std::current_exception()] { std::rethrow_exception(error); };
       }
-      std::lock_guard lock(q->mutex);
-      q->deliveries.push_back(delivery ? std::move(delivery) : Delivery([] {}));
-      q->ready.notify_all();
+      MainThreadQueue::instance().post([delivery = std::move(delivery)] {
+        --outstandingJobs;
+        if (delivery) delivery();
+      });
     }).detach();
   } catch (...) {
-    std::lock_guard lock(q->mutex);
-    --q->outstanding;
+    --outstandingJobs;
     throw;
   }
 }
 
-std::size_t DialogWorker::deliverResults() {
-  const std::shared_ptr<Queue>& q = queue();
-  std::size_t count = 0;
-  for (;;) {
-    Delivery delivery;
-    {
-      std::lock_guard lock(q->mutex);
-      if (q->deliveries.empty()) return count;
-      delivery = std::move(q->deliveries.front());
-      q->deliveries.pop_front();
-      --q->outstanding;
-    }
-    ++count;
-    delivery();
-  }
-}
-
-std::size_t DialogWorker::outstanding() {
-  const std::shared_ptr<Queue>& q = queue();
-  std::lock_guard lock(q->mutex);
-  return q->outstanding;
-}
-
-bool DialogWorker::waitForResults(std::chrono::milliseconds timeout) {
-  const std::shared_ptr<Queue>& q = queue();
-  std::unique_lock lock(q->mutex);
-  return q->ready.wait_for(lock, timeout, [&] { return !q->deliveries.empty(); });
-}
+std::size_t DialogWorker::outstanding() { return outstandingJobs.load(); }
 
 }  // namespace orvane::platform

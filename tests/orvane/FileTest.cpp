@@ -15,6 +15,7 @@
 #include "orvane/platform/Dialog.h"
 #include "orvane/platform/DialogRunner.h"
 #include "orvane/platform/DialogWorker.h"
+#include "orvane/platform/MainThreadQueue.h"
 #include "orvane/platform/FileSystem.h"
 #include "orvane/platform/SubprocessDialog.h"
 
@@ -77,8 +78,7 @@ class FileTest : public ::testing::Test {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (DialogWorker::outstanding() > 0) {
       ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "a dialog result never arrived";
-      DialogWorker::waitForResults(std::chrono::milliseconds(100));
-      DialogWorker::deliverResults();
+      orvane::platform::MainThreadQueue::instance().drainWaiting(std::chrono::milliseconds(100));
     }
   }
 

@@ -8,22 +8,29 @@
 #include <thread>
 #include <vector>
 
+#include "orvane/platform/MainThreadQueue.h"
+
 namespace {
 
 using orvane::platform::DialogWorker;
+using orvane::platform::MainThreadQueue;
 
-void waitForAll() {
+// Drains the main-thread queue, as the frame loop does, until every dialog
+// started so far has delivered; errors raised by deliveries are counted.
+int waitForAll() {
+  int errors = 0;
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   while (DialogWorker::outstanding() > 0 && std::chrono::steady_clock::now() < deadline) {
-    DialogWorker::waitForResults(std::chrono::milliseconds(100));
     try {
-      DialogWorker::deliverResults();
-    } catch (...) {
+      MainThreadQueue::instance().drainWaiting(std::chrono::milliseconds(100));
+    } catch (const std::runtime_error&) {
+      ++errors;
     }
   }
+  return errors;
 }
 
-TEST(DialogWorker, ResultsRunOnlyWhenTheMainThreadDeliversThem) {
+TEST(DialogWorker, ResultsRunOnlyOnTheMainThreadsDrain) {
   const auto main = std::this_thread::get_id();
   std::vector<std::string> delivered;
   std::thread::id deliveredOn;
@@ -35,24 +42,18 @@ TEST(DialogWorker, ResultsRunOnlyWhenTheMainThreadDeliversThem) {
     };
   });
   EXPECT_EQ(DialogWorker::outstanding(), 1u);
-  ASSERT_TRUE(DialogWorker::waitForResults(std::chrono::seconds(10)));
   EXPECT_TRUE(delivered.empty());
-  EXPECT_EQ(DialogWorker::deliverResults(), 1u);
+  EXPECT_EQ(waitForAll(), 0);
   EXPECT_EQ(delivered, std::vector<std::string>{"done"});
   EXPECT_EQ(deliveredOn, main);
   EXPECT_EQ(DialogWorker::outstanding(), 0u);
-  EXPECT_EQ(DialogWorker::deliverResults(), 0u);
 }
 
-TEST(DialogWorker, AJobThatThrowsRaisesOnTheMainThread) {
+TEST(DialogWorker, AJobThatThrowsRaisesOnTheMainThreadAndLosesNothingElse) {
   int after = 0;
   DialogWorker::start([]() -> DialogWorker::Delivery { throw std::runtime_error("dialog broke"); });
-  ASSERT_TRUE(DialogWorker::waitForResults(std::chrono::seconds(10)));
   DialogWorker::start([&]() -> DialogWorker::Delivery { return [&] { ++after; }; });
-  // The second result may or may not be in yet; the first raises either way
-  // and what follows it waits for the next round.
-  EXPECT_THROW(DialogWorker::deliverResults(), std::runtime_error);
-  waitForAll();
+  EXPECT_EQ(waitForAll(), 1);
   EXPECT_EQ(after, 1);
   EXPECT_EQ(DialogWorker::outstanding(), 0u);
 }

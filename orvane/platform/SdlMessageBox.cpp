@@ -1,0 +1,32 @@
+#include "orvane/platform/SdlMessageBox.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+
+#include "orvane/Log.h"
+
+namespace orvane::platform {
+namespace {
+
+void show(Uint32 flags, const std::string& title, const std::string& message, SDL_Window* parent) {
+  Log::write(title.empty() ? message : title + ": " + message);
+  if (SdlMessageBox::suppressed()) return;
+  if (SDL_ShowSimpleMessageBox(flags, title.c_str(), message.c_str(), parent) != 0) {
+    ORVANE_LOG(std::string("Cannot show a message box: ") + SDL_GetError());
+  }
+}
+
+}  // namespace
+
+bool SdlMessageBox::suppressed() { return std::getenv("STONEWICK_NO_MESSAGE_BOX") != nullptr; }
+
+void SdlMessageBox::showError(const std::string& title, const std::string& message, SDL_Window* parent) {
+  show(SDL_MESSAGEBOX_ERROR, title, message, parent);
+}
+
+void SdlMessageBox::showInformation(const std::string& title, const std::string& message, SDL_Window* parent) {
+  show(SDL_MESSAGEBOX_INFORMATION, title, message, parent);
+}
+
+}  // namespace orvane::platform

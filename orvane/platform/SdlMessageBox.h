@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+
+struct SDL_Window;
+
+namespace orvane::platform {
+
+// The system's blocking message box. It is never shown while the environment
+// variable STONEWICK_NO_MESSAGE_BOX is set (tests and headless runs set it):
+// with fonts installed it would wait for a click that never comes. The
+// message always goes to the log.
+class SdlMessageBox {
+ public:
+  static bool suppressed();
+  static void showError(const std::string& title, const std::string& message, SDL_Window* parent = nullptr);
+  static void showInformation(const std::string& title, const std::string& message, SDL_Window* parent = nullptr);
+};
+
+}  // namespace orvane::platform
