@@ -55,6 +55,8 @@ class WorldChunk : public std::enable_shared_from_this<WorldChunk> {
     // Adds the cell at the end, or leaves it where it is.
     void set(std::int32_t x, std::int32_t y);
     bool remove(std::int32_t x, std::int32_t y);
+    // A copy to walk while the block rules add and remove cells.
+    std::vector<UpdateBlock> snapshot() const { return order_; }
 
    private:
     static unsigned bit(std::int32_t x, std::int32_t y) { return static_cast<unsigned>((x & 7) * 8 + (y & 7)); }

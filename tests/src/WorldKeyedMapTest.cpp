@@ -76,8 +76,7 @@ TEST(WorldChunkUpdateBlocks, AddedCellsKeepTheirPlace) {
   EXPECT_TRUE(cells.remove(0, 7));
   EXPECT_FALSE(cells.remove(0, 7));
   cells.set(0, 7);
-  std::vector<WorldChunk::UpdateBlock> order(cells.begin(), cells.end());
-  EXPECT_EQ(order, (std::vector<WorldChunk::UpdateBlock>{{3, 1}, {5, 5}, {0, 7}}));
+  EXPECT_EQ(cells.snapshot(), (std::vector<WorldChunk::UpdateBlock>{{3, 1}, {5, 5}, {0, 7}}));
   EXPECT_TRUE(cells.has(5, 5));
   EXPECT_FALSE(cells.has(5, 4));
 }
