@@ -1,0 +1,59 @@
+#include "support/GLTestContext.h"
+
+#include <memory>
+
+#include "orvane/Image.h"
+#include "orvane/Renderer.h"
+#include "orvane/Scene.h"
+#include "orvane/platform/GL.h"
+#include "orvane/platform/OffscreenGL.h"
+
+namespace orvane::test {
+namespace {
+
+std::unique_ptr<platform::OffscreenGL>& context() {
+  static std::unique_ptr<platform::OffscreenGL> instance;
+  return instance;
+}
+
+// Frees the context (and with it every cached program) before static
+// teardown, while the caches it clears still exist.
+class ContextEnvironment : public ::testing::Environment {
+ public:
+  void TearDown() override { context().reset(); }
+};
+
+[[maybe_unused]] ::testing::Environment* const kEnvironment =
+    ::testing::AddGlobalTestEnvironment(new ContextEnvironment);
+
+}  // namespace
+
+void GLTest::SetUp() {
+  if (!context()) context() = std::make_unique<platform::OffscreenGL>(kWindowWidth, kWindowHeight);
+  ASSERT_TRUE(context()->ok()) << context()->error();
+  Renderer::reset();
+  Renderer::globalInitialize();
+  glError();
+}
+
+Rgba pixelOf(const Image& readBack, int x, int yFromTop) {
+  const auto& bytes = readBack.data->rgba();
+  std::size_t row = readBack.height - 1 - static_cast<std::size_t>(yFromTop);
+  std::size_t i = (row * readBack.width + static_cast<std::size_t>(x)) * 4;
+  return {bytes[i], bytes[i + 1], bytes[i + 2], bytes[i + 3]};
+}
+
+Rgba pixelAt(Scene& scene, int x, int y) { return pixelOf(*scene.toImage(), x, y); }
+
+std::shared_ptr<Image> solidImage(int width, int height, std::uint32_t argb) {
+  return std::make_shared<Image>(width, height, argb);
+}
+
+std::uint32_t glError() {
+  std::uint32_t first = platform::gles.GetError();
+  while (platform::gles.GetError() != GL_NO_ERROR) {
+  }
+  return first;
+}
+
+}  // namespace orvane::test
