@@ -31,7 +31,13 @@ class ContextEnvironment : public ::testing::Environment {
 void GLTest::SetUp() {
   if (!context()) context() = std::make_unique<platform::OffscreenGL>(kWindowWidth, kWindowHeight);
   ASSERT_TRUE(context()->ok()) << context()->error();
+  // The context outlives each test: put the state the renderer caches back to
+  // GL's defaults, which is what a reset renderer believes.
   Renderer::reset();
+  platform::gles.CullFace(GL_BACK);
+  platform::gles.Disable(GL_CULL_FACE);
+  platform::gles.Disable(GL_DEPTH_TEST);
+  platform::gles.DepthMask(GL_FALSE);
   Renderer::globalInitialize();
   glError();
 }
