@@ -70,6 +70,7 @@ void QuadPoolEntity::updateShaderAttribs() {
   setColor(color);
   setColorOffset(colorOffset[0], colorOffset[1], colorOffset[2], colorOffset[3]);
   setAttrib("texClip", clip);
+  clipAttrib_ = getAttrib("texClip");
   for (const auto& [name, defaults] : extraAttribsNamesAndDefaults) {
     if (!getAttrib(name)) setAttrib(name, makeFloats());
   }
@@ -77,23 +78,26 @@ void QuadPoolEntity::updateShaderAttribs() {
 }
 
 void QuadPoolEntity::markClip(std::int32_t start, std::int32_t count) {
-  std::shared_ptr<pieces::Attrib> attrib = getAttrib("texClip");
-  if (!attrib) {
+  if (!clipAttrib_) {
     // A program of the caller's own may not read clips at all.
     setAttrib("texClip", clip);
+    clipAttrib_ = getAttrib("texClip");
     return;
   }
-  if (attrib->value != clip) {
-    attrib->setValue(clip, count >= 0 ? false : true, start, count);
+  if (clipAttrib_->value != clip) {
+    clipAttrib_->setValue(clip, count < 0, start, count);
   } else if (count >= 0) {
-    attrib->setDirty(false, start, count);
+    clipAttrib_->setDirty(false, start, count);
   } else {
-    attrib->setDirty();
+    clipAttrib_->setDirty();
   }
 }
 
-void QuadPoolEntity::quadPositions(const Vector3& p, double w, double h) {
-  arr_ = {p.x, p.y, p.z, p.x, p.y + h, p.z, p.x + w, p.y, p.z, p.x + w, p.y, p.z, p.x, p.y + h, p.z, p.x + w, p.y + h, p.z};
+void QuadPoolEntity::quadPositions(double* out, const Vector3& p, double w, double h) {
+  double right = p.x + w, bottom = p.y + h;
+  const double values[18] = {p.x, p.y, p.z, p.x, bottom, p.z, right, p.y, p.z,
+                             right, p.y, p.z, p.x, bottom, p.z, right, bottom, p.z};
+  std::copy(values, values + 18, out);
 }
 
 std::vector<std::int32_t> QuadPoolEntity::unusedQuads() const {
@@ -151,15 +155,17 @@ void QuadPoolEntity::freeSlot(std::int32_t index) {
 }
 
 std::int32_t QuadPoolEntity::addQuad(const Quad& quad, bool reuse) {
-  Quad q = quad;
-  if (!q.clipPosition) q.clipPosition = Point(0, 0);
-  if (!q.clipSize) {
-    q.clipSize = texture_ ? Point(texture_->width, texture_->height) : Point(0, 0);
-  }
+  const Point origin(0, 0);
+  const Point textureSize = texture_ ? Point(texture_->width, texture_->height) : Point(0, 0);
+  const Point* clipPosition = quad.clipPosition ? &*quad.clipPosition : &origin;
+  const Point* clipSize = quad.clipSize ? &*quad.clipSize : &textureSize;
   if (reuse && numQuads < size) {
     std::int32_t slot = nearestConsecutiveEmpty(1);
-    if (slot < size) return updateQuad(slot, q);
+    if (slot < size) return rewriteQuad(slot, quad, clipPosition, clipSize);
   }
+  Quad q = quad;
+  q.clipPosition = *clipPosition;
+  q.clipSize = *clipSize;
   return appendQuad(q);
 }
 
@@ -170,7 +176,7 @@ std::int32_t QuadPoolEntity::appendQuad(const Quad& q) {
     vertices.insert(vertices.end(), q.vertices->begin(), q.vertices->end());
   } else {
     const Point& extent = q.quadSize ? *q.quadSize : *q.clipSize;
-    quadPositions(q.position.value_or(Vector3()), extent.x, extent.y);
+    quadPositions(arr_.data(), q.position.value_or(Vector3()), extent.x, extent.y);
     vertices.insert(vertices.end(), arr_.begin(), arr_.end());
   }
   std::uint8_t state = 0;
@@ -212,27 +218,34 @@ std::int32_t QuadPoolEntity::appendQuad(const Quad& q) {
 std::int32_t QuadPoolEntity::updateQuad(std::int32_t index, const Quad& q) {
   if (index >= size) return addQuad(q, false);
   if (index < 0) return addQuad(q, true);
+  return rewriteQuad(index, q, q.clipPosition ? &*q.clipPosition : nullptr, q.clipSize ? &*q.clipSize : nullptr);
+}
+
+std::int32_t QuadPoolEntity::rewriteQuad(std::int32_t index, const Quad& q, const Point* clipPosition,
+                                         const Point* clipSize) {
   takeSlot(index);
   auto slot = static_cast<std::size_t>(index);
 
-  if (q.position || q.clipPosition || q.clipSize || q.quadSize || q.vertices) {
-    pieces::Floats& clipValues = *clip;
-    Point clipSize = q.clipSize ? *q.clipSize : Point(clipValues[slot * 24 + 2], clipValues[slot * 24 + 3]);
-    if (q.clipPosition) {
-      double values[4] = {q.clipPosition->x, q.clipPosition->y, clipSize.x, clipSize.y};
-      for (std::size_t i = 0; i < 24; ++i) clipValues[slot * 24 + i] = values[i % 4];
+  if (q.position || clipPosition || clipSize || q.quadSize || q.vertices) {
+    double* clipValues = clip->data() + slot * 24;
+    Point clipExtent = clipSize ? *clipSize : Point(clipValues[2], clipValues[3]);
+    if (clipPosition) {
+      for (int vertex = 0; vertex < 6; ++vertex, clipValues += 4) {
+        clipValues[0] = clipPosition->x;
+        clipValues[1] = clipPosition->y;
+        clipValues[2] = clipExtent.x;
+        clipValues[3] = clipExtent.y;
+      }
       markClip(index * 24, 24);
     }
-    pieces::Floats& vertices = vertexData();
+    double* positions = vertexData().data() + slot * 18;
     if (!q.vertices) {
-      Vector3 position = q.position ? *q.position
-                                    : Vector3(vertices[slot * 18], vertices[slot * 18 + 1], vertices[slot * 18 + 2]);
-      const Point& extent = q.quadSize ? *q.quadSize : clipSize;
-      quadPositions(position, extent.x, extent.y);
+      Vector3 position = q.position ? *q.position : Vector3(positions[0], positions[1], positions[2]);
+      const Point& extent = q.quadSize ? *q.quadSize : clipExtent;
+      quadPositions(positions, position, extent.x, extent.y);
     } else {
-      for (std::size_t i = 0; i < 18; ++i) arr_[i] = i < q.vertices->size() ? (*q.vertices)[i] : 0;
+      for (std::size_t i = 0; i < 18; ++i) positions[i] = i < q.vertices->size() ? (*q.vertices)[i] : 0;
     }
-    std::copy(arr_.begin(), arr_.end(), vertices.begin() + static_cast<std::ptrdiff_t>(slot * 18));
     mesh->vertices->setDirty(false, index * 18, 18);
   }
 
@@ -292,6 +305,7 @@ void QuadPoolEntity::clearPool(bool discardBuffers, bool zeroVertices) {
     mesh->uvs->setDirty(true);
     clip = makeFloats();
     setAttrib("texClip", clip);
+    clipAttrib_ = getAttrib("texClip");
     for (std::size_t k = 0; k < extraAttribsNamesAndDefaults.size(); ++k) {
       customAttrib_[k].clear();
       setAttrib(extraAttribsNamesAndDefaults[k].first, makeFloats());

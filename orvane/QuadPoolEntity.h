@@ -119,8 +119,11 @@ class QuadPoolEntity : public Entity {
   }
   pieces::Floats& vertexData() { return *mesh->vertices->value; }
   pieces::Floats& uvData() { return *mesh->uvs->value; }
-  // Fills `arr_` with the 18 positions of a quad.
-  void quadPositions(const Vector3& position, double width, double height);
+  // Writes the 18 positions of a quad from `out`.
+  static void quadPositions(double* out, const Vector3& position, double width, double height);
+  // The shared part of `updateQuad` and of a reusing `addQuad` (which passes
+  // its defaults for the clip without copying the arguments).
+  std::int32_t rewriteQuad(std::int32_t index, const Quad& quad, const Point* clipPosition, const Point* clipSize);
   // Marks clip values [start, start + count) for upload (count −1: all of it,
   // re-created).
   void markClip(std::int32_t start, std::int32_t count);
@@ -131,6 +134,9 @@ class QuadPoolEntity : public Entity {
 
   std::shared_ptr<Image> texture_;
   std::array<double, 18> arr_{};
+  // The entity's "texClip" attribute, looked up once per change of program
+  // or buffers rather than once per quad.
+  std::shared_ptr<pieces::Attrib> clipAttrib_;
   std::vector<std::uint8_t> slots_;
   // Per extra attribute (in the order of `extraAttribsNamesAndDefaults`), one
   // flag a slot: the slot holds the caller's values.

@@ -21,6 +21,23 @@ std::vector<GLushort>& indexScratch() {
   return scratch;
 }
 
+// Narrowing conversion, written so the compiler turns it into packed
+// instructions: a frame of a large quad pool converts hundreds of thousands
+// of values.
+template <class To>
+void narrow(const double* from, To* to, std::size_t count) {
+  std::size_t i = 0;
+  for (; i + 4 <= count; i += 4) {
+    To a = static_cast<To>(from[i]), b = static_cast<To>(from[i + 1]);
+    To c = static_cast<To>(from[i + 2]), d = static_cast<To>(from[i + 3]);
+    to[i] = a;
+    to[i + 1] = b;
+    to[i + 2] = c;
+    to[i + 3] = d;
+  }
+  for (; i < count; ++i) to[i] = static_cast<To>(from[i]);
+}
+
 // Converts values[first, first + count) and sends them: the whole buffer
 // (re-created) or a part of it at `first`.
 void send(GLenum target, Attrib::Element element, const Floats& values, std::size_t first, std::size_t count,
@@ -31,7 +48,7 @@ void send(GLenum target, Attrib::Element element, const Floats& values, std::siz
   if (element == Attrib::Element::Float32) {
     auto& out = floatScratch();
     out.resize(count);
-    for (std::size_t i = 0; i < count; ++i) out[i] = static_cast<float>(from[i]);
+    narrow(from, out.data(), count);
     data = out.data();
     bytes = count * sizeof(float);
   } else {

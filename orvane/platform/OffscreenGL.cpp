@@ -52,4 +52,6 @@ OffscreenGL::~OffscreenGL() {
   if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
+void OffscreenGL::finish() { gles.Finish(); }
+
 }  // namespace orvane::platform

@@ -21,6 +21,8 @@ class OffscreenGL {
   bool ok() const { return context_ != nullptr; }
   const std::string& error() const { return error_; }
   int width() const { return width_; }
+  // Waits until the driver has finished every command given so far.
+  void finish();
   int height() const { return height_; }
 
  private:
