@@ -6,7 +6,8 @@
 
 #include "orvane/ImageCubemap.h"
 #include "orvane/Mesh.h"
-#include "orvane/Orvane.h"
+#include "orvane/RunningApplication.h"
+#include "orvane/platform/Window.h"
 #include "orvane/Scene.h"
 #include "orvane/ShaderProgram.h"
 #include "orvane/platform/GL.h"
@@ -174,21 +175,10 @@ void Renderer::setViewport() {
     gles.Viewport(0, 0, static_cast<GLsizei>(sw), static_cast<GLsizei>(sh));
     return;
   }
-  Orvane* app = Orvane::instance();
-  platform::Window* window = app->window();
+  platform::Window* window = RunningApplication::window();
   double windowWidth = window ? window->width() : sw;
   double windowHeight = window ? window->height() : sh;
-  double s;
-  if (app->viewportScale > 0) {
-    s = app->viewportScale;
-  } else {
-    s = std::min(windowWidth / sw, windowHeight / sh);
-    // Snapped to whole pixels, a window smaller than the scene would get
-    // scale 0 (nothing shown, and the mouse mapping dividing by it); it is
-    // shown at 1 and cropped instead.
-    if (app->viewportScaleSnap) s = std::max(1.0, std::floor(s));
-  }
-  app->internalScale = s;
+  double s = RunningApplication::updateScale(sw, sh, windowWidth, windowHeight);
   gles.Viewport(static_cast<GLint>((windowWidth - s * sw) * 0.5), static_cast<GLint>((windowHeight - s * sh) * 0.5),
                 static_cast<GLsizei>(s * sw), static_cast<GLsizei>(s * sh));
 }

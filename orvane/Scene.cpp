@@ -4,7 +4,8 @@
 
 #include "orvane/Image.h"
 #include "orvane/ImageCubemap.h"
-#include "orvane/Orvane.h"
+#include "orvane/RunningApplication.h"
+#include "orvane/platform/Window.h"
 #include "orvane/Renderer.h"
 #include "orvane/Sort.h"
 #include "orvane/platform/GL.h"
@@ -35,9 +36,8 @@ Scene& Scene::setup2D(std::int32_t width, std::int32_t height, std::shared_ptr<C
 
 void Scene::setDimensions(std::int32_t width, std::int32_t height, bool force) {
   if (!force && width == width_ && height == height_) return;
-  Orvane* app = Orvane::instance();
   if (isInternalScene()) {
-    platform::Window* window = app->window();
+    platform::Window* window = RunningApplication::window();
     std::int64_t windowWidth = window ? window->width() : 0;
     std::int64_t windowHeight = window ? window->height() : 0;
     if (width <= 0 && height <= 0) {
@@ -57,7 +57,9 @@ void Scene::setDimensions(std::int32_t width, std::int32_t height, bool force) {
     Renderer::activate(*this, true);
     return;
   }
-  if (isMainScene()) app->internalScene->setDimensions(width, height, true);
+  if (isMainScene()) {
+    if (Scene* windowScene = RunningApplication::internalScene()) windowScene->setDimensions(width, height, true);
+  }
   width_ = width;
   height_ = height;
   camera->resize(width, height);
@@ -143,15 +145,9 @@ std::shared_ptr<Image> Scene::toImage(std::optional<Rectangle> rectangle) {
   return result;
 }
 
-bool Scene::isInternalScene() const {
-  Orvane* app = Orvane::instance();
-  return app && app->internalScene.get() == this;
-}
+bool Scene::isInternalScene() const { return RunningApplication::internalScene() == this; }
 
-bool Scene::isMainScene() const {
-  Orvane* app = Orvane::instance();
-  return app && app->scene.get() == this;
-}
+bool Scene::isMainScene() const { return RunningApplication::scene() == this; }
 
 const platform::GLTexture& Scene::get_glTexture() {
   if (!glTexture_) Renderer::activate(*this);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "orvane/Geom.h"
+#include "orvane/Image.h"
 #include "orvane/Log.h"
 #include "orvane/Renderer.h"
 #include "orvane/Scene.h"
@@ -105,6 +106,19 @@ TEST_F(EntityGLTest, UnusableUniformsAreReportedAndSkipped) {
   EXPECT_TRUE(log.contains("Warning! Uniform type 'vec2' not defined (on 'shift')."));
   EXPECT_TRUE(log.contains("Warning! 'unset' is a null uniform."));
   EXPECT_EQ(pixelAt(*scene, 0, 0), (Rgba{0, 255, 0, 255})) << "the draw goes on";
+}
+
+TEST_F(EntityGLTest, AnUploadBetweenTwoDrawsDoesNotLeaveTheWrongTextureBound) {
+  // Two entities showing one image, drawn one after the other: the second
+  // may skip binding it, unless something else was bound in between.
+  auto shown = test::solidImage(1, 1, 0xFFFF0000u);
+  auto first = shown->toEntity();
+  auto second = shown->toEntity();
+  second->transform.translate(1, 0);
+  scene->draw(first, true);
+  test::solidImage(1, 1, 0xFF00FF00u)->getTextureBuffer();  // uploads, binding its texture
+  scene->draw(second, true);
+  EXPECT_EQ(pixelAt(*scene, 1, 0), (Rgba{255, 0, 0, 255}));
 }
 
 }  // namespace

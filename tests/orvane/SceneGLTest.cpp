@@ -189,5 +189,18 @@ TEST_F(SceneGLTest, QueueDrawsOpaqueBeforeTransparentAndLayersInOrder) {
   EXPECT_EQ(pixelAt(*scene, 0, 0), (Rgba{0, 0, 255, 255}));
 }
 
+TEST_F(SceneGLTest, AttachingATextureToAnotherTargetLeavesTheCurrentOneBound) {
+  auto other = target(2, 1, 0xFF0000FFu);
+  other->render();
+  auto scene = target(2, 1);
+  scene->render();
+  ASSERT_EQ(Renderer::currentScene, scene.get());
+  auto replacement = platform::GLObject::shared(platform::GLObject::Kind::Texture);
+  other->set_glTexture(replacement);
+  EXPECT_EQ(other->get_glTexture(), replacement);
+  scene->fillRect(std::nullopt, Color(0xFFFFFFFFu));
+  EXPECT_EQ(pixelAt(*scene, 0, 0), (Rgba{255, 255, 255, 255}));
+}
+
 }  // namespace
 }  // namespace orvane

@@ -1,6 +1,11 @@
 #include "support/GLTestContext.h"
 
+#include <dlfcn.h>
+#include <link.h>
+
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "orvane/Image.h"
 #include "orvane/Renderer.h"
@@ -26,10 +31,31 @@ class ContextEnvironment : public ::testing::Environment {
 [[maybe_unused]] ::testing::Environment* const kEnvironment =
     ::testing::AddGlobalTestEnvironment(new ContextEnvironment);
 
+// The GL driver is unloaded with the context. Its own allocations that it
+// never frees would then be reported from an unknown module, which no
+// suppression can name: keep the driver's libraries mapped to the end.
+void keepDriverLoaded() {
+  std::vector<std::string> paths;
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, std::size_t, void* data) {
+        std::string path = info->dlpi_name ? info->dlpi_name : "";
+        if (path.find("/dri/") != std::string::npos || path.find("libLLVM") != std::string::npos ||
+            path.find("mesa") != std::string::npos || path.find("libglapi") != std::string::npos) {
+          static_cast<std::vector<std::string>*>(data)->push_back(path);
+        }
+        return 0;
+      },
+      &paths);
+  for (const std::string& path : paths) dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+}
+
 }  // namespace
 
 void GLTest::SetUp() {
-  if (!context()) context() = std::make_unique<platform::OffscreenGL>(kWindowWidth, kWindowHeight);
+  if (!context()) {
+    context() = std::make_unique<platform::OffscreenGL>(kWindowWidth, kWindowHeight);
+    keepDriverLoaded();
+  }
   ASSERT_TRUE(context()->ok()) << context()->error();
   // The context outlives each test: put the state the renderer caches back to
   // GL's defaults, which is what a reset renderer believes.
