@@ -218,8 +218,8 @@ void Entity::applyBlend() {
   }
 }
 
-std::int32_t Entity::setAttrib(const std::string& name, pieces::FloatsRef value, bool lengthChanged,
-                               std::int32_t start, std::int32_t count) {
+std::int32_t Entity::setAttrib(const std::string& name, pieces::FloatsRef value, bool lengthChanged, std::int32_t start,
+                               std::int32_t count) {
   const auto* declaration = shaderProgram->attribs.find(name);
   auto* entry = attribs.find(name);
   if (!entry) {

@@ -9,8 +9,8 @@ namespace orvane {
 
 using platform::gles;
 
-const std::array<Vector3, 6> ImageCubemap::lookatDirections{Vector3(1, 0, 0), Vector3(-1, 0, 0), Vector3(0, 1, 0),
-                                                            Vector3(0, -1, 0), Vector3(0, 0, 1), Vector3(0, 0, -1)};
+const std::array<Vector3, 6> ImageCubemap::lookatDirections{Vector3(1, 0, 0),  Vector3(-1, 0, 0), Vector3(0, 1, 0),
+                                                            Vector3(0, -1, 0), Vector3(0, 0, 1),  Vector3(0, 0, -1)};
 
 ImageCubemap::ImageCubemap(double width, double height, std::uint32_t color)
     : backgroundColor(std::make_shared<Color>(0xFF000000u)) {

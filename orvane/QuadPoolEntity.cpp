@@ -95,7 +95,7 @@ void QuadPoolEntity::markClip(std::int32_t start, std::int32_t count) {
 
 void QuadPoolEntity::quadPositions(double* out, const Vector3& p, double w, double h) {
   double right = p.x + w, bottom = p.y + h;
-  const double values[18] = {p.x, p.y, p.z, p.x, bottom, p.z, right, p.y, p.z,
+  const double values[18] = {p.x,   p.y, p.z, p.x, bottom, p.z, right, p.y,    p.z,
                              right, p.y, p.z, p.x, bottom, p.z, right, bottom, p.z};
   std::copy(values, values + 18, out);
 }
@@ -192,7 +192,8 @@ std::int32_t QuadPoolEntity::appendQuad(const Quad& q) {
 
   const Point& clipPosition = *q.clipPosition;
   const Point& clipSize = *q.clipSize;
-  for (int vertex = 0; vertex < 6; ++vertex) clip->insert(clip->end(), {clipPosition.x, clipPosition.y, clipSize.x, clipSize.y});
+  for (int vertex = 0; vertex < 6; ++vertex)
+    clip->insert(clip->end(), {clipPosition.x, clipPosition.y, clipSize.x, clipSize.y});
   markClip(0, -1);
 
   for (std::size_t k = 0; k < extraAttribsNamesAndDefaults.size(); ++k) {

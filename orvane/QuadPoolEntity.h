@@ -20,14 +20,13 @@ namespace orvane {
 
 class Image;
 
-
 // What to put into one slot of a quad pool. Absent fields keep their
 // defaults: see `QuadPoolEntity::addQuad` and `updateQuad`.
 struct PoolQuad {
-  std::optional<Vector3> position;      // top-left corner and depth
-  std::optional<Point> clipPosition;    // source rectangle in texels
+  std::optional<Vector3> position;    // top-left corner and depth
+  std::optional<Point> clipPosition;  // source rectangle in texels
   std::optional<Point> clipSize;
-  std::optional<Point> quadSize;        // on-screen size; the clip size when absent
+  std::optional<Point> quadSize;                    // on-screen size; the clip size when absent
   std::optional<std::span<const double>> vertices;  // 18 values: replaces the computed positions
   std::optional<std::span<const double>> uvs;       // 12 values: replaces the default coordinates
   // Per extra attribute, the quad's values (all six vertices).
@@ -57,8 +56,7 @@ class QuadPoolEntity : public Entity {
   // Without a program the pool draws with BasicTexture's NORMAL program and
   // colour uniforms; with one, colour is the program's business and the extra
   // attributes (which it must declare) are taken. `blendMode` is not used.
-  explicit QuadPoolEntity(std::shared_ptr<Image> texture,
-                          std::optional<shader::BlendMode> blendMode = std::nullopt,
+  explicit QuadPoolEntity(std::shared_ptr<Image> texture, std::optional<shader::BlendMode> blendMode = std::nullopt,
                           std::shared_ptr<ShaderProgram> shaderProgram = nullptr,
                           AttribDefaults extraAttribsNamesAndDefaults = {});
 

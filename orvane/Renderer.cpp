@@ -7,10 +7,10 @@
 #include "orvane/ImageCubemap.h"
 #include "orvane/Mesh.h"
 #include "orvane/RunningApplication.h"
-#include "orvane/platform/Window.h"
 #include "orvane/Scene.h"
 #include "orvane/ShaderProgram.h"
 #include "orvane/platform/GL.h"
+#include "orvane/platform/Window.h"
 
 namespace orvane {
 

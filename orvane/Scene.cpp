@@ -4,12 +4,12 @@
 
 #include "orvane/Image.h"
 #include "orvane/ImageCubemap.h"
-#include "orvane/RunningApplication.h"
-#include "orvane/platform/Window.h"
 #include "orvane/Renderer.h"
+#include "orvane/RunningApplication.h"
 #include "orvane/Sort.h"
 #include "orvane/platform/GL.h"
 #include "orvane/platform/PixelBuffer.h"
+#include "orvane/platform/Window.h"
 
 namespace orvane {
 
@@ -130,8 +130,8 @@ std::shared_ptr<Image> Scene::toImage(std::optional<Rectangle> rectangle) {
   auto h = static_cast<std::uint32_t>(std::max(0.0, std::floor(area.get_height())));
   std::vector<std::uint8_t> bytes(static_cast<std::size_t>(w) * h * 4, 0);
   if (w > 0 && h > 0) {
-    gles.ReadPixels(static_cast<GLint>(std::floor(area.x)), static_cast<GLint>(std::floor(y)),
-                    static_cast<GLsizei>(w), static_cast<GLsizei>(h), GL_RGBA, GL_UNSIGNED_BYTE, bytes.data());
+    gles.ReadPixels(static_cast<GLint>(std::floor(area.x)), static_cast<GLint>(std::floor(y)), static_cast<GLsizei>(w),
+                    static_cast<GLsizei>(h), GL_RGBA, GL_UNSIGNED_BYTE, bytes.data());
   }
   std::shared_ptr<Image> result;
   if (whole) {

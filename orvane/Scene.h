@@ -22,8 +22,8 @@ class ImageCubemap;
 
 // The arguments of `Scene::draw2D` after the image, with their defaults.
 struct Draw2DOptions {
-  Point position;                  // top-left corner in target pixels (before rotation)
-  std::optional<Rectangle> clip;   // the part of the image; the whole image when absent
+  Point position;                 // top-left corner in target pixels (before rotation)
+  std::optional<Rectangle> clip;  // the part of the image; the whole image when absent
   shader::BlendMode blendMode = shader::BlendMode::NORMAL;
   std::optional<Color> color;        // multiplier; (1, 1, 1, 1) when absent
   std::optional<Color> colorOffset;  // added; (0, 0, 0, 0) when absent

@@ -103,10 +103,7 @@ void Scene::fillRect(std::optional<Rectangle> rect, const Color& color, double z
   // bright.
   auto c = color.toFloatArray();
   entity.setUniform("color", {c[0] * c[3], c[1] * c[3], c[2] * c[3], c[3]});
-  entity.transform.reset()
-      .translate(0.5, 0.5)
-      .scale(area.get_width(), area.get_height())
-      .translate(area.x, area.y, z);
+  entity.transform.reset().translate(0.5, 0.5).scale(area.get_width(), area.get_height()).translate(area.x, area.y, z);
   if (replace) {
     if (!replaceBlendFunc) replaceBlendFunc = std::vector<std::int32_t>{GL_ONE, GL_ZERO, GL_ONE, GL_ZERO};
     entity.customBlendFunc = replaceBlendFunc;

@@ -43,8 +43,8 @@ class ShaderProgram {
  public:
   // The built-in roles, in the order of `builtinBuffers`.
   enum class Role : std::uint8_t { vertex, uv, normal, modelMatrix, viewMatrix, projectionMatrix, time };
-  static constexpr std::array<std::string_view, 7> kRoleNames{"vertex",     "uv",         "normal", "modelMatrix",
-                                                               "viewMatrix", "projectionMatrix", "time"};
+  static constexpr std::array<std::string_view, 7> kRoleNames{
+      "vertex", "uv", "normal", "modelMatrix", "viewMatrix", "projectionMatrix", "time"};
 
   // Fragment source first.
   ShaderProgram(std::string id, std::string fragmentSource, std::string vertexSource);

@@ -40,8 +40,8 @@ std::uint32_t hue(double h, double alpha = 1) {
 
 void drawFills(Scene& scene) {
   scene.fillRect(Rectangle(8, 8, 100, 60), Color(0xFFC03030u));
-  scene.fillRect(Rectangle(40, 30, 100, 60), Color(0x8030C030u));   // half over the red
-  scene.fillRect(Rectangle(72, 52, 100, 60), Color(0x403060FFu));   // a quarter over both
+  scene.fillRect(Rectangle(40, 30, 100, 60), Color(0x8030C030u));          // half over the red
+  scene.fillRect(Rectangle(72, 52, 100, 60), Color(0x403060FFu));          // a quarter over both
   scene.fillRect(Rectangle(20, 80, 40, 24), Color(0x00000000u), 0, true);  // punched out: transparent
 }
 

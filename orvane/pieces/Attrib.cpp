@@ -68,11 +68,12 @@ void send(GLenum target, Attrib::Element element, const Floats& values, std::siz
 
 }  // namespace
 
-Attrib::Attrib(std::string name, std::string type) : name(std::move(name)), value(makeFloats()), type(std::move(type)) {}
+Attrib::Attrib(std::string name, std::string type)
+    : name(std::move(name)), value(makeFloats()), type(std::move(type)) {}
 
-std::shared_ptr<Attrib> Attrib::createForShader(const std::string& name, ShaderProgram& program, const std::string& type,
-                                                std::int32_t dataCount, std::int32_t dataStride,
-                                                std::int32_t dataOffset) {
+std::shared_ptr<Attrib> Attrib::createForShader(const std::string& name, ShaderProgram& program,
+                                                const std::string& type, std::int32_t dataCount,
+                                                std::int32_t dataStride, std::int32_t dataOffset) {
   auto attrib = std::make_shared<Attrib>(name, type);
   // A program that is not linked yet (no context so far) looks its
   // declarations up, and reports missing ones, when it links.

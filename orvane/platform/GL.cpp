@@ -44,8 +44,8 @@ GLESFunctions gles = kStubs;
 bool GL::load() {
   GLESFunctions loaded{};
   std::string missing;
-#define ORVANE_GLES_LOAD(type, name)                                                  \
-  loaded.name = reinterpret_cast<type>(SDL_GL_GetProcAddress("gl" #name));            \
+#define ORVANE_GLES_LOAD(type, name)                                       \
+  loaded.name = reinterpret_cast<type>(SDL_GL_GetProcAddress("gl" #name)); \
   if (!loaded.name) missing += (missing.empty() ? "gl" : ", gl") + std::string(#name);
   ORVANE_GLES_FUNCTIONS(ORVANE_GLES_LOAD)
 #undef ORVANE_GLES_LOAD

@@ -7,7 +7,9 @@
 namespace orvane::platform {
 
 PixelBuffer::PixelBuffer(std::uint32_t width, std::uint32_t height, bool premultiplied)
-    : width_(width), height_(height), rgba_(static_cast<std::size_t>(width) * height * 4, 0),
+    : width_(width),
+      height_(height),
+      rgba_(static_cast<std::size_t>(width) * height * 4, 0),
       premultiplied_(premultiplied) {}
 
 PixelBuffer::PixelBuffer(std::uint32_t width, std::uint32_t height, std::vector<std::uint8_t> rgba, bool premultiplied)

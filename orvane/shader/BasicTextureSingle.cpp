@@ -11,9 +11,9 @@ std::shared_ptr<ShaderProgram> BasicTextureSingle::getShader(BlendMode mode) {
   static ProgramCache cache;
   if (mode == BlendMode::ADD) mode = BlendMode::NORMAL;
   return cache.get(mode, [mode] {
-    auto program = std::make_shared<ShaderProgram>(
-        "orvane.shader.BasicTextureSingle." + std::string(blendModeName(mode)), getFragmentShader(mode),
-        getVertexShader());
+    auto program =
+        std::make_shared<ShaderProgram>("orvane.shader.BasicTextureSingle." + std::string(blendModeName(mode)),
+                                        getFragmentShader(mode), getVertexShader());
     program->setBuiltInBuffers("vertexPosition", "modelMatrix", "cameraMatrix", "projectionMatrix", "uvPosition");
     program->setUniform("texClip", {0, 0, 0, 0}, "float4");
     program->setUniform("texSize", {0, 0}, "float2");

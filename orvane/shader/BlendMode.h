@@ -35,9 +35,9 @@ inline constexpr std::int32_t kBlendModeCount = 18;
 // "NORMAL", "ADD", … — part of the built-in shaders' program ids.
 constexpr std::string_view blendModeName(BlendMode mode) {
   constexpr std::array<std::string_view, kBlendModeCount> names{
-      "NORMAL",     "ADD",        "MULTIPLY",   "SUBTRACT",    "DARKEN",       "COLOR_BURN",
-      "LINEAR_BURN", "LIGHTEN",   "SCREEN",     "COLOR_DODGE", "OVERLAY",      "SOFT_LIGHT",
-      "HARD_LIGHT", "VIVID_LIGHT", "LINEAR_LIGHT", "PIN_LIGHT", "DIFFERENCE",  "EXCLUSION"};
+      "NORMAL",      "ADD",         "MULTIPLY",     "SUBTRACT",    "DARKEN",     "COLOR_BURN",
+      "LINEAR_BURN", "LIGHTEN",     "SCREEN",       "COLOR_DODGE", "OVERLAY",    "SOFT_LIGHT",
+      "HARD_LIGHT",  "VIVID_LIGHT", "LINEAR_LIGHT", "PIN_LIGHT",   "DIFFERENCE", "EXCLUSION"};
   auto index = static_cast<std::int32_t>(mode);
   return index >= 0 && index < kBlendModeCount ? names[static_cast<std::size_t>(index)] : std::string_view("NORMAL");
 }

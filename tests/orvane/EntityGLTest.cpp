@@ -1,7 +1,6 @@
-#include "orvane/Entity.h"
-
 #include <gtest/gtest.h>
 
+#include "orvane/Entity.h"
 #include "orvane/Geom.h"
 #include "orvane/Image.h"
 #include "orvane/Log.h"
@@ -27,8 +26,8 @@ class EntityGLTest : public test::GLTest {
   // A one-pixel BasicColor square at (x, 0).
   std::shared_ptr<Entity> square(double x, std::initializer_list<double> color,
                                  std::shared_ptr<Mesh> mesh = Geom::createQuad()) {
-    auto entity = std::make_shared<Entity>(std::vector<std::string>{}, std::move(mesh),
-                                           shader::BasicColor::getShader());
+    auto entity =
+        std::make_shared<Entity>(std::vector<std::string>{}, std::move(mesh), shader::BasicColor::getShader());
     entity->transform.translate(x + 0.5, 0.5);
     entity->setUniform("color", color);
     return entity;

@@ -1,7 +1,6 @@
-#include "orvane/Entity.h"
-
 #include <gtest/gtest.h>
 
+#include "orvane/Entity.h"
 #include "orvane/Geom.h"
 #include "orvane/Image.h"
 #include "orvane/Renderer.h"

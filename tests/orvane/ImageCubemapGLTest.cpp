@@ -1,10 +1,9 @@
-#include "orvane/ImageCubemap.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <numbers>
 
+#include "orvane/ImageCubemap.h"
 #include "orvane/Scene.h"
 #include "orvane/platform/GL.h"
 #include "support/GLTestContext.h"

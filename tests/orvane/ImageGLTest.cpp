@@ -1,8 +1,7 @@
-#include "orvane/Image.h"
-
 #include <gtest/gtest.h>
 
 #include "orvane/Entity.h"
+#include "orvane/Image.h"
 #include "orvane/Renderer.h"
 #include "orvane/Scene.h"
 #include "orvane/platform/GL.h"
@@ -118,8 +117,8 @@ TEST_F(ImageGLTest, ToEntityShowsARectangleAndFlipsIt) {
   image->setPixel(0, 0, 0xFFFF0000u).setPixel(0, 1, 0xFF00FF00u);
   image->setPixel(0, 2, 0xFF0000FFu).setPixel(0, 3, 0xFFFFFFFFu);
   auto entity = image->toEntity();
-  EXPECT_EQ(*entity->getAttrib("texClip")->value, (pieces::Floats{0, 0, 1, 4, 0, 0, 1, 4, 0, 0, 1, 4,
-                                                                   0, 0, 1, 4, 0, 0, 1, 4, 0, 0, 1, 4}));
+  EXPECT_EQ(*entity->getAttrib("texClip")->value,
+            (pieces::Floats{0, 0, 1, 4, 0, 0, 1, 4, 0, 0, 1, 4, 0, 0, 1, 4, 0, 0, 1, 4, 0, 0, 1, 4}));
   EXPECT_EQ(entity->transform.getX(), 0.5);
   EXPECT_EQ(entity->transform.getY(), 2);
 

@@ -1,8 +1,7 @@
-#include "orvane/Image.h"
-
 #include <gtest/gtest.h>
 
 #include "orvane/Entity.h"
+#include "orvane/Image.h"
 
 namespace orvane {
 namespace {

@@ -1,9 +1,8 @@
-#include "orvane/Mesh.h"
-
 #include <gtest/gtest.h>
 
 #include "orvane/Geom.h"
 #include "orvane/Log.h"
+#include "orvane/Mesh.h"
 
 namespace orvane {
 namespace {

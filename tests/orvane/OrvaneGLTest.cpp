@@ -1,8 +1,7 @@
-#include "orvane/Orvane.h"
-
 #include <gtest/gtest.h>
 
 #include "orvane/Image.h"
+#include "orvane/Orvane.h"
 #include "orvane/Renderer.h"
 #include "orvane/Scene.h"
 #include "orvane/platform/GL.h"

@@ -1,8 +1,7 @@
-#include "orvane/QuadPoolEntity.h"
-
 #include <gtest/gtest.h>
 
 #include "orvane/Image.h"
+#include "orvane/QuadPoolEntity.h"
 #include "orvane/Renderer.h"
 #include "orvane/Scene.h"
 #include "support/GLTestContext.h"

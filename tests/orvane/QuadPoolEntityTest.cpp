@@ -1,8 +1,7 @@
-#include "orvane/QuadPoolEntity.h"
-
 #include <gtest/gtest.h>
 
 #include "orvane/Image.h"
+#include "orvane/QuadPoolEntity.h"
 
 namespace orvane {
 namespace {
@@ -180,7 +179,8 @@ TEST(QuadPool, CustomUVsAndAttributesGoBackToTheirDefaults) {
   p.updateQuad(0);
   EXPECT_FALSE(p.hasCustomUVs(0));
   EXPECT_FALSE(p.hasCustomAttribValues("tint", 0));
-  EXPECT_EQ(slice(*p.mesh->getUVs(), 0, 12), Floats(QuadPoolEntity::defaultUVs.begin(), QuadPoolEntity::defaultUVs.end()));
+  EXPECT_EQ(slice(*p.mesh->getUVs(), 0, 12),
+            Floats(QuadPoolEntity::defaultUVs.begin(), QuadPoolEntity::defaultUVs.end()));
   EXPECT_EQ((*p.getAttrib("tint")->value)[0], 1.0);
 }
 

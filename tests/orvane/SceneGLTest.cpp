@@ -1,10 +1,9 @@
-#include "orvane/Scene.h"
-
 #include <gtest/gtest.h>
 
 #include "orvane/Image.h"
 #include "orvane/Log.h"
 #include "orvane/Renderer.h"
+#include "orvane/Scene.h"
 #include "support/GLTestContext.h"
 
 namespace orvane {

@@ -1,8 +1,7 @@
-#include "orvane/ShaderProgram.h"
-
 #include <gtest/gtest.h>
 
 #include "orvane/Log.h"
+#include "orvane/ShaderProgram.h"
 #include "orvane/shader/BasicColor.h"
 #include "orvane/shader/BasicFont.h"
 #include "orvane/shader/BasicTexture.h"
@@ -60,8 +59,8 @@ TEST_F(ShaderProgramGLTest, CompileAndLinkFailuresAreLoggedWithTheDriversMessage
   // Both stages compile, but the fragment stage reads a varying the vertex
   // stage never writes: only the link can tell.
   log.clear();
-  ShaderProgram unlinked("unlinked", "varying vec2 missing;\nvoid main(void) { gl_FragColor = vec4(missing, 0.0, 1.0); }",
-                         kVertex);
+  ShaderProgram unlinked("unlinked",
+                         "varying vec2 missing;\nvoid main(void) { gl_FragColor = vec4(missing, 0.0, 1.0); }", kVertex);
   EXPECT_FALSE(log.contains("shader error"));
   EXPECT_TRUE(log.contains("Shader link error in 'unlinked': ")) << log.text();
 }

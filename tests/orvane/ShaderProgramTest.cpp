@@ -1,8 +1,7 @@
-#include "orvane/ShaderProgram.h"
-
 #include <gtest/gtest.h>
 
 #include "orvane/Log.h"
+#include "orvane/ShaderProgram.h"
 #include "orvane/shader/BasicColor.h"
 #include "orvane/shader/BasicFont.h"
 #include "orvane/shader/BasicTexture.h"
@@ -87,9 +86,9 @@ TEST(BuiltInShaders, OnlyBlendedProgramsSampleABackground) {
 }
 
 TEST(BuiltInShaders, SourcesStartWithALineBreakAndUseCrlf) {
-  for (const std::string& source : {shader::BasicTexture::getVertexShader(),
-                                    shader::BasicTexture::getFragmentShader(BlendMode::SOFT_LIGHT),
-                                    shader::BasicColor::getFragmentShader()}) {
+  for (const std::string& source :
+       {shader::BasicTexture::getVertexShader(), shader::BasicTexture::getFragmentShader(BlendMode::SOFT_LIGHT),
+        shader::BasicColor::getFragmentShader()}) {
     ASSERT_FALSE(source.empty());
     EXPECT_EQ(source.substr(0, 2), "\r\n");
     for (std::size_t i = 0; i < source.size(); ++i) {

@@ -1,10 +1,9 @@
-#include "orvane/pieces/Attrib.h"
-
 #include <gtest/gtest.h>
 
 #include "orvane/Entity.h"
 #include "orvane/Geom.h"
 #include "orvane/Scene.h"
+#include "orvane/pieces/Attrib.h"
 #include "orvane/platform/GL.h"
 #include "orvane/shader/BasicColor.h"
 #include "support/GLTestContext.h"

@@ -1,6 +1,6 @@
-#include "orvane/pieces/Attrib.h"
-
 #include <gtest/gtest.h>
+
+#include "orvane/pieces/Attrib.h"
 
 namespace orvane::pieces {
 namespace {
@@ -36,16 +36,14 @@ TEST_P(AttribDirtyRange, MergesMarksUntilTheUpload) {
 
 INSTANTIATE_TEST_SUITE_P(
     Marks, AttribDirtyRange,
-    ::testing::Values(Case{"one range", {{false, 24, 24}}, false, 24, 48},
-                      Case{"separate ranges merge into one covering range", {{false, 24, 24}, {false, 0, 24}}, false, 0,
-                           48},
-                      Case{"overlapping ranges", {{false, 10, 20}, {false, 5, 10}, {false, 25, 10}}, false, 5, 35},
-                      Case{"a length change wins", {{false, 24, 24}, {true, -1, -1}}, true, 0, 0},
-                      Case{"a range after a length change stays a length change", {{true, -1, -1}, {false, 0, 6}},
-                           true, 0, 0},
-                      Case{"a start of -1 widens to the whole array", {{false, 24, 24}, {false, -1, 30}}, false, -1,
-                           48},
-                      Case{"no count marks an empty range", {{false, 10, -1}}, false, 10, 9}),
+    ::testing::Values(
+        Case{"one range", {{false, 24, 24}}, false, 24, 48},
+        Case{"separate ranges merge into one covering range", {{false, 24, 24}, {false, 0, 24}}, false, 0, 48},
+        Case{"overlapping ranges", {{false, 10, 20}, {false, 5, 10}, {false, 25, 10}}, false, 5, 35},
+        Case{"a length change wins", {{false, 24, 24}, {true, -1, -1}}, true, 0, 0},
+        Case{"a range after a length change stays a length change", {{true, -1, -1}, {false, 0, 6}}, true, 0, 0},
+        Case{"a start of -1 widens to the whole array", {{false, 24, 24}, {false, -1, 30}}, false, -1, 48},
+        Case{"no count marks an empty range", {{false, 10, -1}}, false, 10, 9}),
     [](const auto& info) {
       std::string name = info.param.name;
       for (char& ch : name) {

@@ -1,6 +1,6 @@
-#include "orvane/platform/Png.h"
-
 #include <gtest/gtest.h>
+
+#include "orvane/platform/Png.h"
 
 namespace orvane::platform {
 namespace {

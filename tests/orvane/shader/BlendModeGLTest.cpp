@@ -1,5 +1,3 @@
-#include "orvane/shader/BlendMode.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,6 +6,7 @@
 
 #include "orvane/Image.h"
 #include "orvane/Scene.h"
+#include "orvane/shader/BlendMode.h"
 #include "support/GLTestContext.h"
 
 namespace orvane {
@@ -19,27 +18,44 @@ using test::Rgba;
 // The blend formulas per channel, on 0..1 values, as the shaders compute them.
 double blendChannel(BlendMode mode, double s, double d) {
   switch (mode) {
-    case BlendMode::NORMAL: return s;
-    case BlendMode::ADD: return s + d;
-    case BlendMode::MULTIPLY: return s * d;
-    case BlendMode::SUBTRACT: return s - d;
-    case BlendMode::DARKEN: return std::min(s, d);
-    case BlendMode::COLOR_BURN: return s == 0 ? 0 : 1 - (1 - d) / s;
-    case BlendMode::LINEAR_BURN: return s + d - 1;
-    case BlendMode::LIGHTEN: return std::max(s, d);
-    case BlendMode::SCREEN: return s + d - s * d;
-    case BlendMode::COLOR_DODGE: return s == 1 ? 1 : std::min(1.0, d / (1 - s));
-    case BlendMode::OVERLAY: return d <= 0.5 ? 2 * s * d : 1 - 2 * (1 - d) * (1 - s);
+    case BlendMode::NORMAL:
+      return s;
+    case BlendMode::ADD:
+      return s + d;
+    case BlendMode::MULTIPLY:
+      return s * d;
+    case BlendMode::SUBTRACT:
+      return s - d;
+    case BlendMode::DARKEN:
+      return std::min(s, d);
+    case BlendMode::COLOR_BURN:
+      return s == 0 ? 0 : 1 - (1 - d) / s;
+    case BlendMode::LINEAR_BURN:
+      return s + d - 1;
+    case BlendMode::LIGHTEN:
+      return std::max(s, d);
+    case BlendMode::SCREEN:
+      return s + d - s * d;
+    case BlendMode::COLOR_DODGE:
+      return s == 1 ? 1 : std::min(1.0, d / (1 - s));
+    case BlendMode::OVERLAY:
+      return d <= 0.5 ? 2 * s * d : 1 - 2 * (1 - d) * (1 - s);
     case BlendMode::SOFT_LIGHT:
       if (s <= 0.5) return d - (1 - 2 * s) * d * (1 - d);
       if (d <= 0.25) return d + (2 * s - 1) * (4 * d * (4 * d + 1) * (d - 1) + 7 * d);
       return d + (2 * s - 1) * (std::sqrt(d) - d);
-    case BlendMode::HARD_LIGHT: return s <= 0.5 ? 2 * s * d : 1 - 2 * (1 - s) * (1 - d);
-    case BlendMode::VIVID_LIGHT: return s <= 0.5 ? 1 - (1 - d) / (2 * s) : d / (2 * (1 - s));
-    case BlendMode::LINEAR_LIGHT: return 2 * s + d - 1;
-    case BlendMode::PIN_LIGHT: return s > 0.5 ? std::max(d, 2 * (s - 0.5)) : std::min(d, 2 * s);
-    case BlendMode::DIFFERENCE: return std::abs(d - s);
-    case BlendMode::EXCLUSION: return s + d - 2 * s * d;
+    case BlendMode::HARD_LIGHT:
+      return s <= 0.5 ? 2 * s * d : 1 - 2 * (1 - s) * (1 - d);
+    case BlendMode::VIVID_LIGHT:
+      return s <= 0.5 ? 1 - (1 - d) / (2 * s) : d / (2 * (1 - s));
+    case BlendMode::LINEAR_LIGHT:
+      return 2 * s + d - 1;
+    case BlendMode::PIN_LIGHT:
+      return s > 0.5 ? std::max(d, 2 * (s - 0.5)) : std::min(d, 2 * s);
+    case BlendMode::DIFFERENCE:
+      return std::abs(d - s);
+    case BlendMode::EXCLUSION:
+      return s + d - 2 * s * d;
   }
   return s;
 }
