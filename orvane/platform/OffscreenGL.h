@@ -8,7 +8,8 @@ namespace orvane::platform {
 // anything: GL tests, the benchmark and developer tools that render to PNG.
 // Run with SDL_VIDEODRIVER=offscreen on a machine without a display. The GL
 // table is loaded while it lives and unloaded (hooks run, caches freed) when
-// it goes. One at a time.
+// it goes. One at a time, and never in a static: it must go before the
+// engine's own statics (the renderer's state, the shader caches) do.
 class OffscreenGL {
  public:
   // The window's default framebuffer is `width` by `height`.

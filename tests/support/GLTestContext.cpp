@@ -1,7 +1,9 @@
 #include "support/GLTestContext.h"
 
+#if defined(__linux__)
 #include <dlfcn.h>
 #include <link.h>
+#endif
 
 #include <memory>
 #include <string>
@@ -35,6 +37,7 @@ class ContextEnvironment : public ::testing::Environment {
 // never frees would then be reported from an unknown module, which no
 // suppression can name: keep the driver's libraries mapped to the end.
 void keepDriverLoaded() {
+#if defined(__linux__)
   std::vector<std::string> paths;
   dl_iterate_phdr(
       [](dl_phdr_info* info, std::size_t, void* data) {
@@ -47,6 +50,7 @@ void keepDriverLoaded() {
       },
       &paths);
   for (const std::string& path : paths) dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+#endif
 }
 
 }  // namespace
