@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
+#include <string>
 
 // Helpers shared by the game's scenes and world.
 class SW2Helpers {
@@ -10,4 +12,10 @@ class SW2Helpers {
   // A whole random number from a to b inclusive: floor((b - a + 1) * r + a)
   // with r from the unseeded source (orvane::Random), never the world seed.
   static std::int32_t randomNumber(double a, double b);
+
+  // "Jan. 5, 2024": the month's short name, the day without padding and the
+  // year, as the world list shows dates.
+  static std::string dateString(const std::tm& localTime);
+  // The same for a time in milliseconds since 1970, in local time.
+  static std::string dateString(double millisecondsSince1970);
 };

@@ -1,0 +1,22 @@
+#include "scenes/Scene_Game.h"
+
+#include "World.h"
+
+namespace scenes {
+
+Scene_Game::Scene_Game(std::string sceneName, std::shared_ptr<orvane::Scene> scene, std::shared_ptr<World> world)
+    : Scene_Base(std::move(sceneName), std::move(scene)), world(std::move(world)) {}
+
+bool Scene_Game::isPaused(bool includeInventory) const {
+  if (paused || loadingImportantChunks) return true;
+  return includeInventory && inventoryType != 0;
+}
+
+void Scene_Game::showInventory(std::optional<int> type, const std::string& name) {
+  int wanted = type.value_or(1);
+  if (wanted == inventoryType && name == inventoryId) wanted = 0;
+  inventoryType = wanted;
+  inventoryId = wanted == 0 ? "" : name;
+}
+
+}  // namespace scenes
