@@ -1,0 +1,70 @@
+#include "Main.h"
+
+#include "BlockInfo.h"
+#include "CraftingRecipes.h"
+#include "GlobalSave.h"
+#include "Language.h"
+#include "ObjectInfo.h"
+#include "Textures.h"
+#include "orvane/AssetManager.h"
+#include "orvane/Color.h"
+#include "orvane/Log.h"
+#include "orvane/Scene.h"
+#include "scenes/Scene_Base.h"
+#include "scenes/Scene_Game.h"
+#include "scenes/Scene_Loading.h"
+#include "scenes/Scene_MainMenu.h"
+
+Main::Main() { Instance = this; }
+
+Main::~Main() {
+  if (Instance == this) Instance = nullptr;
+}
+
+void Main::loadAssets() {
+  orvane::AssetManager::loadSound("assets/sfx/btn_over.ogg", "btn_over");
+  orvane::AssetManager::loadSound("assets/sfx/btn_down.ogg", "btn_down");
+}
+
+void Main::initialize() {
+  scene->setup2D(900, 360, orvane::Color(0xFF011F2Du));
+  screenWidth = scene->get_width();
+  screenHeight = scene->get_height();
+  // The content tables take their names from the language: every loaded
+  // language rebuilds them, blocks before objects.
+  static bool tablesRegistered = false;
+  if (!tablesRegistered) {
+    tablesRegistered = true;
+    Language::addTableRebuild(BlockInfo::initBlockData);
+    Language::addTableRebuild(ObjectInfo::initObjectData);
+  }
+  Language::initLanguage();
+  GlobalSave::loadSettings();
+  BlockInfo::initBlockData();
+  ObjectInfo::initObjectData();
+  CraftingRecipes::initRecipes();
+  maximizeListener_ = true;
+}
+
+void Main::loop() {
+  if (Textures::state == TextureLoadingState::LOADING_IMAGES) {
+    afterTexturePackLoads();
+  }
+  everyFrame();
+}
+
+void Main::everyFrame() {
+  calculateDeltaTime();
+  runOnMouseUpEvent = nullptr;
+  if (!currentScene) return;
+  // Held while it runs: its logic may make another scene current.
+  std::shared_ptr<scenes::Scene_Base> running = currentScene;
+  running->logic();
+  if (std::shared_ptr<scenes::Scene_Base> next = currentScene) next->render();
+}
+
+void Main::afterTexturePackLoads() {
+  if (mainMenuScene) return;
+  mainMenuScene = scenes::Scene_Base::create<scenes::Scene_MainMenu>("mainMenu", scene);
+  currentScene = mainMenuScene;
+}
