@@ -1,18 +1,17 @@
 #include "Textures.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <cmath>
+#include <nlohmann/json.hpp>
 #include <numbers>
 #include <stdexcept>
 
+#include "TextureSources.h"
 #include "orvane/Color.h"
 #include "orvane/Image.h"
 #include "orvane/Log.h"
 #include "orvane/Scene.h"
 #include "orvane/platform/EmbeddedFiles.h"
-#include "TextureSources.h"
 
 using orvane::Image;
 using orvane::Point;

@@ -1,11 +1,10 @@
 #pragma once
 
-#include <nlohmann/json_fwd.hpp>
-
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -100,8 +99,8 @@ class Textures {
   // The first free cell, in ascending cell order, where `width` by `height`
   // cells fit, written into spot as (column, row). When none fits the spot
   // is left as it was (and the failure logged).
-  static void nearestUnoccupied(orvane::Point& spot, const std::map<std::int32_t, bool>& unoccupied,
-                                std::int32_t width, std::int32_t height);
+  static void nearestUnoccupied(orvane::Point& spot, const std::map<std::int32_t, bool>& unoccupied, std::int32_t width,
+                                std::int32_t height);
   // Replaces the destination rectangle of the scene by the layers drawn
   // bottom first, each read from `source` at a layer point with the
   // destination's size.

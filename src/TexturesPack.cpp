@@ -59,7 +59,8 @@ void Textures::texturePackFileChosen(const std::vector<std::uint8_t>& bytes) {
     texturePackFailed();
     return;
   }
-  if (size->width != static_cast<std::uint32_t>(kPackWidth) || size->height != static_cast<std::uint32_t>(kPackHeight)) {
+  if (size->width != static_cast<std::uint32_t>(kPackWidth) ||
+      size->height != static_cast<std::uint32_t>(kPackHeight)) {
     sizeError();
     return;
   }
@@ -72,7 +73,8 @@ void Textures::texturePackFileChosen(const std::vector<std::uint8_t>& bytes) {
   }
   auto image = std::make_shared<Image>();
   image->fromData(std::move(pixels));
-  if (image->width != static_cast<std::uint32_t>(kPackWidth) || image->height != static_cast<std::uint32_t>(kPackHeight)) {
+  if (image->width != static_cast<std::uint32_t>(kPackWidth) ||
+      image->height != static_cast<std::uint32_t>(kPackHeight)) {
     sizeError();
     return;
   }

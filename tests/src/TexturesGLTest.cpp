@@ -3,7 +3,6 @@
 // the uncomposited textures; the wait for the sheets; a chosen pack and the
 // way back to the built-in sheet.
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 #include <stdlib.h>
 
 #include <chrono>
@@ -11,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -224,8 +224,7 @@ TEST_F(TexturesGLTest, TheBuiltInAtlasHoldsEveryTextureUprightMirroredAndComposi
 // half stays clear under it.
 class SmallPackGLTest : public TexturesGLTest {
  protected:
-  static constexpr std::uint32_t kGrey = 0xFF808080u, kRed = 0xFFFF0000u, kGreen = 0xFF00FF00u,
-                                 kBlue = 0xFF0000FFu;
+  static constexpr std::uint32_t kGrey = 0xFF808080u, kRed = 0xFFFF0000u, kGreen = 0xFF00FF00u, kBlue = 0xFF0000FFu;
 
   void SetUp() override {
     TexturesGLTest::SetUp();
@@ -365,6 +364,20 @@ TEST_F(TexturesGLTest, StartingWaitsForEverySheetThenBuilds) {
     EXPECT_EQ(atlas.at(x, 0), (Rgba{255, 0, 255, 255})) << x << ": the missing look";
     EXPECT_EQ(atlas.at(x + 8, 0), (Rgba{0, 0, 0, 255})) << x;
   }
+}
+
+TEST_F(TexturesGLTest, ASheetPutInPlaceBeforeTheFirstBuildIsTheOneUsed) {
+  // As the settings restore a stored pack: after the requests, before the wait.
+  Textures::texturePackInit("tests/fixtures/texturepack/pack.json", "tests/fixtures/images/");
+  Textures::inputTextures["tiny.png"] = std::make_shared<Image>(2, 2, 0xFF0000FFu);
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!Textures::texturePackCheckImages() && std::chrono::steady_clock::now() < deadline) {
+    orvane::platform::MainThreadQueue::instance().drainWaiting(std::chrono::milliseconds(50));
+  }
+  ASSERT_EQ(Textures::state, TextureLoadingState::DONE);
+  AtlasPixels atlas;
+  EXPECT_EQ(atlas.at(0, 0), (Rgba{0, 0, 255, 255}));
+  EXPECT_EQ(atlas.at(16, 0), (Rgba{0, 0, 255, 255}));
 }
 
 // ------------------------------------------------------------ choosing a pack

@@ -2,14 +2,14 @@
 // reading the description, and the texture-pack files that are turned away
 // before anything is built.
 #include <gtest/gtest.h>
-#include <zlib.h>
-#include <nlohmann/json.hpp>
 #include <stdlib.h>
+#include <zlib.h>
 
 #include <array>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <string>
 #include <vector>
@@ -110,8 +110,12 @@ TEST_F(TexturesTest, TheBuiltInPackFills1258CellsWithoutOverlapAndAtItsPixelSize
     const char* id;
     double width, height;
     std::size_t cells;
-  } sizes[] = {{"boulder", 48, 32, 6},        {"inventoryBox1", 31, 33, 6}, {"transparentInventoryBlock", 1, 1, 1},
-               {"inventoryGraphic", 330, 133, 21 * 9}, {"cloud3", 240, 16, 15}, {"char41", 32, 32, 4}};
+  } sizes[] = {{"boulder", 48, 32, 6},
+               {"inventoryBox1", 31, 33, 6},
+               {"transparentInventoryBlock", 1, 1, 1},
+               {"inventoryGraphic", 330, 133, 21 * 9},
+               {"cloud3", 240, 16, 15},
+               {"char41", 32, 32, 4}};
   for (const auto& size : sizes) {
     const Rectangle& entry = *Textures::get(size.id);
     EXPECT_EQ(entry.get_width(), size.width) << size.id;
@@ -130,9 +134,9 @@ TEST_F(TexturesTest, TheBuiltInPackFills1258CellsWithoutOverlapAndAtItsPixelSize
     const char* id;
     const char* sibling;
     bool flipX, flipY;
-  } flips[] = {{"torch2", "torch1", true, false},         {"spikes_ceiling", "spikes_floor", false, true},
-               {"cobweb2", "cobweb1", true, false},       {"cobweb3", "cobweb1", false, true},
-               {"cobweb4", "cobweb1", true, true},        {"mushrooms2", "mushrooms1", true, false}};
+  } flips[] = {{"torch2", "torch1", true, false},   {"spikes_ceiling", "spikes_floor", false, true},
+               {"cobweb2", "cobweb1", true, false}, {"cobweb3", "cobweb1", false, true},
+               {"cobweb4", "cobweb1", true, true},  {"mushrooms2", "mushrooms1", true, false}};
   for (const auto& flip : flips) {
     auto p = find(flip.id);
     EXPECT_EQ(p.flipX, flip.flipX) << flip.id;
@@ -163,12 +167,14 @@ TEST_F(TexturesTest, NearestUnoccupiedIsFirstFitInCellOrder) {
       {"64 wide fits column 0 only", {}, 64, 1, Point(0, 0), false},
       {"64 wide moves to the next whole free row", {5}, 64, 1, Point(0, 1), false},
       {"65 wide never fits", {}, 65, 1, Point(7, 7), true},
-      {"the right edge: 2 wide cannot start in column 63", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16,
-                                                            17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31,
-                                                            32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43, 44, 45, 46,
-                                                            47, 48, 49, 50, 51, 52, 53, 54, 55, 56, 57, 58, 59, 60, 61,
-                                                            62},
-       2, 1, Point(0, 1), false},
+      {"the right edge: 2 wide cannot start in column 63",
+       {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20,
+        21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41,
+        42, 43, 44, 45, 46, 47, 48, 49, 50, 51, 52, 53, 54, 55, 56, 57, 58, 59, 60, 61, 62},
+       2,
+       1,
+       Point(0, 1),
+       false},
       {"a hole too small is stepped over", {1, 65}, 2, 2, Point(2, 0), false},
       {"a texture reaching below row 63 never fits", {}, 1, 65, Point(7, 7), true},
       {"the bottom row still takes a texture of one row", {}, 1, 64, Point(0, 0), false},

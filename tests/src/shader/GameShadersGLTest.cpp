@@ -79,8 +79,8 @@ class GameShadersGLTest : public orvane::test::GLTest {
   // A pool with one of the game's uniform-coloured programs.
   static std::shared_ptr<QuadPoolEntity> plainPool(std::shared_ptr<Image> texture,
                                                    std::shared_ptr<orvane::ShaderProgram> program) {
-    auto pool = std::make_shared<QuadPoolEntity>(std::move(texture), orvane::shader::BlendMode::NORMAL,
-                                                 std::move(program));
+    auto pool =
+        std::make_shared<QuadPoolEntity>(std::move(texture), orvane::shader::BlendMode::NORMAL, std::move(program));
     pool->isTransparent = true;
     return pool;
   }
@@ -93,15 +93,23 @@ TEST_F(GameShadersGLTest, ProgramsCarryTheirIdsAttributesAndUniformDefaults) {
     std::vector<std::string> attributes;
     std::map<std::string, std::vector<double>> uniforms;
   } cases[] = {
-      {shader::ColorTextures::getShader(), "shader.color_textures", {"texClip", "color", "colorOffset"},
+      {shader::ColorTextures::getShader(),
+       "shader.color_textures",
+       {"texClip", "color", "colorOffset"},
        {{"texSize", {0, 0}}}},
-      {shader::ColorTexturesWithMask::getShader(), "shader.color_textures_with_mask",
-       {"texClip", "color", "colorOffset", "maskClip"}, {{"texSize", {0, 0}}}},
-      {shader::ScaledText::getShader(), "shader.ScaledText", {"texClip"},
-       {{"texSize", {0, 0}}, {"color", {1, 1, 1, 1}}, {"colorOffset", {0, 0, 0, 0}}, {"aliasBleed", {0.4}},
+      {shader::ColorTexturesWithMask::getShader(),
+       "shader.color_textures_with_mask",
+       {"texClip", "color", "colorOffset", "maskClip"},
+       {{"texSize", {0, 0}}}},
+      {shader::ScaledText::getShader(),
+       "shader.ScaledText",
+       {"texClip"},
+       {{"texSize", {0, 0}},
+        {"color", {1, 1, 1, 1}},
+        {"colorOffset", {0, 0, 0, 0}},
+        {"aliasBleed", {0.4}},
         {"mask", {-1, -1, -1, -1}}}},
-      {shader::LightingShader::getShader(), "shader.lighting", {"texClip"},
-       {{"texSize", {0, 0}}, {"blockiness", {0}}}},
+      {shader::LightingShader::getShader(), "shader.lighting", {"texClip"}, {{"texSize", {0, 0}}, {"blockiness", {0}}}},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(c.program->id, c.id);
@@ -143,7 +151,8 @@ TEST_F(GameShadersGLTest, QuadPoolsComeWithTheColourProgramAndUntintedDefaults) 
   EXPECT_EQ(masked->shaderProgram->id, "shader.color_textures_with_mask");
   EXPECT_EQ(masked->layer, -2);
   ASSERT_EQ(masked->extraAttribsNamesAndDefaults.size(), 3u);
-  EXPECT_EQ(masked->extraAttribsNamesAndDefaults[2], (std::pair{std::string("maskClip"), std::vector<double>(24, 0.0)}));
+  EXPECT_EQ(masked->extraAttribsNamesAndDefaults[2],
+            (std::pair{std::string("maskClip"), std::vector<double>(24, 0.0)}));
 }
 
 TEST_F(GameShadersGLTest, ColorTexturesKeepsHalfATexelInsideTheClip) {
