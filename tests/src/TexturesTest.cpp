@@ -99,9 +99,23 @@ TEST_F(TexturesTest, TheBuiltInPackFills1258CellsWithoutOverlapAndAtItsPixelSize
     }
   }
 
-  // The first texture takes the first cell; placement is first fit in cell
-  // order, so nothing is left free before the last placed cell's row but
-  // what the larger textures could not use.
+  // First fit in cell order, worked out here on a plain grid.
+  std::vector<bool> used(64 * 64, false);
+  for (const auto& p : placed) {
+    int w = (static_cast<int>(p.source.get_width()) + 15) / 16, h = (static_cast<int>(p.source.get_height()) + 15) / 16;
+    int first = -1;
+    for (int k = 0; k < 64 * 64 && first < 0; ++k) {
+      if (k % 64 + w > 64 || k / 64 + h > 64) continue;
+      bool free = true;
+      for (int dy = 0; dy < h && free; ++dy)
+        for (int dx = 0; dx < w && free; ++dx) free = !used[(k / 64 + dy) * 64 + k % 64 + dx];
+      if (free) first = k;
+    }
+    ASSERT_GE(first, 0) << p.key;
+    EXPECT_EQ(p.spot, Point(first % 64, first / 64)) << p.key;
+    for (int dy = 0; dy < h; ++dy)
+      for (int dx = 0; dx < w; ++dx) used[(first / 64 + dy) * 64 + first % 64 + dx] = true;
+  }
   EXPECT_EQ(placed.front().key, "black");
   EXPECT_EQ(box(*Textures::get("black")), (Box{0, 0, 16, 16}));
   EXPECT_EQ(box(*Textures::get("missing")), (Box{16, 0, 16, 16}));
