@@ -24,6 +24,7 @@ Main::~Main() {
 void Main::loadAssets() {
   orvane::AssetManager::loadSound("assets/sfx/btn_over.ogg", "btn_over");
   orvane::AssetManager::loadSound("assets/sfx/btn_down.ogg", "btn_down");
+  Textures::texturePackInit();
 }
 
 void Main::initialize() {
@@ -38,6 +39,8 @@ void Main::initialize() {
     Language::addTableRebuild(BlockInfo::initBlockData);
     Language::addTableRebuild(ObjectInfo::initObjectData);
   }
+  // The atlas keeps a chosen texture pack through the settings.
+  Textures::saveTexturePack = [](const std::shared_ptr<orvane::Image>& pack) { GlobalSave::saveTexturePack(pack); };
   Language::initLanguage();
   GlobalSave::loadSettings();
   BlockInfo::initBlockData();
@@ -48,6 +51,7 @@ void Main::initialize() {
 
 void Main::loop() {
   if (Textures::state == TextureLoadingState::LOADING_IMAGES) {
+    if (!Textures::texturePackCheckImages()) return;
     afterTexturePackLoads();
   }
   everyFrame();

@@ -2,8 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
+#include "orvane/QuadPoolEntity.h"
 #include "orvane/Random.h"
+#include "shader/ColorTextures.h"
+#include "shader/ColorTexturesWithMask.h"
 
 std::int32_t SW2Helpers::randomNumber(double a, double b) {
   double r = orvane::Random::next();
@@ -28,4 +32,19 @@ std::string SW2Helpers::dateString(double millisecondsSince1970) {
   std::tm local{};
   if (!localtime_r(&time, &local)) local = std::tm{};
   return dateString(local);
+}
+
+std::shared_ptr<orvane::QuadPoolEntity> SW2Helpers::createQuadPoolEntity(std::shared_ptr<orvane::Image> texture,
+                                                                         std::int32_t layer, bool withMask) {
+  // Opaque white and no offset: the quads show the texture untinted until
+  // told otherwise.
+  orvane::QuadPoolEntity::AttribDefaults attributes{{"color", std::vector<double>(24, 1.0)},
+                                                    {"colorOffset", std::vector<double>(24, 0.0)}};
+  if (withMask) attributes.emplace_back("maskClip", std::vector<double>(24, 0.0));
+  auto program = withMask ? shader::ColorTexturesWithMask::getShader() : shader::ColorTextures::getShader();
+  auto entity = std::make_shared<orvane::QuadPoolEntity>(std::move(texture), orvane::shader::BlendMode::NORMAL,
+                                                         std::move(program), std::move(attributes));
+  entity->isTransparent = true;
+  entity->layer = layer;
+  return entity;
 }

@@ -2,7 +2,13 @@
 
 #include <cstdint>
 #include <ctime>
+#include <memory>
 #include <string>
+
+namespace orvane {
+class Image;
+class QuadPoolEntity;
+}  // namespace orvane
 
 // Helpers shared by the game's scenes and world.
 class SW2Helpers {
@@ -18,4 +24,10 @@ class SW2Helpers {
   static std::string dateString(const std::tm& localTime);
   // The same for a time in milliseconds since 1970, in local time.
   static std::string dateString(double millisecondsSince1970);
+
+  // A transparent quad pool on the texture, drawn with the game's per-vertex
+  // colour program; with a mask, each quad also carries a border-mask
+  // rectangle ("maskClip", none by default).
+  static std::shared_ptr<orvane::QuadPoolEntity> createQuadPoolEntity(std::shared_ptr<orvane::Image> texture,
+                                                                      std::int32_t layer, bool withMask = false);
 };
