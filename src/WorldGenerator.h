@@ -1,0 +1,133 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "BlockId.h"
+
+class World;
+class Region;
+
+// Turns a world's seed into the terrain of one 150-column region at a time.
+//
+// A region advances by one small step per call of `generate`: one stage, or a
+// tenth of a stage that is cut into tenths, so generation spreads over frames
+// and resumes after a reload from the region's own `genStage`. The generator
+// keeps no random state: every decision is a roll of `randomNumberSeed`, a
+// pure function of the seed, a real x and a range, so a seed gives the same
+// world on every machine whatever was generated before.
+//
+// All arithmetic that feeds a roll is IEEE double in the written order (the
+// build forbids fused multiply-add), and the 32-bit integer arithmetic of
+// seeds and salts wraps (see WrapInt).
+class WorldGenerator {
+ public:
+  WorldGenerator() = delete;
+
+  // Base terrain level and sea level.
+  static constexpr std::int32_t worldHeight = 200;
+  static constexpr std::int32_t regionWidth = 150;
+
+  // --- seeded randomness --------------------------------------------------
+
+  // A whole number from min to max (inclusive) for the seed and x. With
+  // max < min the same formula gives a value from max + 1 to min.
+  static std::int32_t randomNumberSeed(double x, std::int32_t min, std::int32_t max, std::int32_t seed);
+  static std::int32_t randomNumberSeed(double x, std::int32_t min, std::int32_t max, const World& world);
+
+  // The x every region-level decision of region rx starts from: |3·rx − 1|.
+  static std::int32_t regionSalt(std::int32_t rx) noexcept;
+
+  // Rolls of one stage: a counter raised by one before each roll, added to
+  // the region's salt to form the x.
+  class Rolls {
+   public:
+    Rolls(std::int32_t seed, std::int32_t rx, std::int32_t start = 0) noexcept;
+    std::int32_t roll(std::int32_t min, std::int32_t max);
+    // Raises the counter and returns the x a builder is handed as its salt.
+    std::int32_t nextSalt() noexcept;
+    // Raises the counter without rolling (a roll whose x is used later).
+    void skip() noexcept;
+    // The x of the last raise.
+    std::int32_t currentX() const noexcept;
+    std::int32_t counter() const noexcept { return counter_; }
+    std::int32_t seed() const noexcept { return seed_; }
+
+   private:
+    std::int32_t seed_;
+    std::int32_t base_;
+    std::int32_t counter_;
+  };
+
+  // --- biomes ---------------------------------------------------------------
+
+  // A biome and its specific biome.
+  using BiomePair = std::array<std::string, 2>;
+  static BiomePair getBiomeByNumber(std::int32_t n);
+
+  // --- steps ------------------------------------------------------------------
+
+  // A half-open range [first, end).
+  struct Span {
+    std::int32_t first;
+    std::int32_t end;
+    friend bool operator==(const Span&, const Span&) = default;
+  };
+
+  // The step after `genStage` in a stage cut into tenths: 1.0, 1.1, … 1.9, 2.0.
+  static double nextTenth(double genStage);
+  // The tenth's fraction of the stage: the fractional part of `genStage`.
+  static double tenth(double genStage);
+  // Columns of a stone-fill tenth (absolute).
+  static Span fillColumns(double genStage, std::int32_t rx);
+  // Columns of a soil tenth (absolute); the last one reaches the next
+  // region's first column, where discs may start but nothing is written.
+  static Span soilColumns(double genStage, std::int32_t rx);
+  // Mine numbers of a mine tenth.
+  static Span mineNumbers(double genStage);
+  // Columns of the vine stage (absolute).
+  static Span vineColumns(double genStage, std::int32_t rx);
+  // Where the salt counter starts in a relief tenth and a foreground soil
+  // tenth.
+  static std::int32_t reliefSaltStart(double genStage);
+  static std::int32_t soilSaltStart(double genStage);
+
+  // --- tables -------------------------------------------------------------
+
+  // A vein kind and its shape: the start row lies between low·H and high·H
+  // of the column's surface row H, every disc's diameter within size·0.5 and
+  // size·1.5, and the vein has 1 to floor(count) discs.
+  struct VeinAttributes {
+    std::string kind;
+    double low, high, size, count;
+  };
+  static const std::vector<VeinAttributes> veinAttributes;
+  static const VeinAttributes& veinOf(std::string_view kind);
+  // The vein kind of a kind roll of 0 to 900.
+  static const std::string& veinKindOfRoll(std::int32_t k);
+
+  // A small set of block ids.
+  class BlockSet {
+   public:
+    BlockSet(std::initializer_list<const char*> ids);
+    bool contains(BlockId id) const noexcept;
+    bool contains(std::string_view id) const;
+    const std::vector<BlockId>& ids() const noexcept { return ids_; }
+
+   private:
+    std::vector<BlockId> ids_;
+  };
+  // What mines, caverns and soil may replace.
+  static const BlockSet appropriateStonewick;
+  static const BlockSet vineBlocks;
+  static const BlockSet rareVineBlocks;
+  static const BlockSet cobwebBlocks;
+
+  struct BonusChestItem {
+    std::string type;
+    std::int32_t min, max;
+  };
+  static const std::vector<BonusChestItem> bonusChestItems;
+};
