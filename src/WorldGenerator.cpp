@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "Region.h"
+#include "World.h"
 #include "orvane/Log.h"
 #include "orvane/Mathz.h"
 
@@ -125,4 +127,10 @@ std::int32_t WorldGenerator::reliefSaltStart(double genStage) {
 
 std::int32_t WorldGenerator::soilSaltStart(double genStage) {
   return static_cast<std::int32_t>(std::floor(tenth(genStage) * 100));
+}
+
+void WorldGenerator::generate(Region& region, World& world) {
+  region.genStage = 100;
+  region.generated = true;
+  world.toGenerate.remove(region.x);
 }

@@ -30,6 +30,10 @@ class WorldGenerator {
   static constexpr std::int32_t worldHeight = 200;
   static constexpr std::int32_t regionWidth = 150;
 
+  // Advances the region's generation by one step; for now the first step
+  // finishes it at once, with nothing in it.
+  static void generate(Region& region, World& world);
+
   // --- seeded randomness --------------------------------------------------
 
   // A whole number from min to max (inclusive) for the seed and x. With

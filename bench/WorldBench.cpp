@@ -1,0 +1,199 @@
+// What the world model costs a frame and a save: one block read and one block
+// placed on loaded chunks, one generated-size region (150 by 500 blocks on
+// both layers) written to its file and read back, and the memory a loaded
+// region takes.
+
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "BlockInfo.h"
+#include "BlockKinds.h"
+#include "Language.h"
+#include "ObjectInfo.h"
+#include "Region.h"
+#include "World.h"
+#include "WorldChunk.h"
+#include "orvane/LocalStorage.h"
+#include "orvane/Log.h"
+#include "orvane/platform/Application.h"
+#include "orvane/platform/FileSystem.h"
+
+namespace {
+
+// The tables, a quiet log and a storage folder of the benchmark's own.
+class Setting {
+ public:
+  Setting() {
+    for (const auto& [id, key] : BlockKinds::nameKeys()) Language::strings[key] = key;
+    BlockInfo::initBlockData();
+    ObjectInfo::initObjectData();
+    orvane::Log::setSink([](const std::string&) {});
+    std::string pattern = (std::filesystem::temp_directory_path() / "stonewick-bench-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("no temporary folder");
+    root_ = pattern;
+    setenv("XDG_DATA_HOME", root_.c_str(), 1);
+    orvane::platform::FileSystem::overrideStorageFolder(std::nullopt);
+    app_.setMeta("company", "Quenbrook");
+    app_.setMeta("file", "Stonewick 2");
+  }
+  ~Setting() {
+    std::error_code ignored;
+    std::filesystem::remove_all(root_, ignored);
+  }
+
+ private:
+  std::string root_;
+  orvane::platform::Application app_;
+};
+
+Setting& setting() {
+  static Setting s;
+  return s;
+}
+
+const char* const kKinds[] = {"stone", "dirt", "dirt_grass", "sand", "gravel", "coal_ore", "iron_ore",
+                              "stone_granite", "water", "wood_pine", "leaves_pine", "air", "air", "air"};
+
+std::shared_ptr<World> newWorld(const std::string& name) {
+  return World::fromNew(name, std::make_shared<orvane::LocalStorage>("/Stonewick2/saves/" + name + "/data", "/"), 1,
+                        "survival");
+}
+
+// Region 0 filled column by column, rows 0 to 499, on both layers.
+void fillRegion(World& world) {
+  std::mt19937 rng(5);
+  for (int x = 0; x < 150; ++x) {
+    for (int y = 0; y < 500; ++y) {
+      world.setFG(x, y, kKinds[rng() % std::size(kKinds)], false);
+      world.setBG(x, y, kKinds[rng() % std::size(kKinds)], false);
+    }
+  }
+  Region* region = world.getRegion(0);
+  region->generated = true;
+  region->genStage = 100;
+}
+
+void BM_GetFG(benchmark::State& state) {
+  setting();
+  auto world = newWorld("bench-read");
+  fillRegion(*world);
+  std::mt19937 rng(9);
+  std::vector<std::pair<double, double>> at(4096);
+  for (auto& p : at) p = {rng() % 150 + 0.5, rng() % 500 + 0.5};
+  std::size_t i = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(world->getFG(at[i].first, at[i].second));
+    i = (i + 1) & 4095;
+  }
+  world->close();
+}
+BENCHMARK(BM_GetFG);
+
+// Runs of reads along a column, as lighting and drawing read.
+void BM_GetFGColumn(benchmark::State& state) {
+  setting();
+  auto world = newWorld("bench-column");
+  fillRegion(*world);
+  int x = 0;
+  for (auto _ : state) {
+    for (int y = 0; y < 500; ++y) benchmark::DoNotOptimize(world->getFG(x, y));
+    x = (x + 1) % 150;
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * 500);
+  world->close();
+}
+BENCHMARK(BM_GetFGColumn);
+
+void BM_SetFG(benchmark::State& state) {
+  setting();
+  auto world = newWorld("bench-write");
+  fillRegion(*world);
+  std::mt19937 rng(9);
+  std::vector<std::pair<double, double>> at(4096);
+  for (auto& p : at) p = {rng() % 150 + 0.5, rng() % 500 + 0.5};
+  std::size_t i = 0;
+  const bool refresh = state.range(0) != 0;
+  const BlockId stone("stone"), dirt("dirt");
+  for (auto _ : state) {
+    world->setFG(at[i].first, at[i].second, (i & 1) ? stone : dirt, refresh);
+    i = (i + 1) & 4095;
+  }
+  world->close();
+}
+BENCHMARK(BM_SetFG)->Arg(0)->Arg(1)->ArgName("refresh");
+
+void BM_SaveRegion(benchmark::State& state) {
+  setting();
+  auto world = newWorld("bench-save");
+  fillRegion(*world);
+  Region* region = world->getRegion(0);
+  for (auto _ : state) {
+    region->needsSave = true;
+    if (!region->save(true)) state.SkipWithError("the region was not written");
+  }
+  state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(region->storage->fullPath));
+  world->close();
+}
+BENCHMARK(BM_SaveRegion)->Unit(benchmark::kMillisecond);
+
+// The two halves of a save: every chunk record rebuilt, then the file written.
+void BM_RegionChunkRecords(benchmark::State& state) {
+  setting();
+  auto world = newWorld("bench-records");
+  fillRegion(*world);
+  Region* region = world->getRegion(0);
+  for (auto _ : state) {
+    for (auto& [cx, column] : region->worldChunks) {
+      for (auto& [cy, chunk] : column) region->saveChunk(*chunk);
+    }
+  }
+  world->close();
+}
+BENCHMARK(BM_RegionChunkRecords)->Unit(benchmark::kMillisecond);
+
+void BM_RegionWriteOnly(benchmark::State& state) {
+  setting();
+  auto world = newWorld("bench-writeonly");
+  fillRegion(*world);
+  Region* region = world->getRegion(0);
+  region->needsSave = true;
+  region->save(true);
+  for (auto _ : state) region->storage->save();
+  world->close();
+}
+BENCHMARK(BM_RegionWriteOnly)->Unit(benchmark::kMillisecond);
+
+void BM_LoadRegion(benchmark::State& state) {
+  setting();
+  {
+    auto world = newWorld("bench-load");
+    fillRegion(*world);
+    world->saveAll();
+    world->close();
+  }
+  double bytes = 0;
+  for (auto _ : state) {
+    std::shared_ptr<World> world;
+    World::fromSave("bench-load", [&](std::shared_ptr<World> w) { world = w; }, [] {});
+    std::size_t before = mallinfo2().uordblks;
+    Region* region = world->getRegion(0);
+    bytes = static_cast<double>(mallinfo2().uordblks - before);
+    if (!region->generated) state.SkipWithError("the region did not load");
+    state.PauseTiming();
+    world->close();
+    world.reset();
+    state.ResumeTiming();
+  }
+  // Everything a loaded region holds: its cells, chunks and records.
+  state.counters["memory"] = benchmark::Counter(bytes, benchmark::Counter::kDefaults, benchmark::Counter::kIs1024);
+}
+BENCHMARK(BM_LoadRegion)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,329 @@
+#include "Region.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "SW2Helpers.h"
+#include "World.h"
+#include "WorldChunk.h"
+#include "WorldGenerator.h"
+#include "orvane/LocalStorage.h"
+#include "orvane/Log.h"
+#include "orvane/platform/FileSystem.h"
+
+using orvane::Value;
+
+namespace {
+
+// The entity and timer kinds a region file keeps, in the order they are read
+// and written, with the region's and the world's map of each.
+struct Kind {
+  const char* key;
+  Value Region::*mine;
+  Value World::*all;
+};
+const Kind kKinds[] = {{"objects", &Region::objects, &World::objects},
+                       {"timers", &Region::timers, &World::timers},
+                       {"mobs", &Region::mobs, &World::mobs},
+                       {"drops", &Region::drops, &World::drops}};
+
+// Only the plain decimal form a chunk key is written in; anything else is not
+// a key this game wrote.
+bool parseKey(const std::string& key, std::int32_t& out) {
+  const char* end = key.data() + key.size();
+  auto [ptr, error] = std::from_chars(key.data(), end, out);
+  return error == std::errc() && ptr == end && std::to_string(out) == key;
+}
+
+}  // namespace
+
+Region::Region(World* world, std::int32_t x) : world(world), x(x) {}
+
+Region::~Region() { closeStorage(); }
+
+std::string Region::fileName() const { return "/Stonewick2/saves/" + world->saveName + "/" + std::to_string(x); }
+
+void Region::init() {
+  const std::string name = fileName();
+  try {
+    storage = std::make_unique<orvane::LocalStorage>(name, "/");
+    if (storage->lastLoad() == orvane::LocalStorage::LoadResult::MovedAside) {
+      ORVANE_LOG("Region " + std::to_string(x) + " could not be read and will be made anew; the old file is " +
+                 storage->movedAsidePath());
+    }
+  } catch (const std::exception& error) {
+    ORVANE_LOG("Error: region " + std::to_string(x) + " could not be opened: " + error.what());
+    // Out of the way with it, so that nothing written later replaces it, and
+    // start afresh; when even that fails the region lives in memory only.
+    try {
+      std::string path = orvane::LocalStorage::validatePath("/" + name);
+      if (orvane::platform::FileSystem::exists(path)) {
+        ORVANE_LOG("Region file moved to " + orvane::platform::FileSystem::moveAside(path));
+      }
+      storage = std::make_unique<orvane::LocalStorage>(name, "/");
+    } catch (const std::exception& again) {
+      storage.reset();
+      ORVANE_LOG("Error: region " + std::to_string(x) + " will not be saved: " + again.what());
+    }
+  }
+  load();
+}
+
+Value Region::data() const { return storage ? storage->data : orphanData_; }
+
+void Region::load() {
+  Value d = data();
+  if (!d.isMap() || d.get("generated").isNull()) {
+    isLoaded = true;
+    return;
+  }
+  useRegistry(d.get("registry"));
+  generated = d.get("generated").toBool();
+
+  Value stage = d.get("genStage");
+  genStage = stage.toNumber(0);
+  if (!std::isfinite(genStage) || genStage < 0 || genStage > 100) {
+    ORVANE_LOG("Warning! Region " + std::to_string(x) + " has the generation stage " + stage.toString() +
+               "; taken as 0.");
+    genStage = 0;
+  }
+  Value b = d.get("biome");
+  biome = b.isArray() ? b : Value();
+
+  // The generator's cached values come from the seed: a value out of its
+  // range is forgotten and worked out again.
+  Value height = d.get("startHeight");
+  startHeight = height.toInt(0);
+  if (!height.isNull() && (!height.isNumber() || startHeight < -1 || startHeight > 499)) {
+    ORVANE_LOG("Warning! Region " + std::to_string(x) + " has the start height " + height.toString() +
+               "; it will be worked out again.");
+    startHeight = -1;
+  }
+  Value spot = d.get("biomeSpot");
+  biomeSpot = spot.toInt(0);
+  const double first = x * 150.0;
+  if (!spot.isNull() &&
+      (!spot.isNumber() || (biomeSpot != -1 && (biomeSpot < first || biomeSpot > first + 149)))) {
+    ORVANE_LOG("Warning! Region " + std::to_string(x) + " has the biome spot " + spot.toString() +
+               "; it will be worked out again.");
+    biomeSpot = -1;
+  }
+
+  loadEntities(d);
+  isLoaded = true;
+  loadChunks(d);
+}
+
+void Region::useRegistry(Value list) {
+  if (!list.isArray()) {
+    if (!list.isNull()) ORVANE_LOG("Warning! Region " + std::to_string(x) + " has no readable block registry.");
+    list = Value::array();
+  }
+  blockRegistry = list;
+  registryIds.clear();
+  registryIndexByHandle_.clear();
+  for (const Value& entry : list.asArray()) {
+    BlockId id;
+    if (entry.isString()) {
+      try {
+        id = BlockId(entry.asString());
+      } catch (const std::exception& error) {
+        ORVANE_LOG(std::string("Warning! Block id not kept: ") + error.what());
+      }
+      std::size_t h = id.handle();
+      if (registryIndexByHandle_.size() <= h) registryIndexByHandle_.resize(h + 1, -1);
+      if (registryIndexByHandle_[h] < 0) registryIndexByHandle_[h] = static_cast<std::int32_t>(registryIds.size());
+    }
+    // Anything but an id reads as air and is never matched when indexing.
+    registryIds.push_back(id);
+  }
+}
+
+std::int32_t Region::registryIndex(BlockId id) {
+  std::size_t h = id.handle();
+  if (h < registryIndexByHandle_.size() && registryIndexByHandle_[h] >= 0) return registryIndexByHandle_[h];
+  auto index = static_cast<std::int32_t>(registryIds.size());
+  blockRegistry.push(id.name());
+  registryIds.push_back(id);
+  if (registryIndexByHandle_.size() <= h) registryIndexByHandle_.resize(h + 1, -1);
+  registryIndexByHandle_[h] = index;
+  return index;
+}
+
+BlockId Region::registryId(double index) const {
+  if (!(index >= 0) || index >= static_cast<double>(registryIds.size())) return BlockId::air();
+  return registryIds[static_cast<std::size_t>(index)];
+}
+
+void Region::loadEntities(const Value& d) {
+  for (const Kind& kind : kKinds) {
+    if (!d.has(kind.key)) continue;
+    Value stored = d.get(kind.key);
+    if (!stored.isMap()) {
+      if (!stored.isNull()) {
+        ORVANE_LOG("Warning! Region " + std::to_string(x) + " has unreadable " + kind.key + "; left out.");
+      }
+      continue;
+    }
+    const bool isMobs = kind.mine == &Region::mobs;
+    for (const std::string& key : stored.asMap().keys()) {
+      Value record = stored.get(key);
+      if (!record.isMap()) {
+        ORVANE_LOG("Warning! " + key + " in region " + std::to_string(x) + " is unreadable; removed.");
+        stored.remove(key);
+      } else if (isMobs && key == "char") {
+        // The player lives in the world's data file; a copy here would
+        // replace the real one.
+        ORVANE_LOG("Warning! The player was stored in region " + std::to_string(x) + "; removed.");
+        stored.remove(key);
+      }
+    }
+    // The stored map itself becomes the region's map, so that what the region
+    // holds and what its file lists never differ.
+    this->*kind.mine = stored;
+    Value& all = world->*kind.all;
+    for (const auto& [key, record] : stored.asMap()) all.set(key, record);
+  }
+}
+
+void Region::loadChunks(const Value& d) {
+  Value stored = d.get("worldChunks");
+  if (!stored.isMap()) {
+    if (!stored.isNull()) ORVANE_LOG("Warning! Region " + std::to_string(x) + " has no readable chunk list.");
+    return;
+  }
+  for (const std::string& cxKey : stored.asMap().keys()) {
+    std::int32_t cx = 0;
+    Value column = stored.get(cxKey);
+    if (!parseKey(cxKey, cx) || !column.isMap() || static_cast<std::int32_t>(std::floor(cx * 8.0 / 150)) != x) {
+      ORVANE_LOG("Warning! Region " + std::to_string(x) + " holds chunk column " + cxKey +
+                 ", which is not one of its own; left out.");
+      continue;
+    }
+    for (const std::string& cyKey : column.asMap().keys()) {
+      std::int32_t cy = 0;
+      if (!parseKey(cyKey, cy)) {
+        ORVANE_LOG("Warning! Region " + std::to_string(x) + " holds chunk " + cxKey + "/" + cyKey +
+                   ", which is no chunk; left out.");
+        continue;
+      }
+      world->createChunk(cx, cy);
+    }
+  }
+}
+
+Value Region::entityObject(std::string_view type) const {
+  if (type == "drop") return drops;
+  if (type == "mob") return mobs;
+  if (type == "object") return objects;
+  return Value::map();
+}
+
+void Region::addWorldChunk(const std::shared_ptr<WorldChunk>& chunk) {
+  worldChunks[chunk->chunkX][chunk->chunkY] = chunk;
+}
+
+void Region::loadWorldChunk(WorldChunk& chunk, std::int32_t cx, std::int32_t cy) {
+  Value record = data().get("worldChunks").get(std::to_string(cx)).get(std::to_string(cy));
+  if (!record.isNull()) {
+    if (record.isMap()) {
+      chunk.deserialize(record);
+    } else {
+      ORVANE_LOG("Warning! Chunk " + chunk.id + " of region " + std::to_string(x) + " is unreadable; left out.");
+    }
+  }
+  chunk.isLoaded = true;
+}
+
+void Region::saveChunk(WorldChunk& chunk) {
+  Value d = data();
+  Value stored = d.get("worldChunks");
+  if (!stored.isMap()) {
+    stored = Value::map();
+    d.set("worldChunks", stored);
+  }
+  std::string cxKey = std::to_string(chunk.chunkX);
+  Value column = stored.get(cxKey);
+  if (!column.isMap()) {
+    column = Value::map();
+    stored.set(cxKey, column);
+  }
+  WorldChunk* target = &chunk;
+  if (auto c = worldChunks.find(chunk.chunkX); c != worldChunks.end()) {
+    if (auto found = c->second.find(chunk.chunkY); found != c->second.end()) target = found->second.get();
+  }
+  column.set(std::to_string(chunk.chunkY), target->serialize());
+  needsSave = true;
+}
+
+bool Region::save(bool saveChunks) {
+  nextSave = SW2Helpers::randomNumber(15, 30);
+  if (!needsSave) return true;
+
+  Value d = data();
+  d.set("version", 1);
+  d.set("registry", blockRegistry);
+  d.set("generated", generated);
+  d.set("genStage", Value::rawDouble(genStage));
+  d.set("biome", biome);
+  d.set("startHeight", startHeight);
+  d.set("biomeSpot", biomeSpot);
+  for (const Kind& kind : kKinds) {
+    const Value& mine = this->*kind.mine;
+    // The region's own map: the file lists what the region holds now, so a
+    // picked-up drop or an entity that moved on does not come back.
+    if (!mine.isNull()) d.set(kind.key, mine);
+  }
+  bool chunksSaved = false;
+  if (saveChunks) {
+    for (auto& [cx, column] : worldChunks) {
+      for (auto& [cy, chunk] : column) {
+        saveChunk(*chunk);
+        chunksSaved = true;
+      }
+    }
+  }
+  if (!storage) {
+    needsSave = chunksSaved;
+    return true;
+  }
+  try {
+    storage->save();
+  } catch (const std::exception& error) {
+    // Still to be written: the next save, or the next attempt to unload,
+    // tries again.
+    ORVANE_LOG("Error: region " + std::to_string(x) + " could not be saved: " + error.what());
+    needsSave = true;
+    return false;
+  }
+  // Writing the chunks' records marks the region changed again, as it always
+  // has: a loaded region is written at every timed save.
+  needsSave = chunksSaved;
+  return true;
+}
+
+bool Region::unload() {
+  if (!save(true)) return false;
+  for (const Kind& kind : kKinds) {
+    const Value& mine = this->*kind.mine;
+    Value& all = world->*kind.all;
+    if (!mine.isMap()) continue;
+    for (const auto& [key, record] : mine.asMap()) {
+      // Only this region's record: another region may have put its own under
+      // the same key.
+      if (const Value* held = all.asMap().find(key); held && held->same(record)) all.remove(key);
+    }
+  }
+  world->forgetChunksOf(*this);
+  worldChunks.clear();
+  closeStorage();
+  return true;
+}
+
+void Region::generate() {
+  if (isLoaded) WorldGenerator::generate(*this, *world);
+}
+
+void Region::closeStorage() {
+  if (storage) storage->removeSaveOnExitListener();
+}

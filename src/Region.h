@@ -1,0 +1,112 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "BlockId.h"
+#include "orvane/Value.h"
+
+class World;
+class WorldChunk;
+namespace orvane {
+class LocalStorage;
+}
+
+// A strip of the world 150 columns wide (region x = floor(column / 150)),
+// unbounded in height, with its own save file: its block-id registry, the
+// chunks that belong to it (a chunk belongs to the region of its leftmost
+// column), the mobs, drops, objects and timers standing in it, its generation
+// state, and its countdowns to the next save and to unloading.
+//
+// The region file is one store whose map lives as long as the region: chunk
+// records are written into it as the save queue drains, and the entity and
+// timer maps are the region's own maps, so the file always lists exactly the
+// entities the region holds.
+class Region {
+ public:
+  Region(World* world, std::int32_t x);
+  ~Region();
+  Region(const Region&) = delete;
+  Region& operator=(const Region&) = delete;
+
+  // Null until init has read the file, and when the file could not be opened
+  // at all (the region then lives in memory only).
+  std::unique_ptr<orvane::LocalStorage> storage;
+  World* world;
+  std::int32_t x;
+  bool needsSave = false;
+  // Whole seconds of play until the next timed save.
+  std::int32_t nextSave = 0;
+  // Whole seconds of play without a touch until the region unloads.
+  std::int32_t unloadTimeout = 30;
+  bool isLoaded = false;
+  // The registry of block ids that chunk records refer to by index: the list
+  // the store holds under "registry" (one object), with its ids interned.
+  orvane::Value blockRegistry = orvane::Value::array();
+  std::vector<BlockId> registryIds;
+  // Chunk x, then chunk y.
+  std::map<std::int32_t, std::map<std::int32_t, std::shared_ptr<WorldChunk>>> worldChunks;
+  // Id to record, or null while the region has none of the kind. The same
+  // record objects stand in the world's maps.
+  orvane::Value objects;
+  orvane::Value mobs;
+  orvane::Value drops;
+  orvane::Value timers;
+  bool generated = false;
+  double genStage = 1.0;
+  // The generator's biome pair, or null.
+  orvane::Value biome;
+  std::int32_t startHeight = -1;
+  std::int32_t biomeSpot = -1;
+
+  // "/Stonewick2/saves/" + world name + "/" + region x.
+  std::string fileName() const;
+  // Opens the region file and loads it.
+  void init();
+  // Reads the store's map into the region and the world.
+  void load();
+  // Restarts the unload countdown.
+  void boop() { unloadTimeout = 30; }
+  // One step of generation, while the region is loaded.
+  void generate();
+  // The region's map of an entity kind ("drop", "mob", "object"), possibly
+  // null; any other kind gives a new empty map that nothing keeps.
+  orvane::Value entityObject(std::string_view type = "mob") const;
+  void addWorldChunk(const std::shared_ptr<WorldChunk>& chunk);
+  // Fills a newly made chunk from its stored record, if there is one, and
+  // marks it loaded.
+  void loadWorldChunk(WorldChunk& chunk, std::int32_t cx, std::int32_t cy);
+  // Writes the chunk's record into the region's data.
+  void saveChunk(WorldChunk& chunk);
+  // Restarts the save countdown and, when the region changed, writes the
+  // region file (with every chunk's record first when saveChunks is set).
+  // False when the write failed; the region then still needs saving.
+  bool save(bool saveChunks = false);
+  // Saves the region and takes its entities, timers and chunks out of the
+  // world; the caller then drops the region. When the save fails nothing is
+  // taken out and false is returned, so the caller keeps the region.
+  bool unload();
+
+  // The index of the id in the registry, appended when missing.
+  std::int32_t registryIndex(BlockId id);
+  // The id at a registry index; air outside the registry.
+  BlockId registryId(double index) const;
+  // Takes the store off the exit notification: a region that has left
+  // memory, or a world that was closed, must not write itself at exit.
+  void closeStorage();
+
+ private:
+  void useRegistry(orvane::Value list);
+  void loadEntities(const orvane::Value& data);
+  void loadChunks(const orvane::Value& data);
+  // The region file's map (a map of its own when there is no file).
+  orvane::Value data() const;
+
+  // Registry index by id handle (-1: not in the registry).
+  std::vector<std::int32_t> registryIndexByHandle_;
+  orvane::Value orphanData_ = orvane::Value::map();
+};

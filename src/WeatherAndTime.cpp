@@ -1,0 +1,22 @@
+#include "WeatherAndTime.h"
+
+#include "orvane/Mathz.h"
+
+void WeatherAndTime::tickTimeOfDay(double timeDelta) {
+  // 0.08333 as it always was, not 1/12: saved worlds keep their day length.
+  timeOfDay += timeDelta * 0.08333;
+  // The moons follow the unbroken time, taken before the day wraps, so they do
+  // not jump at midnight.
+  double continuous = dayNum * 100.0 + timeOfDay;
+  moon2Spot = orvane::Mathz::modulus(continuous * 0.6, 100);
+  moon3Spot = orvane::Mathz::modulus(continuous * 0.3, 100);
+  if (timeOfDay >= 100) {
+    dayNum += 1;
+    timeOfDay -= 100;
+  }
+}
+
+void WeatherAndTime::tickSkySpot(double timeDelta) {
+  skySpot += timeDelta * 0.0002;
+  if (skySpot >= 100) skySpot -= 100;
+}

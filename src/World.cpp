@@ -1,0 +1,142 @@
+#include "World.h"
+
+#include <cmath>
+#include <limits>
+
+#include "Inventory.h"
+#include "Region.h"
+#include "WorldChunk.h"
+#include "WorldGenerator.h"
+#include "orvane/Helpers.h"
+#include "orvane/LocalStorage.h"
+
+std::shared_ptr<World> World::currentGame;
+
+World::World()
+    : inventory(Inventory::resetInventory()), spawnSpot(50, 0.5 - WorldGenerator::worldHeight) {
+  std::int32_t ms = orvane::Helpers::getTimer();
+  gameStartTimer = ms >= 1 ? ms / 1000.0 : 0;
+}
+
+World::~World() { close(); }
+
+BlockId World::stone() {
+  static const BlockId id("stone");
+  return id;
+}
+
+std::int32_t World::floorToInt(double v) {
+  double f = std::floor(v);
+  if (f >= 2147483647.0) return std::numeric_limits<std::int32_t>::max();
+  if (f <= -2147483648.0) return std::numeric_limits<std::int32_t>::min();
+  if (std::isnan(f)) return 0;
+  return static_cast<std::int32_t>(f);
+}
+
+// floor(x mod 8) with a non-negative remainder, always in step with the chunk
+// floor(x / 8) (the remainder of a tiny negative x would round up to 8).
+std::int32_t World::localOf(double v) { return floorToInt(v) & 7; }
+
+Region* World::getRegion(double x, bool dontCreate) {
+  std::int32_t rx = floorToInt(x / 150);
+  if (lastRegion_ && lastRegionX_ == rx) {
+    lastRegion_->boop();
+    return lastRegion_;
+  }
+  if (auto* found = loadedRegions.find(rx)) {
+    Region* region = found->get();
+    region->boop();
+    lastRegion_ = region;
+    lastRegionX_ = rx;
+    return region;
+  }
+  if (dontCreate) return nullptr;
+  auto region = std::make_shared<Region>(this, rx);
+  loadedRegions.set(rx, region);
+  region->init();
+  lastRegion_ = region.get();
+  lastRegionX_ = rx;
+  return region.get();
+}
+
+bool World::generatedAt(std::int32_t x) const {
+  const auto* found = loadedRegions.find(floorToInt(x / 150.0));
+  return found && (*found)->isLoaded && (*found)->generated;
+}
+
+WorldChunk* World::createChunk(std::int32_t cx, std::int32_t cy) {
+  Region* region = getRegion(cx * 8.0);
+  if (!region || !region->isLoaded) return nullptr;
+  std::uint64_t key = chunkKey(cx, cy);
+  WorldChunk* chunk = nullptr;
+  if (lastChunk_ && lastChunkKey_ == key) {
+    chunk = lastChunk_;
+  } else {
+    chunk = ensureChunk(cx, cy, region);
+    lastChunk_ = chunk;
+    lastChunkKey_ = key;
+  }
+  if (!chunk->isLoaded) region->loadWorldChunk(*chunk, cx, cy);
+  return chunk;
+}
+
+WorldChunk* World::ensureChunk(std::int32_t cx, std::int32_t cy, Region* region) {
+  auto& slot = worldChunks[chunkKey(cx, cy)];
+  if (!slot) slot = WorldChunk::make(cx, cy, region);
+  return slot.get();
+}
+
+WorldChunk* World::findChunk(std::int32_t cx, std::int32_t cy) const {
+  auto found = worldChunks.find(chunkKey(cx, cy));
+  return found == worldChunks.end() ? nullptr : found->second.get();
+}
+
+void World::unloadChunk(std::int32_t cx, std::int32_t cy, bool resetGraphics) {
+  WorldChunk* chunk = findChunk(cx, cy);
+  if (!chunk) return;
+  if (resetGraphics && chunk->imageDataFG) {
+    chunk->clearPools();
+    chunk->staleLighting = 0;
+  }
+  chunk->isRenderable = false;
+  loadedChunks.remove(chunk->id);
+}
+
+void World::unloadChunksAround(std::int32_t cx, std::int32_t cy, std::int32_t r) {
+  for (std::int32_t i = -r; i <= r; ++i) {
+    for (std::int32_t j = -r; j <= r; ++j) unloadChunk(cx + i, cy + j, true);
+  }
+}
+
+void World::resetChunks() {
+  for (const std::string& key : loadedChunks.keys()) {
+    if (auto* chunk = loadedChunks.find(key)) {
+      std::shared_ptr<WorldChunk> held = *chunk;
+      unloadChunk(held->chunkX, held->chunkY, true);
+    }
+  }
+}
+
+void World::forgetChunksOf(const Region& region) {
+  for (const auto& [cx, column] : region.worldChunks) {
+    for (const auto& [cy, chunk] : column) {
+      auto found = worldChunks.find(chunkKey(cx, cy));
+      if (found != worldChunks.end() && found->second == chunk) worldChunks.erase(found);
+      // Written into the region's data by the unload that got here; nothing
+      // may reach for the region through them any more.
+      if (auto* drawn = loadedChunks.find(chunk->id); drawn && *drawn == chunk) loadedChunks.remove(chunk->id);
+      if (auto* queued = savingChunks.find(chunk->id); queued && queued->chunk == chunk) savingChunks.remove(chunk->id);
+    }
+  }
+  lastChunk_ = nullptr;
+}
+
+void World::dropRegion(std::int32_t rx) {
+  loadedRegions.remove(rx);
+  if (lastRegionX_ == rx) lastRegion_ = nullptr;
+}
+
+void World::close() {
+  for (auto& [rx, region] : loadedRegions) region->closeStorage();
+  if (saveFile) saveFile->removeSaveOnExitListener();
+}

@@ -1,0 +1,225 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "BlockId.h"
+#include "Item.h"
+#include "Light.h"
+#include "WeatherAndTime.h"
+#include "WorldKeyedMap.h"
+#include "orvane/Point.h"
+#include "orvane/Rectangle.h"
+#include "orvane/Value.h"
+
+class Region;
+class WorldChunk;
+namespace orvane {
+class LocalStorage;
+}
+
+// The world being played: its identity and mode, the player's inventory, the
+// entity and timer tables, the clocks, the spawn point, and the regions and
+// chunks in memory. All block access, collision, entities, timers, light
+// requests and persistence go through it.
+//
+// Coordinates are blocks, y upward; rows below 0 do not exist. A chunk is 8 by
+// 8 blocks (chunk x = floor(x / 8)); a region is a strip 150 columns wide
+// (region x = floor(x / 150)), and a chunk belongs to the region of its
+// leftmost column, so a chunk that straddles a region border belongs to the
+// region on the left.
+//
+// Fields are public: the game scene, lighting, generation and the menus read
+// and write them, as the world's own parts do.
+class World {
+ public:
+  // What `collision` hit: "object" and the object's id, or "block" and the
+  // block id.
+  struct CollisionObject {
+    std::string type;
+    std::string id;
+    friend bool operator==(const CollisionObject&, const CollisionObject&) = default;
+  };
+  // A chunk waiting to be written into its region's data, and the whole
+  // seconds of play left until it is.
+  struct SaveEntry {
+    std::shared_ptr<WorldChunk> chunk;
+    std::int32_t timeout = 0;
+  };
+
+  World();
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  // The world being played or generated.
+  static std::shared_ptr<World> currentGame;
+
+  std::string saveName;
+  std::shared_ptr<orvane::LocalStorage> saveFile;
+  std::string gameMode = "survival";
+  std::vector<Item> inventory;
+  // Id to record (string-keyed maps of string-keyed maps). The player is the
+  // mob "char".
+  orvane::Value mobs = orvane::Value::map();
+  orvane::Value objects = orvane::Value::map();
+  orvane::Value timers = orvane::Value::map();
+  orvane::Value drops = orvane::Value::map();
+  // Seconds of play.
+  double gameTime = 0;
+  std::int32_t seed = 0;
+  WeatherAndTime weatherAndTime;
+  double gameStartTimer = 0;
+  std::int32_t selectedInventoryItem = 0;
+  // 1 foreground, 2 background.
+  std::int32_t editLayer = 1;
+  orvane::Point spawnSpot;
+  // Regions waiting for generation, in the order they were queued.
+  orvane::ValueIntMap toGenerate;
+  WorldKeyedMap<std::int32_t, std::shared_ptr<Region>> loadedRegions;
+  // The chunk save queue by chunk id.
+  WorldKeyedMap<std::string, SaveEntry> savingChunks;
+  // Every chunk in memory, by chunk x and chunk y (see chunkKey).
+  std::unordered_map<std::uint64_t, std::shared_ptr<WorldChunk>> worldChunks;
+  // The chunks whose drawing is current, by chunk id.
+  WorldKeyedMap<std::string, std::shared_ptr<WorldChunk>> loadedChunks;
+  CollisionObject collisionObject;
+
+  // ---- regions and chunks ----
+  // The region of column x; it is created and loaded when missing unless
+  // dontCreate is set. Every lookup restarts the region's unload countdown.
+  Region* getRegion(double x, bool dontCreate = false);
+  // Whether the region of column x is in memory, loaded and generated.
+  bool generatedAt(std::int32_t x) const;
+  // The chunk at chunk coordinates, made and filled from its region on first
+  // use; null when its region is not loaded.
+  WorldChunk* createChunk(std::int32_t cx, std::int32_t cy);
+  // The chunk if it is in memory; makes nothing and touches no region.
+  WorldChunk* findChunk(std::int32_t cx, std::int32_t cy) const;
+  static std::uint64_t chunkKey(std::int32_t cx, std::int32_t cy) {
+    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(cx)) << 32) | static_cast<std::uint32_t>(cy);
+  }
+  // Has a chunk drawn again; resetGraphics also empties its pools and relights
+  // it.
+  void unloadChunk(std::int32_t cx, std::int32_t cy, bool resetGraphics = true);
+  void unloadChunksAround(std::int32_t cx, std::int32_t cy, std::int32_t r);
+  void resetChunks();
+  // Takes an unloading region's chunks out of the world's tables.
+  void forgetChunksOf(const Region& region);
+
+  // ---- blocks ----
+  BlockId getFG(double x, double y);
+  BlockId getBG(double x, double y);
+  // The entry under key in the cell's data map; null when there is none.
+  orvane::Value getDataFG(std::int32_t x, std::int32_t y, std::string_view key);
+  orvane::Value getDataBG(std::int32_t x, std::int32_t y, std::string_view key);
+  // Places "stone".
+  bool setFG(double x, double y) { return setFG(x, y, stone(), true); }
+  bool setFG(double x, double y, std::string_view id, bool refresh = true) { return setFG(x, y, BlockId(id), refresh); }
+  bool setFG(double x, double y, BlockId id, bool refresh = true);
+  bool setBG(double x, double y) { return setBG(x, y, stone(), true); }
+  bool setBG(double x, double y, std::string_view id, bool refresh = true) { return setBG(x, y, BlockId(id), refresh); }
+  bool setBG(double x, double y, BlockId id, bool refresh = true);
+  bool setDataFG(double x, double y, const std::string& key = "orientation", const orvane::Value& value = "left",
+                 bool refresh = true, bool relight = false);
+  bool setDataBG(double x, double y, const std::string& key = "orientation", const orvane::Value& value = "left",
+                 bool refresh = true, bool relight = false);
+  bool mineFG(double x, double y, bool dropItem = false, bool refresh = true);
+  bool mineBG(double x, double y, bool dropItem = false, bool refresh = true);
+  // The row above the highest block of the column among rows 499 down to 1.
+  std::optional<std::int32_t> getFGHeight(std::int32_t x);
+  std::optional<std::int32_t> getBGHeight(std::int32_t x);
+  // The same, counting only solid foreground kinds.
+  std::optional<std::int32_t> getFGHeight2(std::int32_t x);
+  bool blockNextToFG(std::int32_t x, std::int32_t y, bool solid = true);
+  bool blockNextToBG(std::int32_t x, std::int32_t y, bool solid = true);
+
+  // ---- collision ----
+  // Placed objects' collision boxes, then foreground blocks of the group; the
+  // result is the world's one `collisionObject`, or null.
+  CollisionObject* collision(const orvane::Rectangle& rect, std::string_view group = "solid");
+  // The first placed object whose bounding box meets rect.
+  std::optional<CollisionObject> entityCollision(const orvane::Rectangle& rect);
+  std::optional<CollisionObject> blockEntityCollision(std::int32_t x, std::int32_t y);
+
+  // ---- entities ----
+  orvane::Value newMob(const std::string& id, const std::string& type = "zombie",
+                       const std::string& graphicsType = "zombie", double x = 0, double y = 0, double health = 100);
+  void addDrop(bool fromBlock = false, const std::string& type = "bedrock", double x = 0, double y = 0,
+               std::int32_t count = 1, const orvane::Value& data = {}, const orvane::Value& blockData = {});
+  void addDropEntity(const std::string& type, std::int32_t count, double x, double y, double xSpeed, double ySpeed,
+                     double r1, const std::optional<std::string>& id = std::nullopt,
+                     const orvane::Value& data = {});
+  // The new object record, or null when another object stands in the way.
+  orvane::Value addObject(const std::string& type, double x, double y, const orvane::Value& data = {},
+                          const std::string& id = "");
+  void dropInventory();
+  // The world's map of an entity kind; any other kind gives a new empty map.
+  orvane::Value entityObject(std::string_view type = "mob") const;
+  bool linkEntityToChunk(const std::string& id, const std::string& type = "mob", double x = 0, double y = 0);
+  void relinkEntityToChunk(const std::string& id = "zombie1", const std::string& type = "", std::int32_t lastX = 0,
+                           std::int32_t lastY = 0, double x = 0, double y = 0);
+
+  // ---- timers ----
+  void addTimer(const std::string& id, const std::string& type, double x, double y, double tickTime,
+                const orvane::Value& data = {});
+  void removeTimer(const std::string& id, std::int32_t regionX);
+
+  // ---- light requests ----
+  void setLight(std::int32_t x, std::int32_t y, const std::string& type = "radial", std::int32_t size = 8,
+                std::int32_t color = 0xFFFFFF, const std::optional<Light::Origin>& origin = std::nullopt);
+  void reloadLightingAround(WorldChunk* chunk, std::int32_t r, bool progressive = true);
+  void resetLighting();
+
+  // ---- persistence ----
+  static std::shared_ptr<World> fromNew(const std::string& saveName, std::shared_ptr<orvane::LocalStorage> saveFile,
+                                        std::int32_t seed, const std::string& gameMode);
+  // Calls exactly one of the two before it returns.
+  static void fromSave(const std::string& saveName, const std::function<void(std::shared_ptr<World>)>& onLoaded,
+                       const std::function<void()>& onFailed);
+  bool load();
+  bool saveWorldInfo();
+  void appendSavingChunk(WorldChunk* chunk);
+  // Once per whole second of play: drains the chunk save queue and runs the
+  // regions' save and unload countdowns. timeDelta is the frame's time, which
+  // a frame that is not paused has already added to gameTime.
+  void runSaveCheck(double timeDelta);
+  void saveAll();
+  // Leaves the world: no store of it writes itself at exit any more. The
+  // destructor closes too.
+  void close();
+
+  // A world name that may become a folder name: not empty, no separators,
+  // no "." or "..", no control characters.
+  static bool isSafeSaveName(std::string_view name);
+
+  // floor(v) as a 32-bit integer, saturating (not-a-number gives 0).
+  static std::int32_t floorToInt(double v);
+
+ private:
+  static BlockId stone();
+  static std::int32_t localOf(double v);
+  // Redraws the cell's chunk and the neighbours the cell borders.
+  void redrawAround(double x, double y, WorldChunk* chunk, bool resetGraphics);
+  void relight(WorldChunk* chunk) { reloadLightingAround(chunk, 2, true); }
+  WorldChunk* ensureChunk(std::int32_t cx, std::int32_t cy, Region* region);
+  std::string newEntityId();
+  void recordSavedRegion(const Region& region);
+  // Takes a region out of memory (after it unloaded).
+  void dropRegion(std::int32_t rx);
+
+  // The last region and chunk looked up, to spare the tables on runs of
+  // reads; cleared whenever either leaves memory.
+  Region* lastRegion_ = nullptr;
+  std::int32_t lastRegionX_ = 0;
+  WorldChunk* lastChunk_ = nullptr;
+  std::uint64_t lastChunkKey_ = 0;
+  // The whole second of gameTime the save schedule last acted on.
+  double lastSaveSecond_ = 0;
+};

@@ -1,0 +1,254 @@
+// The chunk record: how a chunk is stored inside its region's data.
+//
+//   "r"  chunk palette index -> region registry index
+//   "b"  cells by local x, then local y: each a cell byte record in standard
+//        Base64, null where there is no cell; lists end at their last cell
+//   "l"  light records by cell key, or null
+//   "e"  {"type", "id"} by entity id, or null
+
+#include <array>
+#include <cmath>
+#include <optional>
+#include <string>
+
+#include "BlockInfo.h"
+#include "Region.h"
+#include "WorldChunk.h"
+#include "orvane/Log.h"
+
+using orvane::Value;
+
+namespace {
+
+constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+void encodeBase64(const orvane::Bytes& bytes, std::string& out) {
+  out.resize((bytes.size() + 2) / 3 * 4);
+  char* to = out.data();
+  std::size_t i = 0;
+  for (; i + 3 <= bytes.size(); i += 3) {
+    std::uint32_t n = (std::uint32_t{bytes[i]} << 16) | (std::uint32_t{bytes[i + 1]} << 8) | bytes[i + 2];
+    *to++ = kAlphabet[(n >> 18) & 63];
+    *to++ = kAlphabet[(n >> 12) & 63];
+    *to++ = kAlphabet[(n >> 6) & 63];
+    *to++ = kAlphabet[n & 63];
+  }
+  std::size_t rest = bytes.size() - i;
+  if (rest > 0) {
+    std::uint32_t n = std::uint32_t{bytes[i]} << 16;
+    if (rest == 2) n |= std::uint32_t{bytes[i + 1]} << 8;
+    *to++ = kAlphabet[(n >> 18) & 63];
+    *to++ = kAlphabet[(n >> 12) & 63];
+    *to++ = rest == 2 ? kAlphabet[(n >> 6) & 63] : '=';
+    *to++ = '=';
+  }
+}
+
+// The value of each Base64 digit, -1 for any other character.
+const std::array<std::int8_t, 256>& base64Digits() {
+  static const std::array<std::int8_t, 256> table = [] {
+    std::array<std::int8_t, 256> t;
+    t.fill(-1);
+    for (int i = 0; i < 64; ++i) t[static_cast<unsigned char>(kAlphabet[i])] = static_cast<std::int8_t>(i);
+    return t;
+  }();
+  return table;
+}
+
+// Strict: whole groups of four, padding only at the end.
+bool decodeBase64(const std::string& text, orvane::Bytes& out) {
+  const std::size_t n = text.size();
+  if (n % 4 != 0) return false;
+  std::size_t pad = 0;
+  if (n > 0 && text[n - 1] == '=') pad = text[n - 2] == '=' ? 2 : 1;
+  out.resize(n / 4 * 3 - pad);
+  const auto& digits = base64Digits();
+  const auto* in = reinterpret_cast<const unsigned char*>(text.data());
+  std::uint8_t* to = out.data();
+  for (std::size_t i = 0; i < n; i += 4) {
+    const bool last = i + 4 == n;
+    const int keep = last ? 4 - static_cast<int>(pad) : 4;
+    std::uint32_t v = 0;
+    for (int k = 0; k < 4; ++k) {
+      int d = k < keep ? digits[in[i + static_cast<std::size_t>(k)]] : 0;
+      if (d < 0) return false;
+      v = (v << 6) | static_cast<std::uint32_t>(d);
+    }
+    *to++ = static_cast<std::uint8_t>(v >> 16);
+    if (keep > 2) *to++ = static_cast<std::uint8_t>(v >> 8);
+    if (keep > 3) *to++ = static_cast<std::uint8_t>(v);
+  }
+  return true;
+}
+
+std::string textOf(const Value& v) { return v.isString() ? v.asString() : v.toString(); }
+
+std::vector<std::int16_t>& paletteScratch() {
+  static std::vector<std::int16_t> scratch;
+  return scratch;
+}
+
+}  // namespace
+
+Value WorldChunk::serialize() {
+  Value b;
+  if (blocks) {
+    blockRegistry.clear();
+    // Palette index by id handle, so that a cell without data, the most of
+    // them, is written without searching the palette.
+    std::vector<std::int16_t>& indexOf = paletteScratch();
+    if (indexOf.size() < BlockId::count()) indexOf.resize(BlockId::count(), -1);
+    struct Reset {
+      std::vector<std::int16_t>& table;
+      const std::vector<BlockId>& used;
+      ~Reset() {
+        for (BlockId id : used) table[id.handle()] = -1;
+      }
+    } reset{indexOf, blockRegistry};
+    auto paletteIndex = [&](BlockId id) {
+      std::int16_t& at = indexOf[id.handle()];
+      if (at < 0) {
+        at = static_cast<std::int16_t>(blockRegistry.size());
+        blockRegistry.push_back(id);
+      }
+      return static_cast<std::uint8_t>(at);
+    };
+    b = Value::array();
+    auto& columns = b.asArray();
+    columns.reserve(8);
+    orvane::Bytes bytes;
+    std::string text;
+    for (std::int32_t x = 0; x < 8; ++x) {
+      for (std::int32_t y = 0; y < 8; ++y) {
+        BlockData* cell = getBlock(x, y);
+        if (!cell) continue;
+        if (columns.size() <= static_cast<std::size_t>(x)) columns.resize(static_cast<std::size_t>(x) + 1);
+        if (!columns[static_cast<std::size_t>(x)].isArray()) {
+          columns[static_cast<std::size_t>(x)] = Value::array();
+          columns[static_cast<std::size_t>(x)].asArray().reserve(8);
+        }
+        auto& column = columns[static_cast<std::size_t>(x)].asArray();
+        column.resize(static_cast<std::size_t>(y));
+        // The foreground enters the palette before the background.
+        std::uint8_t fg = paletteIndex(cell->fg);
+        std::uint8_t bg = paletteIndex(cell->bg);
+        bytes.clear();
+        if (cell->dataFG.isMap() || cell->dataBG.isMap()) {
+          cell->serializeInto(bytes, blockRegistry);
+        } else {
+          bytes.push_back(fg);
+          bytes.push_back(bg);
+        }
+        encodeBase64(bytes, text);
+        column.emplace_back(std::string_view(text));
+      }
+    }
+  }
+
+  Value l;
+  if (lights) {
+    l = Value::map();
+    for (const auto& [key, light] : *lights) l.set(key, light.serialize());
+  }
+
+  Value e;
+  if (entities) {
+    e = Value::map();
+    for (const auto& [key, ref] : *entities) e.set(key, Value::map({{"type", ref.type}, {"id", ref.id}}));
+  }
+
+  Value r = Value::array();
+  if (region) {
+    for (BlockId id : blockRegistry) r.push(region->registryIndex(id));
+  }
+
+  return Value::map({{"r", r}, {"b", b}, {"l", l}, {"e", e}});
+}
+
+void WorldChunk::deserialize(const Value& record) {
+  const std::int32_t regionX = region ? region->x : 0;
+
+  Value l = record.get("l");
+  if (l.isMap()) {
+    lights.emplace();
+    for (const auto& [key, light] : l.asMap()) lights->set(key, Light::deserialize(light));
+  } else if (!l.isNull()) {
+    ORVANE_LOG("Warning! Unreadable lights of chunk " + id + " in region " + std::to_string(regionX) + ", left out.");
+  }
+
+  Value e = record.get("e");
+  if (e.isMap()) {
+    entities.emplace();
+    for (const auto& [key, entry] : e.asMap()) {
+      std::string type = textOf(entry.get("type"));
+      std::string entityId = textOf(entry.get("id"));
+      Value kind = region ? region->entityObject(type) : Value();
+      if (kind.isMap() && kind.has(entityId)) {
+        entities->set(key, EntityRef{entityId, type});
+      } else {
+        ORVANE_LOG("Warning! " + type + " " + entityId + " not found in region " + std::to_string(regionX) +
+                   ". Removing from chunk.");
+      }
+    }
+  } else if (!e.isNull()) {
+    ORVANE_LOG("Warning! Unreadable entity list of chunk " + id + " in region " + std::to_string(regionX) +
+               ", left out.");
+  }
+
+  Value r = record.get("r");
+  if (r.isArray()) {
+    for (const Value& index : r.asArray()) {
+      double i = index.isNumber() ? index.toNumber() : -1;
+      blockRegistry.push_back(region && i >= 0 && i == std::floor(i) ? region->registryId(i)
+                                                                      : BlockId::air());
+    }
+  } else if (!r.isNull()) {
+    ORVANE_LOG("Warning! Unreadable palette of chunk " + id + " in region " + std::to_string(regionX) + ".");
+  }
+
+  Value b = record.get("b");
+  if (b.isNull()) return;
+  if (!b.isArray()) {
+    ORVANE_LOG("Warning! Unreadable cells of chunk " + id + " in region " + std::to_string(regionX) + ", left out.");
+    return;
+  }
+  blocks = std::make_unique<Cells>();
+  const auto& columns = b.asArray();
+  orvane::Bytes bytes;
+  for (std::int32_t x = 0; x < 8 && static_cast<std::size_t>(x) < columns.size(); ++x) {
+    const Value& column = columns[static_cast<std::size_t>(x)];
+    if (column.isNull()) continue;
+    if (!column.isArray()) {
+      ORVANE_LOG("Warning! Unreadable column " + std::to_string(x) + " of chunk " + id + " in region " +
+                 std::to_string(regionX) + ", left out.");
+      continue;
+    }
+    const auto& texts = column.asArray();
+    for (std::int32_t y = 0; y < 8 && static_cast<std::size_t>(y) < texts.size(); ++y) {
+      const Value& text = texts[static_cast<std::size_t>(y)];
+      if (text.isNull()) continue;
+      if (!text.isString() || !decodeBase64(text.asString(), bytes)) {
+        ORVANE_LOG("Warning! Unreadable cell " + cellKey(x, y) + " of chunk " + id + " in region " +
+                   std::to_string(regionX) + ", left out.");
+        continue;
+      }
+      try {
+        BlockData* slot = nullptr;
+        if (bytes.size() == 2 && bytes[0] < blockRegistry.size() && bytes[1] < blockRegistry.size()) {
+          // Two palette indices and no data: most cells.
+          slot = getBlock(x, y, true);
+          slot->fg = blockRegistry[bytes[0]];
+          slot->bg = blockRegistry[bytes[1]];
+        } else {
+          BlockData cell = BlockData::deserialize(bytes, blockRegistry);
+          slot = getBlock(x, y, true);
+          *slot = std::move(cell);
+        }
+        if (BlockInfo::has(slot->fg, BlockInfo::UniqueUpdate)) updateBlocks.set(x, y);
+      } catch (const std::exception& error) {
+        ORVANE_LOG("Warning! Cell " + cellKey(x, y) + " of chunk " + id + " in region " + std::to_string(regionX) +
+                   " left out: " + error.what());
+      }
+    }
+  }
+}

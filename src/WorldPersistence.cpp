@@ -1,0 +1,225 @@
+// Saving and loading a world: the world data file, the queue of changed
+// chunks waiting to be written into their region's data, and the clock of
+// whole seconds of play that drains it and runs the regions' save and unload
+// countdowns.
+
+#include <cmath>
+
+#include "Inventory.h"
+#include "Region.h"
+#include "SW2Helpers.h"
+#include "World.h"
+#include "WorldChunk.h"
+#include "orvane/Helpers.h"
+#include "orvane/LocalStorage.h"
+#include "orvane/Log.h"
+
+using orvane::Value;
+
+namespace {
+
+std::string dataFileName(const std::string& saveName) { return "/Stonewick2/saves/" + saveName + "/data"; }
+
+// A number from the data file: 0 when absent; a value that is not a number,
+// or lies outside [min, max], is logged and read as fallback.
+double readNumber(const Value& data, const char* key, double min, double max, double fallback) {
+  Value v = data.get(key);
+  if (v.isNull()) return 0;
+  double n = v.toNumber(std::nan(""));
+  if (!(n >= min && n <= max)) {
+    ORVANE_LOG(std::string("Warning! The world's ") + key + " " + v.toString() + " is out of range; read as " +
+               orvane::Value(fallback).toString() + ".");
+    return fallback;
+  }
+  return n;
+}
+
+}  // namespace
+
+bool World::isSafeSaveName(std::string_view name) {
+  if (name.empty() || name == "." || name == "..") return false;
+  for (char c : name) {
+    if (c == '/' || c == '\\' || static_cast<unsigned char>(c) < 0x20) return false;
+  }
+  return true;
+}
+
+std::shared_ptr<World> World::fromNew(const std::string& saveName, std::shared_ptr<orvane::LocalStorage> saveFile,
+                                      std::int32_t seed, const std::string& gameMode) {
+  auto world = std::make_shared<World>();
+  world->saveName = saveName;
+  world->saveFile = std::move(saveFile);
+  world->seed = seed;
+  world->gameMode = gameMode;
+  std::int32_t ms = orvane::Helpers::getTimer();
+  world->gameStartTimer = ms >= 1 ? ms / 1000.0 : 0;
+  world->newMob("char", "char", "char", 0, 0, 100);
+  return world;
+}
+
+void World::fromSave(const std::string& saveName, const std::function<void(std::shared_ptr<World>)>& onLoaded,
+                     const std::function<void()>& onFailed) {
+  if (!isSafeSaveName(saveName)) {
+    ORVANE_LOG("Error: not a world name: " + saveName);
+    onFailed();
+    return;
+  }
+  std::shared_ptr<orvane::LocalStorage> store;
+  try {
+    store = std::make_shared<orvane::LocalStorage>(dataFileName(saveName), "/");
+  } catch (const std::exception& error) {
+    ORVANE_LOG("Error: world " + saveName + " could not be opened: " + error.what());
+    onFailed();
+    return;
+  }
+  if (!store->data.get("char").isMap()) {
+    // Not a world that can be played; its store must not write itself at
+    // exit either.
+    store->removeSaveOnExitListener();
+    onFailed();
+    return;
+  }
+  auto world = std::make_shared<World>();
+  world->saveName = saveName;
+  world->saveFile = std::move(store);
+  world->load();
+  onLoaded(world);
+}
+
+bool World::load() {
+  if (!saveFile) return false;
+  Value data = saveFile->data;
+  Value mode = data.get("gameMode");
+  gameMode = mode.isString() ? mode.asString() : "survival";
+  seed = data.get("seed").toInt(0);
+  weatherAndTime.dayNum = static_cast<std::int32_t>(readNumber(data, "dayNum", -2147483648.0, 2147483647.0, 0));
+  weatherAndTime.timeOfDay = readNumber(data, "timeOfDay", 0, 100, 0);
+  weatherAndTime.moon2Spot = readNumber(data, "moon2Spot", 0, 100, 0);
+  weatherAndTime.moon3Spot = readNumber(data, "moon3Spot", 0, 100, 0);
+  weatherAndTime.cloudiness = readNumber(data, "cloudiness", 0, 100, 0);
+  gameTime = readNumber(data, "gameTime", 0, 1e15, 0);
+  editLayer = static_cast<std::int32_t>(readNumber(data, "editLayer", 0, 2, 1));
+  selectedInventoryItem = static_cast<std::int32_t>(readNumber(data, "selectedInventoryItem", 0, 9, 0));
+
+  Value spot = data.get("spawnSpot");
+  if (spot.isMap()) {
+    spawnSpot = orvane::Point(readNumber(spot, "x", -1e12, 1e12, 0), readNumber(spot, "y", -1e12, 1e12, 0));
+  }
+
+  Value items = data.get("inventory");
+  if (items.isArray()) {
+    inventory.clear();
+    for (const Value& item : items.asArray()) inventory.push_back(Item::deserialize(item));
+  }
+  // The screens and the hotbar index all 40 slots.
+  if (inventory.size() < Inventory::kSlots) {
+    ORVANE_LOG("Warning! The world's inventory has " + std::to_string(inventory.size()) + " slots; filled to 40.");
+    inventory.resize(Inventory::kSlots, Inventory::emptyItem());
+  }
+
+  mobs = Value::map({{"char", data.get("char")}});
+  lastSaveSecond_ = std::floor(gameTime);
+  return true;
+}
+
+bool World::saveWorldInfo() {
+  if (!saveFile) return false;
+  Value data = saveFile->data;
+  data.set("gameMode", gameMode);
+  data.set("seed", seed);
+  data.set("dayNum", weatherAndTime.dayNum);
+  data.set("timeOfDay", weatherAndTime.timeOfDay);
+  data.set("moon2Spot", weatherAndTime.moon2Spot);
+  data.set("moon3Spot", weatherAndTime.moon3Spot);
+  data.set("cloudiness", weatherAndTime.cloudiness);
+  data.set("gameTime", gameTime);
+  data.set("editLayer", editLayer);
+  data.set("selectedInventoryItem", selectedInventoryItem);
+  data.set("spawnSpot", Value::map({{"x", spawnSpot.x}, {"y", spawnSpot.y}}));
+  Value items = Value::array();
+  for (const Item& item : inventory) items.push(item.serialize());
+  data.set("inventory", items);
+  data.set("char", mobs.get("char"));
+  try {
+    saveFile->save();
+  } catch (const std::exception& error) {
+    ORVANE_LOG("Error: world " + saveName + " could not be saved: " + error.what());
+    return false;
+  }
+  return true;
+}
+
+void World::appendSavingChunk(WorldChunk* chunk) {
+  if (!chunk || savingChunks.has(chunk->id)) return;
+  savingChunks.set(chunk->id, SaveEntry{chunk->shared_from_this(), SW2Helpers::randomNumber(10, 20)});
+}
+
+void World::recordSavedRegion(const Region& region) {
+  if (!saveFile) return;
+  Value saved = saveFile->data.get("savedRegions");
+  if (!saved.isMap()) {
+    saved = Value::map();
+    saveFile->data.set("savedRegions", saved);
+  }
+  std::string text = std::to_string(region.x);
+  saved.set(text, text);
+}
+
+void World::runSaveCheck(double timeDelta) {
+  const double second = std::floor(gameTime);
+  if (std::floor(gameTime - timeDelta) == second) return;
+  // A paused frame leaves gameTime where it was, yet its frame time still
+  // reaches back over the last whole second: act once per second of play.
+  if (second == lastSaveSecond_) return;
+  lastSaveSecond_ = second;
+
+  for (const std::string& key : savingChunks.keys()) {
+    SaveEntry* entry = savingChunks.find(key);
+    if (!entry) continue;
+    std::shared_ptr<WorldChunk> chunk = entry->chunk;
+    Region& region = *chunk->region;
+    region.boop();
+    entry->timeout -= 1;
+    if (entry->timeout > 0 && SW2Helpers::randomNumber(0, 10) != 0) continue;
+    recordSavedRegion(region);
+    region.saveChunk(*chunk);
+    savingChunks.remove(key);
+  }
+
+  for (std::int32_t rx : loadedRegions.keys()) {
+    auto* held = loadedRegions.find(rx);
+    if (!held) continue;
+    std::shared_ptr<Region> region = *held;
+    if (!region->isLoaded) continue;
+    region->unloadTimeout -= 1;
+    if (region->unloadTimeout <= 0) {
+      // A region whose file could not be written stays, and tries again.
+      if (region->unload()) dropRegion(rx);
+      saveWorldInfo();
+    } else {
+      region->nextSave -= 1;
+      if (region->nextSave <= 0) {
+        region->save(true);
+        saveWorldInfo();
+      }
+    }
+  }
+}
+
+void World::saveAll() {
+  for (const std::string& key : savingChunks.keys()) {
+    SaveEntry* entry = savingChunks.find(key);
+    if (!entry) continue;
+    std::shared_ptr<WorldChunk> chunk = entry->chunk;
+    recordSavedRegion(*chunk->region);
+    chunk->region->saveChunk(*chunk);
+    savingChunks.remove(key);
+  }
+  for (std::int32_t rx : loadedRegions.keys()) {
+    auto* held = loadedRegions.find(rx);
+    if (!held) continue;
+    std::shared_ptr<Region> region = *held;
+    if (region->isLoaded && region->unload()) dropRegion(rx);
+  }
+  saveWorldInfo();
+}

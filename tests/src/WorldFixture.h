@@ -1,0 +1,84 @@
+#pragma once
+
+// A world in a storage folder of its own, with the content tables built and
+// the random source pinned, for the world model's tests.
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <memory>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "LanguageFixture.h"
+#include "Region.h"
+#include "World.h"
+#include "WorldChunk.h"
+#include "orvane/LocalStorage.h"
+#include "orvane/Random.h"
+#include "support/StorageTestFolder.h"
+
+namespace fixture {
+
+// Pins the random source while it lives: the given numbers in turn, then the
+// last one for ever; without numbers, a seeded sequence.
+class PinnedRandom {
+ public:
+  explicit PinnedRandom(std::vector<double> numbers = {}) : numbers_(std::move(numbers)) {
+    previous_ = orvane::Random::setSource([this] {
+      ++drawn_;
+      if (numbers_.empty()) return static_cast<double>(sequence_() >> 11) * 0x1.0p-53;
+      double r = numbers_[next_];
+      if (next_ + 1 < numbers_.size()) ++next_;
+      return r;
+    });
+  }
+  ~PinnedRandom() { orvane::Random::setSource(std::move(previous_)); }
+  PinnedRandom(const PinnedRandom&) = delete;
+  PinnedRandom& operator=(const PinnedRandom&) = delete;
+
+  // Starts over with new numbers.
+  void set(std::vector<double> numbers) {
+    numbers_ = std::move(numbers);
+    next_ = 0;
+  }
+  std::size_t drawn() const { return drawn_; }
+
+ private:
+  std::vector<double> numbers_;
+  std::size_t next_ = 0;
+  std::size_t drawn_ = 0;
+  std::mt19937_64 sequence_{42};
+  orvane::Random::Source previous_;
+};
+
+// A store for a world's data file as the menu makes it for a new world.
+inline std::shared_ptr<orvane::LocalStorage> worldStore(const std::string& name) {
+  return std::make_shared<orvane::LocalStorage>("/Stonewick2/saves/" + name + "/data", "/");
+}
+
+}  // namespace fixture
+
+class WorldTestBase : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fixture::loadEnglish();
+    world = World::fromNew("test", fixture::worldStore("test"), 1234, "survival");
+  }
+  void TearDown() override {
+    if (world) world->close();
+    world.reset();
+  }
+
+  std::string storePath(const std::string& relative) const {
+    return storage.folder() + "/Stonewick2/saves/" + relative;
+  }
+  std::string id(double x, double y) { return world->getFG(x, y).name(); }
+  std::string bgId(double x, double y) { return world->getBG(x, y).name(); }
+
+  StorageTestFolder storage;
+  fixture::PinnedRandom random;
+  std::shared_ptr<World> world;
+};

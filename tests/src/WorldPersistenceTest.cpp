@@ -1,0 +1,292 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "WorldFixture.h"
+#include "orvane/Serializer.h"
+#include "orvane/Unserializer.h"
+#include "orvane/platform/FileSystem.h"
+
+using orvane::Value;
+using orvane::platform::FileSystem;
+
+namespace {
+
+class WorldPersistenceTest : public WorldTestBase {
+ protected:
+  std::string dataPath() const { return storePath("test/data"); }
+  Value readFile(const std::string& path) const { return orvane::Unserializer::read(FileSystem::readText(path)); }
+  // One frame of play: the frame time goes onto the clock, then the save
+  // check runs, as the game scene does.
+  void frame(double dt, bool paused = false) {
+    if (!paused) world->gameTime += dt;
+    world->runSaveCheck(dt);
+  }
+  // Plays until the clock has crossed n more whole seconds, at 60 frames a
+  // second.
+  void playSeconds(int n) {
+    double target = std::floor(world->gameTime) + n;
+    while (world->gameTime < target) frame(1.0 / 60);
+  }
+  bool chunkStored(Region* region, int cx, int cy) {
+    return region->storage->data.get("worldChunks").get(std::to_string(cx)).get(std::to_string(cy)).isMap();
+  }
+  std::shared_ptr<World> open(const std::string& name) {
+    std::shared_ptr<World> opened;
+    bool failed = false;
+    World::fromSave(name, [&](std::shared_ptr<World> w) { opened = w; }, [&] { failed = true; });
+    EXPECT_NE(!opened, !failed);
+    return opened;
+  }
+};
+
+}  // namespace
+
+TEST_F(WorldPersistenceTest, TheScheduleActsOncePerWholeSecondOfPlay) {
+  Region* region = world->getRegion(0);
+  world->gameTime = 4.99;
+  frame(1.0 / 60);
+  EXPECT_EQ(region->unloadTimeout, 29);
+  frame(1.0 / 60);
+  EXPECT_EQ(region->unloadTimeout, 29);
+  for (int i = 0; i < 58; ++i) frame(1.0 / 60);
+  EXPECT_EQ(region->unloadTimeout, 29);
+  frame(1.0 / 60);
+  frame(1.0 / 60);
+  EXPECT_EQ(region->unloadTimeout, 28);
+}
+
+TEST_F(WorldPersistenceTest, APausedGameDoesNotRunTheSchedule) {
+  Region* region = world->getRegion(0);
+  world->gameTime = 4.99;
+  frame(1.0 / 60);
+  EXPECT_EQ(region->unloadTimeout, 29);
+  for (int i = 0; i < 600; ++i) frame(1.0 / 60, true);
+  EXPECT_EQ(region->unloadTimeout, 29);
+  EXPECT_TRUE(world->loadedRegions.has(0));
+  playSeconds(1);
+  EXPECT_EQ(region->unloadTimeout, 28);
+}
+
+TEST_F(WorldPersistenceTest, AQueuedChunkKeepsItsFirstTimeout) {
+  WorldChunk* chunk = world->createChunk(0, 25);
+  random.set({0.0});
+  world->appendSavingChunk(chunk);
+  random.set({0.99});
+  world->appendSavingChunk(chunk);
+  EXPECT_EQ(world->savingChunks.size(), 1u);
+  EXPECT_EQ(world->savingChunks.find("X0Y25")->timeout, 10);
+}
+
+TEST_F(WorldPersistenceTest, AChangedChunkIsWrittenWhenItsTimeoutRunsOut) {
+  random.set({0.5});  // a timeout of 15 and no early saves
+  world->setFG(3, 200, "dirt");
+  Region* region = world->getRegion(0);
+  playSeconds(14);
+  EXPECT_FALSE(chunkStored(region, 0, 25));
+  EXPECT_TRUE(world->savingChunks.has("X0Y25"));
+  playSeconds(1);
+  EXPECT_TRUE(chunkStored(region, 0, 25));
+  EXPECT_FALSE(world->savingChunks.has("X0Y25"));
+  EXPECT_EQ(world->saveFile->data.get("savedRegions"), Value::map({{"0", "0"}}));
+}
+
+TEST_F(WorldPersistenceTest, OneChanceInElevenToBeWrittenEarly) {
+  random.set({0.5});
+  world->setFG(-290, 200, "dirt");
+  random.set({0.05});
+  playSeconds(1);
+  EXPECT_TRUE(chunkStored(world->getRegion(-290), -37, 25));
+  EXPECT_EQ(world->saveFile->data.get("savedRegions"), Value::map({{"-2", "-2"}}));
+}
+
+TEST_F(WorldPersistenceTest, RegionsSaveOnTheirCountdownAndUnloadWhenLeftAlone) {
+  random.set({0.5});
+  Region* region = world->getRegion(0);
+  region->needsSave = true;
+  playSeconds(1);
+  // A new region's first timed save comes at its first second.
+  EXPECT_EQ(region->nextSave, 23);
+  EXPECT_TRUE(FileSystem::exists(storePath("test/0")));
+  EXPECT_TRUE(FileSystem::exists(dataPath()));
+  FileSystem::remove(dataPath());
+  playSeconds(22);
+  EXPECT_FALSE(FileSystem::exists(dataPath()));
+  playSeconds(1);
+  EXPECT_TRUE(FileSystem::exists(dataPath()));
+  playSeconds(5);
+  EXPECT_TRUE(world->loadedRegions.has(0));
+  FileSystem::remove(dataPath());
+  playSeconds(1);
+  EXPECT_FALSE(world->loadedRegions.has(0));
+  EXPECT_TRUE(FileSystem::exists(dataPath()));
+}
+
+TEST_F(WorldPersistenceTest, ATouchedRegionStaysButIsStillWritten) {
+  random.set({0.5});
+  Region* region = world->getRegion(0);
+  world->setFG(3, 200, "dirt");
+  world->savingChunks.clear();
+  region->needsSave = true;
+  for (int second = 0; second < 100; ++second) {
+    world->getFG(3, 200);
+    playSeconds(1);
+  }
+  EXPECT_TRUE(world->loadedRegions.has(0));
+  EXPECT_EQ(world->getRegion(0), region);
+  EXPECT_TRUE(chunkStored(region, 0, 25));
+}
+
+TEST_F(WorldPersistenceTest, SaveAllOnAnEmptyWorldWritesOnlyTheDataFile) {
+  world->saveAll();
+  EXPECT_TRUE(FileSystem::exists(dataPath()));
+  EXPECT_EQ(FileSystem::list(storePath("test")).size(), 1u);
+  Value data = readFile(dataPath());
+  EXPECT_EQ(data.asMap().keys(),
+            (std::vector<std::string>{"gameMode", "seed", "dayNum", "timeOfDay", "moon2Spot", "moon3Spot",
+                                      "cloudiness", "gameTime", "editLayer", "selectedInventoryItem", "spawnSpot",
+                                      "inventory", "char"}));
+  EXPECT_EQ(data.get("seed").toInt(), 1234);
+  EXPECT_EQ(data.get("inventory").size(), 40u);
+  EXPECT_EQ(data.get("inventory").at(0), Value::map({{"type", "air"}, {"count", 0}, {"data", nullptr}}));
+}
+
+TEST_F(WorldPersistenceTest, SaveAllWritesEveryQueuedChunkAndUnloadsEveryRegion) {
+  world->setFG(3, 200, "dirt");
+  world->setFG(-3, 200, "sand");
+  world->saveAll();
+  EXPECT_TRUE(world->savingChunks.empty());
+  EXPECT_TRUE(world->loadedRegions.empty());
+  EXPECT_EQ(world->saveFile->data.get("savedRegions"), Value::map({{"0", "0"}, {"-1", "-1"}}));
+  Value zero = readFile(storePath("test/0"));
+  EXPECT_TRUE(zero.get("worldChunks").get("0").get("25").isMap());
+  EXPECT_TRUE(FileSystem::exists(storePath("test/-1")));
+}
+
+TEST_F(WorldPersistenceTest, OthersKeysInTheDataFileSurvive) {
+  world->saveFile->data.set("createdBy", "menu");
+  world->saveWorldInfo();
+  EXPECT_EQ(readFile(dataPath()).get("createdBy"), Value("menu"));
+}
+
+TEST_F(WorldPersistenceTest, AWorldComesBackFromItsDataFile) {
+  world->gameMode = "creative";
+  world->weatherAndTime.dayNum = 4;
+  world->weatherAndTime.timeOfDay = 62.5;
+  world->weatherAndTime.moon2Spot = 12.25;
+  world->weatherAndTime.moon3Spot = 99.5;
+  world->weatherAndTime.cloudiness = 55;
+  world->gameTime = 1234.5;
+  world->editLayer = 2;
+  world->selectedInventoryItem = 7;
+  world->spawnSpot.set(-12.5, 203);
+  world->inventory[3] = Item("wool", 9, Value::map({{"type", "red"}}));
+  world->mobs.get("char").set("x", 17.25);
+  world->saveAll();
+  world->close();
+
+  auto back = open("test");
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->gameMode, "creative");
+  EXPECT_EQ(back->seed, 1234);
+  EXPECT_EQ(back->weatherAndTime.dayNum, 4);
+  EXPECT_EQ(back->weatherAndTime.timeOfDay, 62.5);
+  EXPECT_EQ(back->weatherAndTime.moon2Spot, 12.25);
+  EXPECT_EQ(back->weatherAndTime.moon3Spot, 99.5);
+  EXPECT_EQ(back->weatherAndTime.cloudiness, 55);
+  EXPECT_EQ(back->weatherAndTime.skySpot, 0);
+  EXPECT_EQ(back->gameTime, 1234.5);
+  EXPECT_EQ(back->editLayer, 2);
+  EXPECT_EQ(back->selectedInventoryItem, 7);
+  EXPECT_EQ(back->spawnSpot, orvane::Point(-12.5, 203));
+  EXPECT_EQ(back->inventory[3].type, "wool");
+  EXPECT_EQ(back->inventory[3].count, 9);
+  EXPECT_EQ(back->inventory[3].data, Value::map({{"type", "red"}}));
+  EXPECT_EQ(back->mobs.asMap().keys(), (std::vector<std::string>{"char"}));
+  EXPECT_EQ(back->mobs.get("char").get("x").toNumber(), 17.25);
+  EXPECT_TRUE(back->mobs.get("char").same(back->saveFile->data.get("char")));
+  back->close();
+}
+
+TEST_F(WorldPersistenceTest, AbsentNumbersReadAsZero) {
+  world->close();
+  auto store = fixture::worldStore("sparse");
+  store->data = Value::map({{"char", Value::map({{"id", "char"}})},
+                            {"gameTime", "soon"},
+                            {"spawnSpot", Value::map({{"y", 4}})},
+                            {"inventory", Value::array({Value::map({{"type", "dirt"}, {"count", 2}})})}});
+  store->save();
+  store->removeSaveOnExitListener();
+  auto back = open("sparse");
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->weatherAndTime.timeOfDay, 0);
+  EXPECT_EQ(back->weatherAndTime.cloudiness, 0);
+  EXPECT_EQ(back->gameTime, 0);
+  EXPECT_EQ(back->seed, 0);
+  EXPECT_EQ(back->editLayer, 0);
+  EXPECT_EQ(back->spawnSpot, orvane::Point(0, 4));
+  ASSERT_EQ(back->inventory.size(), 40u);
+  EXPECT_EQ(back->inventory[0].type, "dirt");
+  EXPECT_EQ(back->inventory[1].type, "air");
+  back->close();
+}
+
+TEST_F(WorldPersistenceTest, NumbersOutOfRangeAreReplaced) {
+  world->close();
+  auto store = fixture::worldStore("edited");
+  store->data = Value::map({{"char", Value::map({{"id", "char"}})},
+                            {"gameMode", 3},
+                            {"timeOfDay", 1e9},
+                            {"gameTime", -5},
+                            {"cloudiness", std::nan("")},
+                            {"editLayer", 9},
+                            {"selectedInventoryItem", 40},
+                            {"spawnSpot", Value::map({{"x", 1e300}, {"y", 3}})}});
+  store->save();
+  store->removeSaveOnExitListener();
+  auto back = open("edited");
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->gameMode, "survival");
+  EXPECT_EQ(back->weatherAndTime.timeOfDay, 0);
+  EXPECT_EQ(back->gameTime, 0);
+  EXPECT_EQ(back->weatherAndTime.cloudiness, 0);
+  EXPECT_EQ(back->editLayer, 1);
+  EXPECT_EQ(back->selectedInventoryItem, 0);
+  EXPECT_EQ(back->spawnSpot, orvane::Point(0, 3));
+  back->close();
+}
+
+TEST_F(WorldPersistenceTest, AWorldWithoutAPlayerIsRefused) {
+  world->close();
+  EXPECT_FALSE(open("missing"));
+  EXPECT_FALSE(FileSystem::exists(storePath("missing/data")));
+  auto store = fixture::worldStore("noplayer");
+  store->data.set("seed", 5);
+  store->save();
+  store->removeSaveOnExitListener();
+  EXPECT_FALSE(open("noplayer"));
+  // Nothing of a refused world writes itself at exit.
+  storage.app.onExit.dispatch(0);
+  EXPECT_FALSE(FileSystem::exists(storePath("missing/data")));
+  EXPECT_FALSE(open("../escape"));
+  EXPECT_FALSE(open(""));
+  EXPECT_FALSE(open("a/b"));
+}
+
+TEST_F(WorldPersistenceTest, ATornDataFileRefusesTheWorldAndIsKept) {
+  world->saveAll();
+  world->close();
+  FileSystem::writeAtomic(dataPath(), "by8:gameModey8:surv");
+  EXPECT_FALSE(open("test"));
+  bool kept = false;
+  for (const std::string& name : FileSystem::list(storePath("test"))) {
+    if (name.rfind("data.corrupt-", 0) == 0) kept = true;
+  }
+  EXPECT_TRUE(kept);
+}
+
+TEST_F(WorldPersistenceTest, LoadAndSaveNeedAStore) {
+  World bare;
+  EXPECT_FALSE(bare.load());
+  EXPECT_FALSE(bare.saveWorldInfo());
+}
