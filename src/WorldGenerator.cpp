@@ -1,9 +1,12 @@
 #include "WorldGenerator.h"
 
 #include <cmath>
+#include <exception>
+#include <string>
 
 #include "Region.h"
 #include "World.h"
+
 #include "orvane/Log.h"
 #include "orvane/Mathz.h"
 
@@ -129,8 +132,52 @@ std::int32_t WorldGenerator::soilSaltStart(double genStage) {
   return static_cast<std::int32_t>(std::floor(tenth(genStage) * 100));
 }
 
+// --- the driver -------------------------------------------------------------
+
 void WorldGenerator::generate(Region& region, World& world) {
-  region.genStage = 100;
-  region.generated = true;
-  world.toGenerate.remove(region.x);
+  if (region.generated) return;
+  // Stages read and write the columns next to their region's edges, so both
+  // neighbours must be in memory; all three are looked up every time, which
+  // starts loading the ones the world lacks.
+  bool ready = true;
+  for (std::int32_t n : {region.x - 1, region.x, region.x + 1}) {
+    Region* r = world.getRegion(static_cast<double>(n) * 150);
+    if (!r || !r->isLoaded) ready = false;
+  }
+  if (!ready) return;
+
+  const double g = region.genStage;
+  // A stage number outside 1 to 15 (not-a-number included) finishes.
+  const std::int32_t stage = g >= 1 && g < 16 ? static_cast<std::int32_t>(std::floor(g)) : 0;
+  using Step = void (*)(Region&, World&);
+  struct Stage {
+    Step step;
+    bool inTenths;
+  };
+  static const Stage stages[16] = {
+      {nullptr, false},          {fillStone, true},     {smoothBiomeSpot, false}, {raiseRelief, true},
+      {fillWater, false},        {digMines, true},      {digCaverns, false},      {laySoil, true},
+      {laySoilBehind, true},     {scatterVeins, false}, {dressSurface, false},    {plantTrees, false},
+      {hangVines, false},        {decorateCaves, false}, {layBedrock, false},     {placeBonusChests, false},
+  };
+  if (stage == 0) {
+    region.genStage = 100;
+    region.generated = true;
+    world.toGenerate.remove(region.x);
+    return;
+  }
+  const Stage& s = stages[stage];
+  s.step(region, world);
+  region.genStage = s.inTenths ? nextTenth(g) : stage + 1.0;
+}
+
+void WorldGenerator::reportFailure(std::string_view prefix) {
+  std::string text = "null";
+  try {
+    throw;
+  } catch (const std::exception& e) {
+    text = e.what();
+  } catch (...) {
+  }
+  ORVANE_LOG(std::string(prefix) + text);
 }

@@ -2,10 +2,15 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "BlockId.h"
+#include "Item.h"
+#include "orvane/Value.h"
 
 class World;
 class Region;
@@ -30,8 +35,9 @@ class WorldGenerator {
   static constexpr std::int32_t worldHeight = 200;
   static constexpr std::int32_t regionWidth = 150;
 
-  // Advances the region's generation by one step; for now the first step
-  // finishes it at once, with nothing in it.
+  // Advances the region by one step: one stage, or a tenth of one. Nothing
+  // happens until the region and both its neighbours are loaded; looking
+  // them up creates and loads the ones the world does not hold yet.
   static void generate(Region& region, World& world);
 
   // --- seeded randomness --------------------------------------------------
@@ -40,6 +46,11 @@ class WorldGenerator {
   // max < min the same formula gives a value from max + 1 to min.
   static std::int32_t randomNumberSeed(double x, std::int32_t min, std::int32_t max, std::int32_t seed);
   static std::int32_t randomNumberSeed(double x, std::int32_t min, std::int32_t max, const World& world);
+
+  // `Mathz.modulus` (the remainder of truncated division, made non-negative)
+  // to the bit, without the slow path the C library takes for the large
+  // quotients of the roll.
+  static double seedModulus(double a, double b);
 
   // The x every region-level decision of region rx starts from: |3·rx − 1|.
   static std::int32_t regionSalt(std::int32_t rx) noexcept;
@@ -70,6 +81,58 @@ class WorldGenerator {
   // A biome and its specific biome.
   using BiomePair = std::array<std::string, 2>;
   static BiomePair getBiomeByNumber(std::int32_t n);
+
+  // The region-level values of region rx, worked out on first use and cached
+  // in the region (which the lookup creates when the world lacks it).
+  static orvane::Value getBiomeOfChunk(std::int32_t rx, World& world);
+  static std::int32_t getBiomeSpot(std::int32_t rx, World& world);
+  static std::int32_t getHeightOfChunk(std::int32_t rx, World& world);
+  // The values governing column x: the previous region's left of its
+  // region's biome spot, its own region's from the spot on. An empty biome
+  // reads as the empty text.
+  static std::string getBiomeAtX(std::int32_t x, World& world);
+  static std::string getSpecificBiomeAtX(std::int32_t x, World& world);
+  static std::int32_t getHeightOfChunkAtX(std::int32_t x, World& world);
+
+  // --- builders -----------------------------------------------------------
+
+  // Grows a "pine", "orange" or "birch" tree with its lowest trunk block at
+  // (x, y). With a salt every draw is seeded (x = salt + 1, salt + 2, …);
+  // without one the draws are unseeded, except an orange tree's vine draws,
+  // which seed the rest of the tree from there. False when a trunk block was
+  // refused (the tree stays as far as it got); true otherwise, also for a
+  // kind that builds nothing.
+  static bool makeTree(std::int32_t x, std::int32_t y, std::string_view kind, std::optional<std::int32_t> salt,
+                       World& world);
+  // Builds a cactus of up to 6 − size blocks from (x, y) upward, which may
+  // branch into smaller ones beside it.
+  static void makeCactus(std::int32_t x, std::int32_t y, std::optional<std::int32_t> salt, World& world,
+                         std::int32_t size = 3);
+
+  // --- stages -------------------------------------------------------------
+  // Each works on the step `region.genStage` names and leaves advancing it
+  // to `generate`.
+
+  static void fillStone(Region& region, World& world);        // 1, in tenths
+  static void smoothBiomeSpot(Region& region, World& world);  // 2
+  static void raiseRelief(Region& region, World& world);      // 3, in tenths
+  static void fillWater(Region& region, World& world);        // 4
+  static void digMines(Region& region, World& world);         // 5, in tenths
+  static void digCaverns(Region& region, World& world);       // 6
+  static void laySoil(Region& region, World& world);          // 7, in tenths
+  static void laySoilBehind(Region& region, World& world);    // 8, in tenths
+  static void scatterVeins(Region& region, World& world);     // 9
+  static void dressSurface(Region& region, World& world);     // 10
+  static void plantTrees(Region& region, World& world);       // 11
+  static void hangVines(Region& region, World& world);        // 12
+  static void decorateCaves(Region& region, World& world);    // 13
+  static void layBedrock(Region& region, World& world);       // 14
+  static void placeBonusChests(Region& region, World& world); // 15
+
+  // The chest's item list as the panel can show it: positions 0 to 19, every
+  // hole an empty item. A stack drawn for position 20 moves to the first
+  // empty position.
+  static orvane::Value chestItems(std::vector<std::optional<Item>> drawn);
 
   // --- steps ------------------------------------------------------------------
 
@@ -134,4 +197,20 @@ class WorldGenerator {
     std::int32_t min, max;
   };
   static const std::vector<BonusChestItem> bonusChestItems;
+
+  // Runs one cell's work; an error there is logged with the prefix and the
+  // work goes on with the next cell.
+  template <class Work>
+  static void wrapped(std::string_view prefix, Work&& work) {
+    try {
+      work();
+    } catch (...) {
+      reportFailure(prefix);
+    }
+  }
+
+ private:
+  // Logs the exception being handled after the prefix ("null" when it carries
+  // no text).
+  static void reportFailure(std::string_view prefix);
 };

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <random>
 #include <limits>
 #include <map>
 #include <sstream>
@@ -235,4 +237,33 @@ TEST(WorldGeneratorRandom, StageRollsCountFromTheirStart) {
   high.skip();
   EXPECT_EQ(high.currentX(), kMin + 1);
   EXPECT_EQ(high.roll(1, 10), WorldGenerator::randomNumberSeed(kMin + 2, 1, 10, 3));
+}
+
+// The roll's own remainder must give the library's double to the bit, for
+// every magnitude the roll meets (seed · x reaches 2^62) and beyond.
+TEST(WorldGeneratorRandom, SeedModulusMatchesTheLibraryToTheBit) {
+  std::mt19937_64 random(2024);
+  std::uniform_int_distribution<int> exponent(-60, 70);
+  std::uniform_real_distribution<double> mantissa(1, 2);
+  auto same = [](double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+  std::vector<double> dividends = {0.0, -0.0, 1, -1, 233280, -233280, 466560.5, -0.5, 4.999999999, 5, 0x1p62,
+                                   -0x1p62, 0x1p53 + 2, 1e300, -1e300, std::numeric_limits<double>::infinity(),
+                                   std::nan(""), 9.2233720368547758e18, 4.6e18 + 12345.0};
+  for (int i = 0; i < 400000; ++i) {
+    double a = std::ldexp(mantissa(random), exponent(random));
+    dividends.push_back(i % 2 ? -a : a);
+    // Whole numbers and halves near multiples of the divisor.
+    dividends.push_back(std::floor(a) + (i % 3) * 0.5);
+  }
+  for (double b : {233280.0, 5.0, 1.0, 7.0, 2147483648.0, 0.3, 0.0}) {
+    for (double a : dividends) {
+      double expected = orvane::Mathz::modulus(a, b);
+      double actual = WorldGenerator::seedModulus(a, b);
+      if (std::isnan(expected)) {
+        ASSERT_TRUE(std::isnan(actual)) << a << " " << b;
+      } else {
+        ASSERT_TRUE(same(expected, actual)) << std::hexfloat << a << " mod " << b << ": " << expected << " vs " << actual;
+      }
+    }
+  }
 }

@@ -1,0 +1,111 @@
+// World generation as the player feels it: one call runs inside a frame, so
+// the slowest single call matters as much as a whole region.
+
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "BlockInfo.h"
+#include "ObjectInfo.h"
+#include "Region.h"
+#include "World.h"
+#include "WorldGenerator.h"
+#include "orvane/LocalStorage.h"
+#include "orvane/Log.h"
+#include "orvane/platform/FileSystem.h"
+
+namespace {
+
+// A storage folder of the benchmark's own and the content tables, once.
+void prepare() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  std::string pattern = (std::filesystem::temp_directory_path() / "stonewick-bench-XXXXXX").string();
+  if (mkdtemp(pattern.data())) orvane::platform::FileSystem::overrideStorageFolder(std::optional<std::string>(pattern));
+  auto previous = orvane::Log::setSink([](const std::string&) {});
+  BlockInfo::initBlockData();
+  ObjectInfo::initObjectData();
+  orvane::Log::setSink(previous);
+}
+
+std::shared_ptr<World> newWorld(std::int32_t seed) {
+  auto world = World::fromNew("bench", std::make_shared<orvane::LocalStorage>("/Stonewick2/saves/bench/data", "/"),
+                              seed, "survival");
+  World::currentGame = world;
+  // The neighbours in memory first, as the loading scene's earlier regions
+  // leave them.
+  for (int rx = -1; rx <= 1; ++rx) world->getRegion(rx * 150.0);
+  return world;
+}
+
+constexpr std::int32_t kSeeds[] = {0, 1, 20231, 7, 42, 99, 123456, -5};
+
+// One region, stage 1 to done: every call of it.
+void BM_GenerateRegion(benchmark::State& state) {
+  prepare();
+  std::size_t n = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto world = newWorld(kSeeds[n++ % std::size(kSeeds)]);
+    Region* region = world->getRegion(0);
+    state.ResumeTiming();
+    while (!region->generated) region->generate();
+    state.PauseTiming();
+    world->close();
+    World::currentGame.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_GenerateRegion)->Unit(benchmark::kMillisecond);
+
+// The slowest single call over the regions generated, overall and by stage
+// (counters "slowest_ms" and "stage<N>_ms"); the time is that of a call on
+// average.
+void BM_GenerationCalls(benchmark::State& state) {
+  prepare();
+  using Clock = std::chrono::steady_clock;
+  double slowest = 0;
+  double byStage[17] = {};
+  std::size_t n = 0;
+  for (auto _ : state) {
+    auto world = newWorld(kSeeds[n++ % std::size(kSeeds)]);
+    Region* region = world->getRegion(0);
+    double total = 0;
+    int calls = 0;
+    while (!region->generated) {
+      int stage = region->genStage >= 1 && region->genStage < 16 ? static_cast<int>(region->genStage) : 16;
+      auto start = Clock::now();
+      region->generate();
+      double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+      total += ms;
+      ++calls;
+      slowest = std::max(slowest, ms);
+      byStage[stage] = std::max(byStage[stage], ms);
+    }
+    state.SetIterationTime(total / 1000 / calls);
+    world->close();
+    World::currentGame.reset();
+  }
+  state.counters["slowest_ms"] = slowest;
+  for (int stage = 1; stage <= 16; ++stage) state.counters["stage" + std::to_string(stage) + "_ms"] = byStage[stage];
+}
+BENCHMARK(BM_GenerationCalls)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// One roll of the seeded random function.
+void BM_RandomNumberSeed(benchmark::State& state) {
+  std::int32_t x = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(WorldGenerator::randomNumberSeed(++x, 1, 600, 12345));
+  }
+}
+BENCHMARK(BM_RandomNumberSeed);
+
+}  // namespace
