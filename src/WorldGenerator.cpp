@@ -160,6 +160,10 @@ void WorldGenerator::generate(Region& region, World& world) {
       {laySoilBehind, true},     {scatterVeins, false}, {dressSurface, false},    {plantTrees, false},
       {hangVines, false},        {decorateCaves, false}, {layBedrock, false},     {placeBonusChests, false},
   };
+  // The progress is part of the region's file: a step that wrote no block
+  // must still be saved, or a reload would repeat it (and a region finished
+  // by such a step would never be stored as finished).
+  region.needsSave = true;
   if (stage == 0) {
     region.genStage = 100;
     region.generated = true;
