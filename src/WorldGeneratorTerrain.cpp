@@ -122,11 +122,10 @@ void WorldGenerator::raiseRelief(Region& region, World& world) {
       for (std::int32_t level = 0; level < layers; ++level) {
         if ((hollow ? rolls.roll(0, 4) : rolls.roll(0, 10)) == 2) background = false;
         for (std::int32_t dx = -radius; dx <= radius; ++dx) {
-          // Each half keeps to its side of the region; the opposite bound is
-          // reached only with a damaged biome spot, and keeps every write in
-          // the region all the same.
+          // Each half stops at its own edge of the region; its rolls keep it
+          // off the other, whatever the spot.
           const std::int32_t offset = centre + dx;
-          if (offset < 0 || offset >= regionWidth) continue;
+          if (first ? offset < 0 : offset >= regionWidth) continue;
           const double lev = level;
           const double r = radius;
           const double d = dx;

@@ -86,11 +86,14 @@ inline std::string canonical(const orvane::Value& v) {
 
 inline bool emptyData(const orvane::Value& data) { return !data.isMap() || data.asMap().empty(); }
 
+// What a digest covers.
+enum class Cover { Everything, Cells, Foreground };
+
 // The cells (both layers and their data) of the region's columns, read from
-// the chunks in memory without making any, and, unless cellsOnly, the
-// objects standing in those columns (by the column of their x), without
-// their random ids.
-inline std::uint64_t regionDigest(World& world, std::int32_t rx, bool cellsOnly = false) {
+// the chunks in memory without making any, and the objects standing in those
+// columns (by the column of their x), without their random ids. Cells leaves
+// the objects out, Foreground also the background layer.
+inline std::uint64_t regionDigest(World& world, std::int32_t rx, Cover cover = Cover::Everything) {
   Digest digest;
   const std::int32_t left = rx * 150;
   for (std::int32_t x = left; x < left + 150; ++x) {
@@ -100,19 +103,24 @@ inline std::uint64_t regionDigest(World& world, std::int32_t rx, bool cellsOnly 
       if (!chunk) continue;
       for (std::int32_t ly = 0; ly < 8; ++ly) {
         const BlockData* cell = chunk->getBlock(x & 7, ly);
-        if (!cell || (cell->fg.isAir() && cell->bg.isAir() && emptyData(cell->dataFG) && emptyData(cell->dataBG))) {
+        if (!cell) continue;
+        const bool backToo = cover != Cover::Foreground;
+        if (cell->fg.isAir() && emptyData(cell->dataFG) &&
+            (!backToo || (cell->bg.isAir() && emptyData(cell->dataBG)))) {
           continue;
         }
         digest.add(x);
         digest.add(cy * 8 + ly);
         digest.add(cell->fg.name());
-        digest.add(cell->bg.name());
         digest.add(emptyData(cell->dataFG) ? "-" : canonical(cell->dataFG));
-        digest.add(emptyData(cell->dataBG) ? "-" : canonical(cell->dataBG));
+        if (backToo) {
+          digest.add(cell->bg.name());
+          digest.add(emptyData(cell->dataBG) ? "-" : canonical(cell->dataBG));
+        }
       }
     }
   }
-  if (!cellsOnly) {
+  if (cover == Cover::Everything) {
     std::vector<std::string> objects;
     for (const auto& [id, record] : world.objects.asMap()) {
       double x = record.get("x").toNumber();
@@ -163,14 +171,16 @@ class GenerationTest : public ::testing::Test {
   }
 
   // Generates the start regions in the loading scene's order, one call at a
-  // time; after each call: afterCall(rx of the region called, its stage
-  // before the call).
-  void generateStart(const std::function<void(std::int32_t, std::int32_t)>& afterCall = nullptr) {
+  // time; around each call: beforeCall and afterCall(rx of the region
+  // called, its stage before the call).
+  using CallHook = std::function<void(std::int32_t, std::int32_t)>;
+  void generateStart(const CallHook& afterCall = nullptr, const CallHook& beforeCall = nullptr) {
     for (int column : fixture::kStartColumns) {
       // The region is looked up afresh every time: afterCall may have saved
       // and reopened the world, which leaves no region in memory.
       for (Region* r = world->getRegion(column); !r->generated; r = world->getRegion(column)) {
         const std::int32_t stage = fixture::stageOf(r->genStage);
+        if (beforeCall) beforeCall(r->x, stage);
         r->generate();
         if (afterCall) afterCall(r->x, stage);
       }
