@@ -5,12 +5,14 @@
 #include <stdlib.h>
 
 #include <algorithm>
-#include <chrono>
+#include <array>
+#include <ctime>
 #include <cmath>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "BlockInfo.h"
 #include "ObjectInfo.h"
@@ -66,36 +68,55 @@ void BM_GenerateRegion(benchmark::State& state) {
 }
 BENCHMARK(BM_GenerateRegion)->Unit(benchmark::kMillisecond);
 
-// The slowest single call over the regions generated, overall and by stage
-// (counters "slowest_ms" and "stage<N>_ms"); the time is that of a call on
-// average.
+// The time of this thread alone, so that a call the machine interrupted
+// does not pass for a slow one.
+double threadMilliseconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
+// The slowest single call of a region, overall and by stage, in processor
+// time of the thread. A busy machine still stretches the odd call, so the
+// counters give the median over the regions generated of each region's
+// slowest call ("slowest_ms", "stage<N>_ms") beside the very slowest of all
+// ("slowest_any_ms"). The benchmark's time is a call's on average.
 void BM_GenerationCalls(benchmark::State& state) {
   prepare();
-  using Clock = std::chrono::steady_clock;
-  double slowest = 0;
-  double byStage[17] = {};
+  std::vector<std::array<double, 17>> regions;
   std::size_t n = 0;
   for (auto _ : state) {
     auto world = newWorld(kSeeds[n++ % std::size(kSeeds)]);
     Region* region = world->getRegion(0);
+    std::array<double, 17> slowest{};
     double total = 0;
     int calls = 0;
     while (!region->generated) {
       int stage = region->genStage >= 1 && region->genStage < 16 ? static_cast<int>(region->genStage) : 16;
-      auto start = Clock::now();
+      const double start = threadMilliseconds();
       region->generate();
-      double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+      const double ms = threadMilliseconds() - start;
       total += ms;
       ++calls;
-      slowest = std::max(slowest, ms);
-      byStage[stage] = std::max(byStage[stage], ms);
+      slowest[0] = std::max(slowest[0], ms);
+      slowest[stage] = std::max(slowest[stage], ms);
     }
+    regions.push_back(slowest);
     state.SetIterationTime(total / 1000 / calls);
     world->close();
     World::currentGame.reset();
   }
-  state.counters["slowest_ms"] = slowest;
-  for (int stage = 1; stage <= 16; ++stage) state.counters["stage" + std::to_string(stage) + "_ms"] = byStage[stage];
+  auto median = [&](int column) {
+    std::vector<double> values;
+    for (const auto& r : regions) values.push_back(r[column]);
+    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+    return values[values.size() / 2];
+  };
+  double any = 0;
+  for (const auto& r : regions) any = std::max(any, r[0]);
+  state.counters["slowest_any_ms"] = any;
+  state.counters["slowest_ms"] = median(0);
+  for (int stage = 1; stage <= 16; ++stage) state.counters["stage" + std::to_string(stage) + "_ms"] = median(stage);
 }
 BENCHMARK(BM_GenerationCalls)->UseManualTime()->Unit(benchmark::kMicrosecond);
 

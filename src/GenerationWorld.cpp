@@ -31,8 +31,8 @@ void check(BlockId mine, BlockId world, double x, double y) {
 
 WorldChunk* GenerationWorld::chunkAt(std::int32_t cx, std::int32_t cy) {
   const std::uint64_t key = World::chunkKey(cx, cy);
-  Slot& slot = chunks_[(static_cast<std::uint32_t>(cx) * 31u + static_cast<std::uint32_t>(cy)) % chunks_.size()];
-  if (!slot.used || slot.key != key) {
+  Slot& slot = chunks_[(static_cast<std::uint32_t>(cx) * 67u + static_cast<std::uint32_t>(cy)) % chunks_.size()];
+  if (!slot.used || slot.key != key) [[unlikely]] {
     slot.chunk = world_.createChunk(cx, cy);
     slot.key = key;
     // A region that is not loaded gives no chunk; ask again next time.
@@ -42,9 +42,17 @@ WorldChunk* GenerationWorld::chunkAt(std::int32_t cx, std::int32_t cy) {
 }
 
 const BlockData* GenerationWorld::cellAt(double x, double y) {
-  WorldChunk* chunk = chunkAt(floorInt(x * 0.125), floorInt(y * 0.125));
-  if (!chunk) return nullptr;
-  return static_cast<const WorldChunk*>(chunk)->getBlock(floorInt(x) & 7, floorInt(y) & 7);
+  const std::int32_t column = floorInt(x);
+  const std::int32_t row = floorInt(y);
+  // floor(v / 8) is the whole part's, shifted; the world's way for any
+  // coordinate a region can hold.
+  WorldChunk* chunk = std::abs(column) < (1 << 28) && std::abs(row) < (1 << 28)
+                          ? chunkAt(column >> 3, row >> 3)
+                          : chunkAt(floorInt(x * 0.125), floorInt(y * 0.125));
+  if (!chunk || !chunk->blocks) return nullptr;
+  const std::uint32_t index = static_cast<std::uint32_t>((column & 7) * 8 + (row & 7));
+  if ((chunk->blocks->present & (std::uint64_t{1} << index)) == 0) return nullptr;
+  return &chunk->blocks->cells[index];
 }
 
 BlockId GenerationWorld::getFG(double x, double y) {

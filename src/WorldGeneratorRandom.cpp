@@ -15,9 +15,10 @@ namespace {
 // needs no more bits than a itself). A zero keeps the sign of a.
 // For |a| < 2^62 and whole b from 1 to 2^31.
 inline double splitRemainder(double a, std::int64_t b) {
-  const double whole = std::trunc(a);
-  const double fraction = a - whole;
-  double r = static_cast<double>(static_cast<std::int64_t>(whole) % b) + fraction;
+  // The conversion truncates, and the whole part converts back exactly.
+  const auto whole = static_cast<std::int64_t>(a);
+  const double fraction = a - static_cast<double>(whole);
+  double r = static_cast<double>(whole % b) + fraction;
   if (r == 0) r = std::copysign(0.0, a);
   return r < 0 ? r + static_cast<double>(b) : r;
 }
