@@ -6,6 +6,20 @@
 
 namespace orvane {
 
+std::shared_ptr<Mesh> Geom::createQuad(double width, double height, bool doubleSided, bool indexed) {
+  double w = width * 0.5, h = height * 0.5;
+  Mesh::Floats positions{-w, -h, 0, -w, h, 0, w, -h, 0, w, -h, 0, -w, h, 0, w, h, 0};
+  Mesh::Floats uvs{0, 0, 0, 1, 1, 0, 1, 0, 0, 1, 1, 1};
+  if (doubleSided) {
+    positions.insert(positions.end(), {w, -h, 0, w, h, 0, -w, -h, 0, -w, -h, 0, w, h, 0, -w, h, 0});
+    uvs.insert(uvs.end(), {1, 0, 1, 1, 0, 0, 0, 0, 1, 1, 0, 1});
+  }
+  auto mesh = std::make_shared<Mesh>(std::move(positions), std::nullopt, std::move(uvs));
+  mesh->generateNormals();
+  if (indexed) mesh->toIndexed();
+  return mesh;
+}
+
 std::vector<double>& Geom::quadMatrixHelper(const Rectangle& rectangle, const Matrix4& matrix, bool mirrored,
                                             std::vector<double>& target) {
   double x = rectangle.x, y = rectangle.y, w = rectangle.get_width(), h = rectangle.get_height();

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "orvane/Matrix4.h"
+#include "orvane/Mesh.h"
 #include "orvane/Rectangle.h"
 
 namespace orvane {
@@ -12,6 +14,12 @@ namespace orvane {
 class Geom {
  public:
   Geom() = delete;
+
+  // A width × height rectangle centred on the origin in the z = 0 plane:
+  // two triangles with texture coordinates and flat normals (0, 0, −1 for a
+  // positive size), optionally with the back face and optionally indexed.
+  static std::shared_ptr<Mesh> createQuad(double width = 1, double height = 1, bool doubleSided = false,
+                                          bool indexed = false);
 
   // The 18 position values of `rectangle` transformed by `matrix`, written
   // into elements 0..17 of `target` (grown to 18 if shorter; later elements

@@ -1,19 +1,41 @@
 #include "orvane/Orvane.h"
 
+#include "orvane/Image.h"
+#include "orvane/Renderer.h"
+#include "orvane/Scene.h"
+
 namespace orvane {
 
-bool Orvane::gl = false;
-
-namespace {
-Orvane* running = nullptr;
+Orvane::Orvane() {
+  runningInstance() = this;
+  // The composition first, then the engine scene: sizing the engine scene
+  // sizes the composition too. Neither touches GL until it is drawn.
+  internalScene = std::make_shared<Scene>(1, 1);
+  scene = std::make_shared<Scene>(1, 1);
+  sceneImage = std::make_shared<Image>();
 }
-
-Orvane::Orvane() { running = this; }
 
 Orvane::~Orvane() {
-  if (running == this) running = nullptr;
+  if (runningInstance() == this) runningInstance() = nullptr;
 }
 
-Orvane* Orvane::instance() { return running; }
+void Orvane::onWindowResize(int, int) {
+  if (gl) Renderer::activate(*internalScene, true);
+}
+
+double Orvane::screenToSceneX(double x) const {
+  double windowWidth = window() ? window()->width() : 0;
+  return (x - (windowWidth - scene->get_width() * internalScale) * 0.5) / internalScale;
+}
+
+double Orvane::screenToSceneY(double y) const {
+  double windowHeight = window() ? window()->height() : 0;
+  return (y - (windowHeight - scene->get_height() * internalScale) * 0.5) / internalScale;
+}
+
+std::int32_t Orvane::get_fps() const {
+  if (!window()) return 0;
+  return static_cast<std::int32_t>(window()->frameRate());
+}
 
 }  // namespace orvane

@@ -113,6 +113,12 @@ class Orvane : public platform::Application, public EventRegistry {
   // Whether the platform gave a GL context (set in the first frame); every GL
   // call of the engine is made only when it did.
   static bool gl;
+
+ private:
+  // Kept apart from the rest of the class (OrvaneInstance.cpp), so that
+  // engine code that only looks the running instance up does not pull the
+  // whole application object into every program that links the engine.
+  static Orvane*& runningInstance();
 };
 
 }  // namespace orvane

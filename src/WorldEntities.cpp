@@ -69,12 +69,12 @@ Value World::newMob(const std::string& id, const std::string& type, const std::s
 void World::addDrop(bool fromBlock, const std::string& type, double x, double y, std::int32_t count, const Value& data,
                     const Value& blockData) {
   if (gameMode == "creative") return;
-  // Each drop draws its id, then its spin, then its sideways speed.
+  // Each drop draws its spin, then its sideways speed; its id is drawn after
+  // both, when the drop entity is made.
   auto drop = [&](const std::string& kind, std::int32_t n, double px, double py) {
-    std::string id = newEntityId();
     double r1 = orvane::Random::next();
     double xSpeed = orvane::Random::next() - 0.5;
-    addDropEntity(kind, n, px, py, xSpeed, -1.5, r1, id, data);
+    addDropEntity(kind, n, px, py, xSpeed, -1.5, r1, std::nullopt, data);
   };
   if (!fromBlock) {
     if (count > 0) drop(type, count, x, y);

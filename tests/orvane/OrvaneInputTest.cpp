@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "orvane/Orvane.h"
+#include "orvane/Scene.h"
 #include "support/FakeWindow.h"
-#include "support/OrvaneFrameStandIn.h"
 
 using orvane::Event;
 using orvane::EventPayload;
@@ -30,9 +30,8 @@ struct Sent {
 class OrvaneInputTest : public testing::Test {
  protected:
   void SetUp() override {
-    orvane::test::SceneSizeStandIn::width = 900;
-    orvane::test::SceneSizeStandIn::height = 360;
     app.setWindow(&window);
+    app.scene->setDimensions(900, 360, true);
     app.calculatedFPS = 60;
     for (int e = 0; e < orvane::kEventCount; ++e) {
       auto event = static_cast<Event>(e);

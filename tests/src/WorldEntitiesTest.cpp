@@ -26,8 +26,8 @@ class WorldEntitiesTest : public WorldTestBase {
 
 }  // namespace
 
-TEST_F(WorldEntitiesTest, AThrownDropDrawsItsIdSpinAndSpeedInThatOrder) {
-  random.set({0.25, 0.75, 0.1});
+TEST_F(WorldEntitiesTest, AThrownDropDrawsItsSpinSpeedAndIdInThatOrder) {
+  random.set({0.75, 0.1, 0.25});
   world->addDrop(false, "stone", 3, 5, 0);
   EXPECT_TRUE(world->drops.asMap().empty());
   world->addDrop(false, "stone", 3, 5, 4);
@@ -75,7 +75,7 @@ TEST_F(WorldEntitiesTest, DropRowsRollTheirChancesPerItem) {
   EXPECT_EQ(dropsOf("dirt").size(), 1u);
   ASSERT_EQ(dropsOf("rock").size(), 1u);
   EXPECT_EQ(dropsOf("rock")[0].get("count").toInt(), 1);
-  EXPECT_EQ(dropsOf("rock")[0].get("r1").toNumber(), 0.8);
+  EXPECT_EQ(dropsOf("rock")[0].get("r1").toNumber(), 0.7);
   EXPECT_TRUE(dropsOf("dirt_gravel").empty());
 
   world->drops.asMap().clear();

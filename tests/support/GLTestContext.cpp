@@ -1,0 +1,95 @@
+#include "support/GLTestContext.h"
+
+#if defined(__linux__)
+#include <dlfcn.h>
+#include <link.h>
+#endif
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "orvane/Image.h"
+#include "orvane/Renderer.h"
+#include "orvane/Scene.h"
+#include "orvane/platform/GL.h"
+#include "orvane/platform/OffscreenGL.h"
+
+namespace orvane::test {
+namespace {
+
+std::unique_ptr<platform::OffscreenGL>& context() {
+  static std::unique_ptr<platform::OffscreenGL> instance;
+  return instance;
+}
+
+// Frees the context (and with it every cached program) before static
+// teardown, while the caches it clears still exist.
+class ContextEnvironment : public ::testing::Environment {
+ public:
+  void TearDown() override { context().reset(); }
+};
+
+[[maybe_unused]] ::testing::Environment* const kEnvironment =
+    ::testing::AddGlobalTestEnvironment(new ContextEnvironment);
+
+// The GL driver is unloaded with the context. Its own allocations that it
+// never frees would then be reported from an unknown module, which no
+// suppression can name: keep the driver's libraries mapped to the end.
+void keepDriverLoaded() {
+#if defined(__linux__)
+  std::vector<std::string> paths;
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, std::size_t, void* data) {
+        std::string path = info->dlpi_name ? info->dlpi_name : "";
+        if (path.find("/dri/") != std::string::npos || path.find("libLLVM") != std::string::npos ||
+            path.find("mesa") != std::string::npos || path.find("libglapi") != std::string::npos) {
+          static_cast<std::vector<std::string>*>(data)->push_back(path);
+        }
+        return 0;
+      },
+      &paths);
+  for (const std::string& path : paths) dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+#endif
+}
+
+}  // namespace
+
+void GLTest::SetUp() {
+  if (!context()) {
+    context() = std::make_unique<platform::OffscreenGL>(kWindowWidth, kWindowHeight);
+    keepDriverLoaded();
+  }
+  ASSERT_TRUE(context()->ok()) << context()->error();
+  // The context outlives each test: put the state the renderer caches back to
+  // GL's defaults, which is what a reset renderer believes.
+  Renderer::reset();
+  platform::gles.CullFace(GL_BACK);
+  platform::gles.Disable(GL_CULL_FACE);
+  platform::gles.Disable(GL_DEPTH_TEST);
+  platform::gles.DepthMask(GL_FALSE);
+  Renderer::globalInitialize();
+  glError();
+}
+
+Rgba pixelOf(const Image& readBack, int x, int yFromTop) {
+  const auto& bytes = readBack.data->rgba();
+  std::size_t row = readBack.height - 1 - static_cast<std::size_t>(yFromTop);
+  std::size_t i = (row * readBack.width + static_cast<std::size_t>(x)) * 4;
+  return {bytes[i], bytes[i + 1], bytes[i + 2], bytes[i + 3]};
+}
+
+Rgba pixelAt(Scene& scene, int x, int y) { return pixelOf(*scene.toImage(), x, y); }
+
+std::shared_ptr<Image> solidImage(int width, int height, std::uint32_t argb) {
+  return std::make_shared<Image>(width, height, argb);
+}
+
+std::uint32_t glError() {
+  std::uint32_t first = platform::gles.GetError();
+  while (platform::gles.GetError() != GL_NO_ERROR) {
+  }
+  return first;
+}
+
+}  // namespace orvane::test
