@@ -8,7 +8,6 @@
 // Without seeds it draws the seeds 0, 1 and 20231. The world lives in a
 // temporary storage folder that is removed afterwards.
 
-#include <png.h>
 #include <stdlib.h>
 
 #include <cmath>
@@ -29,6 +28,8 @@
 #include "orvane/LocalStorage.h"
 #include "orvane/Log.h"
 #include "orvane/platform/FileSystem.h"
+#include "orvane/platform/PixelBuffer.h"
+#include "orvane/platform/Png.h"
 
 namespace {
 
@@ -73,17 +74,15 @@ Rgb objectColour(const std::string& type) {
   return {0, 255, 0};
 }
 
-bool writePng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgb) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  image.width = static_cast<png_uint_32>(width);
-  image.height = static_cast<png_uint_32>(height);
-  image.format = PNG_FORMAT_RGB;
-  if (!png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), 0, nullptr)) {
-    std::cerr << "Cannot write " << path << ": " << image.message << "\n";
+bool writePng(const std::string& path, const orvane::platform::PixelBuffer& pixels) {
+  try {
+    std::vector<std::uint8_t> png = orvane::platform::Png::encode(pixels);
+    orvane::platform::FileSystem::writeAtomic(path, std::string_view(reinterpret_cast<const char*>(png.data()), png.size()));
+    return true;
+  } catch (const std::exception& error) {
+    std::cerr << "Cannot write " << path << ": " << error.what() << "\n";
     return false;
   }
-  return true;
 }
 
 bool render(std::int32_t seed, const std::string& folder) {
@@ -101,13 +100,10 @@ bool render(std::int32_t seed, const std::string& folder) {
 
   const int left = kFirstRegion * WorldGenerator::regionWidth;
   const int width = kRegions * WorldGenerator::regionWidth;
-  std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * kRows * 3);
+  orvane::platform::PixelBuffer pixels(width, kRows);
+  // Rows grow upward in the world and downward in the picture.
   auto put = [&](int x, int y, Rgb c) {
-    if (x < 0 || x >= width || y < 0 || y >= kRows) return;
-    std::size_t at = (static_cast<std::size_t>(kRows - 1 - y) * width + x) * 3;
-    pixels[at] = c.r;
-    pixels[at + 1] = c.g;
-    pixels[at + 2] = c.b;
+    pixels.setPixel32(x, kRows - 1 - y, 0xFF000000u | (std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | c.b);
   };
   for (int i = 0; i < width; ++i) {
     for (int y = 0; y < kRows; ++y) {
@@ -142,7 +138,7 @@ bool render(std::int32_t seed, const std::string& folder) {
     }
   }
   std::string path = folder + "/regions-seed" + std::to_string(seed) + ".png";
-  bool written = writePng(path, width, kRows, pixels);
+  bool written = writePng(path, pixels);
 
   std::cout << "seed " << seed << ": " << calls << " calls, " << path << "\n";
   for (int rx = kFirstRegion; rx < kFirstRegion + kRegions; ++rx) {
