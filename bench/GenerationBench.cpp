@@ -6,8 +6,8 @@
 
 #include <algorithm>
 #include <array>
-#include <ctime>
 #include <cmath>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -80,10 +80,12 @@ double threadMilliseconds() {
 // time of the thread. A busy machine still stretches the odd call, so the
 // counters give the median over the regions generated of each region's
 // slowest call ("slowest_ms", "stage<N>_ms") beside the very slowest of all
-// ("slowest_any_ms"). The benchmark's time is a call's on average.
+// ("slowest_any_ms"), and the mean call ("call_ms"). The benchmark's time is
+// a whole region's, in the same processor time.
 void BM_GenerationCalls(benchmark::State& state) {
   prepare();
   std::vector<std::array<double, 17>> regions;
+  double meanCall = 0;
   std::size_t n = 0;
   for (auto _ : state) {
     auto world = newWorld(kSeeds[n++ % std::size(kSeeds)]);
@@ -102,7 +104,8 @@ void BM_GenerationCalls(benchmark::State& state) {
       slowest[stage] = std::max(slowest[stage], ms);
     }
     regions.push_back(slowest);
-    state.SetIterationTime(total / 1000 / calls);
+    meanCall += total / calls;
+    state.SetIterationTime(total / 1000);
     world->close();
     World::currentGame.reset();
   }
@@ -116,9 +119,10 @@ void BM_GenerationCalls(benchmark::State& state) {
   for (const auto& r : regions) any = std::max(any, r[0]);
   state.counters["slowest_any_ms"] = any;
   state.counters["slowest_ms"] = median(0);
+  state.counters["call_ms"] = meanCall / static_cast<double>(regions.size());
   for (int stage = 1; stage <= 16; ++stage) state.counters["stage" + std::to_string(stage) + "_ms"] = median(stage);
 }
-BENCHMARK(BM_GenerationCalls)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GenerationCalls)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // One roll of the seeded random function.
 void BM_RandomNumberSeed(benchmark::State& state) {

@@ -22,8 +22,8 @@ bool isSolid(BlockId id) { return BlockInfo::has(id, BlockInfo::Solid); }
 
 void check(BlockId mine, BlockId world, double x, double y) {
   if (mine != world) {
-    throw std::logic_error("Generation read " + mine.name() + " at " + std::to_string(x) + ", " +
-                           std::to_string(y) + " where the world has " + world.name());
+    throw std::logic_error("Generation read " + mine.name() + " at " + std::to_string(x) + ", " + std::to_string(y) +
+                           " where the world has " + world.name());
   }
 }
 

@@ -6,15 +6,14 @@
 
 #include "Region.h"
 #include "World.h"
-
 #include "orvane/Log.h"
 #include "orvane/Mathz.h"
 
 using orvane::Mathz;
 
 const std::vector<WorldGenerator::VeinAttributes> WorldGenerator::veinAttributes = {
-    {"gravel", 0, 1, 5.5, 8},        {"dirt", 0, 1, 5.5, 9},          {"coal_ore", 0, 1, 2.8, 6},
-    {"iron_ore", 0, 1, 2.3, 3},      {"copper_ore", 0, 0.7, 2.1, 3},  {"gold_ore", 0, 0.3, 1.9, 3},
+    {"gravel", 0, 1, 5.5, 8},         {"dirt", 0, 1, 5.5, 9},         {"coal_ore", 0, 1, 2.8, 6},
+    {"iron_ore", 0, 1, 2.3, 3},       {"copper_ore", 0, 0.7, 2.1, 3}, {"gold_ore", 0, 0.3, 1.9, 3},
     {"diamond_ore", 0, 0.25, 1.8, 2}, {"stone_slate", 0, 1, 5.5, 5},  {"stone_syenite", 0, 1, 5.2, 4},
     {"stone_gneiss", 0, 1, 5.8, 3},
 };
@@ -27,11 +26,11 @@ const WorldGenerator::BlockSet WorldGenerator::rareVineBlocks = {
 const WorldGenerator::BlockSet WorldGenerator::cobwebBlocks = {"stone", "leaves_pine", "leaves_birch", "dirt_gravel"};
 
 const std::vector<WorldGenerator::BonusChestItem> WorldGenerator::bonusChestItems = {
-    {"wood_pine", 10, 80},  {"wood_birch", 10, 80},   {"wood_orange", 3, 8},   {"dirt", 10, 30},
-    {"gravel", 10, 30},     {"flower_bulb", 1, 5},    {"charcoal", 5, 20},     {"string", 2, 10},
-    {"iron_ingot", 5, 25},  {"gold_ingot", 2, 4},     {"diamond", 1, 2},       {"vine", 5, 10},
-    {"vines", 5, 10},       {"mushrooms", 5, 10},     {"coin_copper", 5, 15},  {"coin_gold", 5, 15},
-    {"copper_ingot", 5, 15}, {"cotton", 10, 20},      {"rock", 10, 30},
+    {"wood_pine", 10, 80},   {"wood_birch", 10, 80}, {"wood_orange", 3, 8},  {"dirt", 10, 30},
+    {"gravel", 10, 30},      {"flower_bulb", 1, 5},  {"charcoal", 5, 20},    {"string", 2, 10},
+    {"iron_ingot", 5, 25},   {"gold_ingot", 2, 4},   {"diamond", 1, 2},      {"vine", 5, 10},
+    {"vines", 5, 10},        {"mushrooms", 5, 10},   {"coin_copper", 5, 15}, {"coin_gold", 5, 15},
+    {"copper_ingot", 5, 15}, {"cotton", 10, 20},     {"rock", 10, 30},
 };
 
 WorldGenerator::BlockSet::BlockSet(std::initializer_list<const char*> ids) {
@@ -63,9 +62,8 @@ const std::string& WorldGenerator::veinKindOfRoll(std::int32_t k) {
     std::string kind;
   };
   static const std::vector<Bound> bounds = {
-      {100, "stone_slate"}, {200, "stone_syenite"}, {300, "stone_gneiss"}, {440, "dirt"},
-      {530, "gravel"},      {680, "coal_ore"},      {780, "iron_ore"},     {860, "copper_ore"},
-      {885, "gold_ore"},    {900, "diamond_ore"},
+      {100, "stone_slate"}, {200, "stone_syenite"}, {300, "stone_gneiss"}, {440, "dirt"},     {530, "gravel"},
+      {680, "coal_ore"},    {780, "iron_ore"},      {860, "copper_ore"},   {885, "gold_ore"}, {900, "diamond_ore"},
   };
   static const std::string coal = "coal_ore";
   for (const Bound& bound : bounds) {
@@ -155,10 +153,10 @@ void WorldGenerator::generate(Region& region, World& world) {
     bool inTenths;
   };
   static const Stage stages[16] = {
-      {nullptr, false},          {fillStone, true},     {smoothBiomeSpot, false}, {raiseRelief, true},
-      {fillWater, false},        {digMines, true},      {digCaverns, false},      {laySoil, true},
-      {laySoilBehind, true},     {scatterVeins, false}, {dressSurface, false},    {plantTrees, false},
-      {hangVines, false},        {decorateCaves, false}, {layBedrock, false},     {placeBonusChests, false},
+      {nullptr, false},      {fillStone, true},      {smoothBiomeSpot, false}, {raiseRelief, true},
+      {fillWater, false},    {digMines, true},       {digCaverns, false},      {laySoil, true},
+      {laySoilBehind, true}, {scatterVeins, false},  {dressSurface, false},    {plantTrees, false},
+      {hangVines, false},    {decorateCaves, false}, {layBedrock, false},      {placeBonusChests, false},
   };
   // The progress is part of the region's file: a step that wrote no block
   // must still be saved, or a reload would repeat it (and a region finished

@@ -113,21 +113,21 @@ class WorldGenerator {
   // Each works on the step `region.genStage` names and leaves advancing it
   // to `generate`.
 
-  static void fillStone(Region& region, World& world);        // 1, in tenths
-  static void smoothBiomeSpot(Region& region, World& world);  // 2
-  static void raiseRelief(Region& region, World& world);      // 3, in tenths
-  static void fillWater(Region& region, World& world);        // 4
-  static void digMines(Region& region, World& world);         // 5, in tenths
-  static void digCaverns(Region& region, World& world);       // 6
-  static void laySoil(Region& region, World& world);          // 7, in tenths
-  static void laySoilBehind(Region& region, World& world);    // 8, in tenths
-  static void scatterVeins(Region& region, World& world);     // 9
-  static void dressSurface(Region& region, World& world);     // 10
-  static void plantTrees(Region& region, World& world);       // 11
-  static void hangVines(Region& region, World& world);        // 12
-  static void decorateCaves(Region& region, World& world);    // 13
-  static void layBedrock(Region& region, World& world);       // 14
-  static void placeBonusChests(Region& region, World& world); // 15
+  static void fillStone(Region& region, World& world);         // 1, in tenths
+  static void smoothBiomeSpot(Region& region, World& world);   // 2
+  static void raiseRelief(Region& region, World& world);       // 3, in tenths
+  static void fillWater(Region& region, World& world);         // 4
+  static void digMines(Region& region, World& world);          // 5, in tenths
+  static void digCaverns(Region& region, World& world);        // 6
+  static void laySoil(Region& region, World& world);           // 7, in tenths
+  static void laySoilBehind(Region& region, World& world);     // 8, in tenths
+  static void scatterVeins(Region& region, World& world);      // 9
+  static void dressSurface(Region& region, World& world);      // 10
+  static void plantTrees(Region& region, World& world);        // 11
+  static void hangVines(Region& region, World& world);         // 12
+  static void decorateCaves(Region& region, World& world);     // 13
+  static void layBedrock(Region& region, World& world);        // 14
+  static void placeBonusChests(Region& region, World& world);  // 15
 
   // The chest's item list as the panel can show it: positions 0 to 19, every
   // hole an empty item. A stack drawn for position 20 moves to the first

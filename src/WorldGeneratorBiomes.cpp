@@ -56,7 +56,8 @@ std::int32_t WorldGenerator::getHeightOfChunk(std::int32_t rx, World& world) {
   if (region.startHeight == -1) {
     std::string biome = element(getBiomeOfChunk(rx, world), 0);
     std::int32_t offset = biome == "mountain" ? 30 : biome == "beach" ? -30 : 0;
-    region.startHeight = randomNumberSeed(regionSalt(region.x), worldHeight + 2 + offset, worldHeight + 30 + offset, world);
+    region.startHeight =
+        randomNumberSeed(regionSalt(region.x), worldHeight + 2 + offset, worldHeight + 30 + offset, world);
   }
   return region.startHeight;
 }

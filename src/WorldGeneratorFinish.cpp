@@ -71,8 +71,8 @@ void WorldGenerator::decorateCaves(Region& region, World& world) {
     // Built afresh for every column.
     const BlockSet mushroomSupport = {"dirt", "dirt_grass", "dirt_gravel", "stone", "coal_ore", "iron_ore"};
     const BlockSet spikeSupport = {"stone", "coal_ore", "iron_ore"};
-    const BlockSet rootSupport = {"stone",       "leaves_pine", "leaves_birch", "dirt",
-                                  "dirt_grass",  "dirt_gravel", "coal_ore",     "iron_ore"};
+    const BlockSet rootSupport = {"stone",      "leaves_pine", "leaves_birch", "dirt",
+                                  "dirt_grass", "dirt_gravel", "coal_ore",     "iron_ore"};
     auto fg = [&](std::int32_t cx, std::int32_t cy) { return gen.getFG(cx, cy); };
     auto place = [&](std::int32_t y, BlockId block, const char* orientation) {
       gen.setFG(x, y, block);

@@ -1,7 +1,7 @@
 #include <cmath>
 
-#include "WorldGenerator.h"
 #include "World.h"
+#include "WorldGenerator.h"
 #include "WrapInt.h"
 #include "orvane/Mathz.h"
 

@@ -123,8 +123,7 @@ void laySoilPass(Region& region, World& world, const Pass& pass, std::int32_t sa
 }  // namespace
 
 void WorldGenerator::laySoil(Region& region, World& world) {
-  laySoilPass(region, world, {false, 14, 23, 3, "Error at dirt and sand generation: "},
-              soilSaltStart(region.genStage));
+  laySoilPass(region, world, {false, 14, 23, 3, "Error at dirt and sand generation: "}, soilSaltStart(region.genStage));
 }
 
 void WorldGenerator::laySoilBehind(Region& region, World& world) {

@@ -35,8 +35,8 @@ struct PlantBand {
 };
 
 constexpr PlantBand kPlantBands[] = {
-    {35, &Ids::rock},         {65, &Ids::grassTall},         {70, &Ids::grassMedium},    {80, &Ids::grassShort},
-    {90, &Ids::bush},         {95, &Ids::flowerPatchYellow}, {100, &Ids::flowerPatchRed},
+    {35, &Ids::rock}, {65, &Ids::grassTall},         {70, &Ids::grassMedium},     {80, &Ids::grassShort},
+    {90, &Ids::bush}, {95, &Ids::flowerPatchYellow}, {100, &Ids::flowerPatchRed},
 };
 
 }  // namespace

@@ -112,8 +112,8 @@ void WorldGenerator::raiseRelief(Region& region, World& world) {
     const Relief relief = reliefOf(getBiomeOfChunk(first ? rx - 1 : rx, world).at(0).asString());
     for (std::int32_t feature = 0; feature < relief.features; ++feature) {
       const std::int32_t radius = first ? rolls.roll(10, 27) : rolls.roll(10, 20);
-      const std::int32_t centre = first ? rolls.roll(radius + 5, spotOffset - radius - 5)
-                                        : rolls.roll(spotOffset + radius + 5, 145 - radius);
+      const std::int32_t centre =
+          first ? rolls.roll(radius + 5, spotOffset - radius - 5) : rolls.roll(spotOffset + radius + 5, 145 - radius);
       const bool hollow = rolls.roll(1, relief.hollowOdds) == 1;
       const double h = hollow ? -relief.flatness : relief.flatness;
       bool background = true;

@@ -87,7 +87,8 @@ void WorldGenerator::digMines(Region& region, World& world) {
     Walker w;
     const std::int32_t steps = rolls.roll(static_cast<std::int32_t>(std::floor(worldHeight * 0.25)), worldHeight * 2);
     w.r = rolls.roll(9, 19) * 0.25;
-    w.x = left + rolls.roll(static_cast<std::int32_t>(std::floor(w.r)), static_cast<std::int32_t>(std::floor(150 - w.r)));
+    w.x =
+        left + rolls.roll(static_cast<std::int32_t>(std::floor(w.r)), static_cast<std::int32_t>(std::floor(150 - w.r)));
     const std::int32_t top = gen.fgTop(GenerationWorld::floorInt(w.x));
     w.y = rolls.roll(30, top - 31);
     w.vx = rolls.roll(-14, 14);

@@ -43,20 +43,48 @@ struct Rgb {
 
 Rgb colourOf(const std::string& id) {
   static const std::map<std::string, Rgb> colours = {
-      {"air", {150, 200, 240}},        {"stone", {125, 125, 125}},      {"stone_slate", {80, 86, 100}},
-      {"stone_syenite", {176, 140, 128}}, {"stone_gneiss", {160, 160, 150}}, {"dirt", {134, 90, 50}},
-      {"dirt_grass", {60, 170, 50}},   {"dirt_gravel", {110, 85, 65}},  {"gravel", {150, 140, 130}},
-      {"sand", {230, 210, 140}},       {"sand_gravel", {200, 180, 120}}, {"sandstone", {210, 180, 110}},
-      {"water", {40, 80, 220}},        {"lava", {255, 90, 0}},          {"coal_ore", {30, 30, 30}},
-      {"iron_ore", {200, 150, 120}},   {"copper_ore", {200, 110, 50}},  {"gold_ore", {250, 210, 0}},
-      {"diamond_ore", {90, 240, 240}}, {"bedrock", {20, 20, 40}},       {"wood_pine", {90, 60, 30}},
-      {"wood_birch", {225, 225, 210}}, {"wood_orange", {160, 90, 40}},  {"leaves_pine", {20, 90, 40}},
-      {"leaves_birch", {120, 200, 80}}, {"leaves_orange", {230, 140, 40}}, {"leaves_orange_flower", {255, 230, 120}},
-      {"vines_orange", {200, 120, 30}}, {"vines", {40, 140, 40}},       {"vine", {70, 160, 60}},
-      {"cactus", {40, 150, 60}},       {"mushrooms", {200, 60, 60}},    {"spikes", {230, 230, 230}},
-      {"roots_plant", {150, 110, 70}}, {"rock", {100, 100, 100}},       {"grass_tall", {90, 200, 70}},
-      {"grass_medium", {100, 210, 80}}, {"grass_short", {110, 220, 90}}, {"bush", {50, 130, 40}},
-      {"bush_desert", {150, 130, 60}}, {"flower_patch_yellow", {250, 240, 60}}, {"flower_patch_red", {240, 50, 50}},
+      {"air", {150, 200, 240}},
+      {"stone", {125, 125, 125}},
+      {"stone_slate", {80, 86, 100}},
+      {"stone_syenite", {176, 140, 128}},
+      {"stone_gneiss", {160, 160, 150}},
+      {"dirt", {134, 90, 50}},
+      {"dirt_grass", {60, 170, 50}},
+      {"dirt_gravel", {110, 85, 65}},
+      {"gravel", {150, 140, 130}},
+      {"sand", {230, 210, 140}},
+      {"sand_gravel", {200, 180, 120}},
+      {"sandstone", {210, 180, 110}},
+      {"water", {40, 80, 220}},
+      {"lava", {255, 90, 0}},
+      {"coal_ore", {30, 30, 30}},
+      {"iron_ore", {200, 150, 120}},
+      {"copper_ore", {200, 110, 50}},
+      {"gold_ore", {250, 210, 0}},
+      {"diamond_ore", {90, 240, 240}},
+      {"bedrock", {20, 20, 40}},
+      {"wood_pine", {90, 60, 30}},
+      {"wood_birch", {225, 225, 210}},
+      {"wood_orange", {160, 90, 40}},
+      {"leaves_pine", {20, 90, 40}},
+      {"leaves_birch", {120, 200, 80}},
+      {"leaves_orange", {230, 140, 40}},
+      {"leaves_orange_flower", {255, 230, 120}},
+      {"vines_orange", {200, 120, 30}},
+      {"vines", {40, 140, 40}},
+      {"vine", {70, 160, 60}},
+      {"cactus", {40, 150, 60}},
+      {"mushrooms", {200, 60, 60}},
+      {"spikes", {230, 230, 230}},
+      {"roots_plant", {150, 110, 70}},
+      {"rock", {100, 100, 100}},
+      {"grass_tall", {90, 200, 70}},
+      {"grass_medium", {100, 210, 80}},
+      {"grass_short", {110, 220, 90}},
+      {"bush", {50, 130, 40}},
+      {"bush_desert", {150, 130, 60}},
+      {"flower_patch_yellow", {250, 240, 60}},
+      {"flower_patch_red", {240, 50, 50}},
       {"flower_bulb", {120, 255, 255}},
   };
   auto found = colours.find(id);
@@ -77,7 +105,8 @@ Rgb objectColour(const std::string& type) {
 bool writePng(const std::string& path, const orvane::platform::PixelBuffer& pixels) {
   try {
     std::vector<std::uint8_t> png = orvane::platform::Png::encode(pixels);
-    orvane::platform::FileSystem::writeAtomic(path, std::string_view(reinterpret_cast<const char*>(png.data()), png.size()));
+    orvane::platform::FileSystem::writeAtomic(path,
+                                              std::string_view(reinterpret_cast<const char*>(png.data()), png.size()));
     return true;
   } catch (const std::exception& error) {
     std::cerr << "Cannot write " << path << ": " << error.what() << "\n";
@@ -112,7 +141,8 @@ bool render(std::int32_t seed, const std::string& folder) {
       Rgb c = colourOf(fg.name());
       if (fg.isAir() && !bg.isAir()) {
         Rgb b = colourOf(bg.name());
-        c = {static_cast<std::uint8_t>(b.r / 2), static_cast<std::uint8_t>(b.g / 2), static_cast<std::uint8_t>(b.b / 2)};
+        c = {static_cast<std::uint8_t>(b.r / 2), static_cast<std::uint8_t>(b.g / 2),
+             static_cast<std::uint8_t>(b.b / 2)};
       }
       put(i, y, c);
     }
@@ -143,9 +173,8 @@ bool render(std::int32_t seed, const std::string& folder) {
   std::cout << "seed " << seed << ": " << calls << " calls, " << path << "\n";
   for (int rx = kFirstRegion; rx < kFirstRegion + kRegions; ++rx) {
     Region* region = world->getRegion(rx * 150.0);
-    std::cout << "  region " << rx << ": " << region->biome.at(0).asString() << " / "
-              << region->biome.at(1).asString() << ", spot " << region->biomeSpot << ", height "
-              << region->startHeight << "\n";
+    std::cout << "  region " << rx << ": " << region->biome.at(0).asString() << " / " << region->biome.at(1).asString()
+              << ", spot " << region->biomeSpot << ", height " << region->startHeight << "\n";
   }
   for (const auto& [type, count] : objectCounts) std::cout << "  " << type << " x" << count << "\n";
   world->close();

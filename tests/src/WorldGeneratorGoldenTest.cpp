@@ -5,8 +5,8 @@
 
 #include <cstdlib>
 #include <iostream>
-#include <string>
 #include <map>
+#include <string>
 #include <tuple>
 
 #include "GenerationFixture.h"
@@ -59,7 +59,8 @@ class WorldGeneratorGoldenTest : public GenerationTest, public ::testing::WithPa
     world->close();
     World::currentGame.reset();
     std::shared_ptr<World> opened;
-    World::fromSave(name_, [&](std::shared_ptr<World> w) { opened = std::move(w); }, [] {});
+    World::fromSave(
+        name_, [&](std::shared_ptr<World> w) { opened = std::move(w); }, [] {});
     ASSERT_TRUE(opened);
     world = opened;
     World::currentGame = world;
@@ -81,8 +82,8 @@ class WorldGeneratorGoldenTest : public GenerationTest, public ::testing::WithPa
   static void print(const std::map<Key, std::uint64_t>& digests) {
     if (!std::getenv("STONEWICK_PRINT_GOLDEN")) return;
     for (const auto& [key, digest] : digests) {
-      std::cout << "{" << std::get<0>(key) << ", " << std::get<1>(key) << ", " << std::get<2>(key) << ", 0x"
-                << std::hex << digest << std::dec << "ULL},\n";
+      std::cout << "{" << std::get<0>(key) << ", " << std::get<1>(key) << ", " << std::get<2>(key) << ", 0x" << std::hex
+                << digest << std::dec << "ULL},\n";
     }
   }
 };

@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <random>
 #include <limits>
 #include <map>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -98,10 +98,10 @@ TEST(WorldGeneratorRandom, BiomeSpotAndHeightShareOneNumber) {
     const char* specific;
     int spotLow, spotHigh, heightLow, heightHigh;
   } bands[] = {
-      {"orange forest", 37, 38, 202, 202}, {"birch forest", 38, 44, 202, 204}, {"pine forest", 44, 62, 204, 211},
-      {"red plains", 62, 64, 211, 212},    {"mushroom plains", 64, 67, 212, 213},
-      {"cotton field", 67, 69, 213, 214},  {"grassy plain", 69, 74, 214, 216},   {"beach", 75, 81, 186, 188},
-      {"desert", 81, 93, 218, 223},        {"hills", 94, 106, 223, 228},         {"mountain", 106, 112, 258, 260},
+      {"orange forest", 37, 38, 202, 202}, {"birch forest", 38, 44, 202, 204},    {"pine forest", 44, 62, 204, 211},
+      {"red plains", 62, 64, 211, 212},    {"mushroom plains", 64, 67, 212, 213}, {"cotton field", 67, 69, 213, 214},
+      {"grassy plain", 69, 74, 214, 216},  {"beach", 75, 81, 186, 188},           {"desert", 81, 93, 218, 223},
+      {"hills", 94, 106, 223, 228},        {"mountain", 106, 112, 258, 260},
   };
   std::map<std::string, int> seen;
   for (std::int32_t seed = -300; seed < 300; ++seed) {
@@ -184,8 +184,7 @@ TEST(WorldGeneratorRandom, AgreesWithTheIndependentReference) {
       std::string g;
       in >> g >> start;
       double stage = hexDouble(g);
-      EXPECT_EQ(what == "relief" ? WorldGenerator::reliefSaltStart(stage) : WorldGenerator::soilSaltStart(stage),
-                start)
+      EXPECT_EQ(what == "relief" ? WorldGenerator::reliefSaltStart(stage) : WorldGenerator::soilSaltStart(stage), start)
           << line;
     } else if (what == "regionsalt") {
       std::int32_t rx, salt;
@@ -246,9 +245,25 @@ TEST(WorldGeneratorRandom, SeedModulusMatchesTheLibraryToTheBit) {
   std::uniform_int_distribution<int> exponent(-60, 70);
   std::uniform_real_distribution<double> mantissa(1, 2);
   auto same = [](double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; };
-  std::vector<double> dividends = {0.0, -0.0, 1, -1, 233280, -233280, 466560.5, -0.5, 4.999999999, 5, 0x1p62,
-                                   -0x1p62, 0x1p53 + 2, 1e300, -1e300, std::numeric_limits<double>::infinity(),
-                                   std::nan(""), 9.2233720368547758e18, 4.6e18 + 12345.0};
+  std::vector<double> dividends = {0.0,
+                                   -0.0,
+                                   1,
+                                   -1,
+                                   233280,
+                                   -233280,
+                                   466560.5,
+                                   -0.5,
+                                   4.999999999,
+                                   5,
+                                   0x1p62,
+                                   -0x1p62,
+                                   0x1p53 + 2,
+                                   1e300,
+                                   -1e300,
+                                   std::numeric_limits<double>::infinity(),
+                                   std::nan(""),
+                                   9.2233720368547758e18,
+                                   4.6e18 + 12345.0};
   for (int i = 0; i < 400000; ++i) {
     double a = std::ldexp(mantissa(random), exponent(random));
     dividends.push_back(i % 2 ? -a : a);
@@ -262,7 +277,8 @@ TEST(WorldGeneratorRandom, SeedModulusMatchesTheLibraryToTheBit) {
       if (std::isnan(expected)) {
         ASSERT_TRUE(std::isnan(actual)) << a << " " << b;
       } else {
-        ASSERT_TRUE(same(expected, actual)) << std::hexfloat << a << " mod " << b << ": " << expected << " vs " << actual;
+        ASSERT_TRUE(same(expected, actual))
+            << std::hexfloat << a << " mod " << b << ": " << expected << " vs " << actual;
       }
     }
   }

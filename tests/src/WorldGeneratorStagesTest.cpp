@@ -143,12 +143,12 @@ TEST_F(WorldGeneratorStagesTest, ReliefByBiome) {
 TEST_F(WorldGeneratorStagesTest, WaterFillsLowColumnsFromSeaLevelDown) {
   makeWorld(3);
   Region& r = prepare(0, "beach", 190);
-  fill(0, 1, 189);    // top block at 189: water 190 to 200
-  fill(1, 2, 200);    // top at 200: no water
-  fill(2, 3, 150);    // an overhang: stone 0..150, air 151..179, stone 180..189
+  fill(0, 1, 189);  // top block at 189: water 190 to 200
+  fill(1, 2, 200);  // top at 200: no water
+  fill(2, 3, 150);  // an overhang: stone 0..150, air 151..179, stone 180..189
   fill(2, 3, 189);
   for (int y = 151; y <= 179; ++y) world->mineFG(2, y, false, false);
-  fill(3, 4, 60);     // deep: water down to row 101 only
+  fill(3, 4, 60);  // deep: water down to row 101 only
   WorldGenerator::fillWater(r, *world);
   EXPECT_EQ(fg(0, 189), "stone");
   for (int y = 190; y <= 200; ++y) EXPECT_EQ(fg(0, y), "water") << y;

@@ -36,12 +36,15 @@ TEST(WorldGeneratorTables, TenthWindowsOfTheFirstRegion) {
   for (double g : tenthsOf(7)) soil7.push_back(WorldGenerator::soilColumns(g, 0));
   for (double g : tenthsOf(8)) soil8.push_back(WorldGenerator::soilColumns(g, 0));
   using P = std::vector<std::pair<int, int>>;
-  EXPECT_EQ(offsets(fill, 0), (P{{0, 15}, {15, 30}, {29, 44}, {45, 60}, {59, 74},
-                                 {75, 90}, {90, 105}, {105, 119}, {120, 135}, {135, 149}}));
-  EXPECT_EQ(offsets(soil7, 0), (P{{0, 15}, {14, 29}, {30, 45}, {44, 59}, {60, 75},
-                                  {75, 90}, {89, 104}, {105, 120}, {119, 134}, {135, 150}}));
-  EXPECT_EQ(offsets(soil8, 0), (P{{0, 15}, {14, 29}, {29, 44}, {45, 60}, {60, 75},
-                                  {75, 90}, {89, 104}, {104, 119}, {120, 135}, {135, 150}}));
+  EXPECT_EQ(
+      offsets(fill, 0),
+      (P{{0, 15}, {15, 30}, {29, 44}, {45, 60}, {59, 74}, {75, 90}, {90, 105}, {105, 119}, {120, 135}, {135, 149}}));
+  EXPECT_EQ(
+      offsets(soil7, 0),
+      (P{{0, 15}, {14, 29}, {30, 45}, {44, 59}, {60, 75}, {75, 90}, {89, 104}, {105, 120}, {119, 134}, {135, 150}}));
+  EXPECT_EQ(
+      offsets(soil8, 0),
+      (P{{0, 15}, {14, 29}, {29, 44}, {45, 60}, {60, 75}, {75, 90}, {89, 104}, {104, 119}, {120, 135}, {135, 150}}));
   // Stone fill covers every column of any region, offset 15 twice.
   for (int rx : {-7, -2, -1, 0, 1, 5}) {
     std::vector<int> covered(150);
@@ -63,8 +66,9 @@ TEST(WorldGeneratorTables, MineNumbersAndSaltStarts) {
   }
   for (double g : tenthsOf(3)) relief.push_back(WorldGenerator::reliefSaltStart(g));
   for (double g : tenthsOf(7)) soil.push_back(WorldGenerator::soilSaltStart(g));
-  EXPECT_EQ(mines, (std::vector<std::pair<int, int>>{
-                       {0, 7}, {7, 14}, {15, 22}, {22, 29}, {30, 37}, {37, 45}, {44, 52}, {52, 60}, {59, 67}, {67, 75}}));
+  EXPECT_EQ(mines,
+            (std::vector<std::pair<int, int>>{
+                {0, 7}, {7, 14}, {15, 22}, {22, 29}, {30, 37}, {37, 45}, {44, 52}, {52, 60}, {59, 67}, {67, 75}}));
   EXPECT_EQ(relief, (std::vector<int>{0, 123, 246, 370, 493, 617, 740, 863, 987, 1110}));
   EXPECT_EQ(soil, (std::vector<int>{0, 9, 20, 29, 40, 50, 59, 70, 79, 90}));
   // The vine stage, entered at 12.0, covers the first thirty columns.
@@ -85,10 +89,10 @@ TEST(WorldGeneratorTables, VeinKindsByRoll) {
   struct Case {
     int k;
     const char* kind;
-  } cases[] = {{0, "stone_slate"},     {99, "stone_slate"},    {100, "stone_syenite"}, {299, "stone_gneiss"},
-               {300, "dirt"},          {439, "dirt"},          {440, "gravel"},        {530, "coal_ore"},
-               {679, "coal_ore"},      {680, "iron_ore"},      {780, "copper_ore"},    {860, "gold_ore"},
-               {884, "gold_ore"},      {885, "diamond_ore"},   {899, "diamond_ore"},   {900, "coal_ore"}};
+  } cases[] = {{0, "stone_slate"}, {99, "stone_slate"},  {100, "stone_syenite"}, {299, "stone_gneiss"},
+               {300, "dirt"},      {439, "dirt"},        {440, "gravel"},        {530, "coal_ore"},
+               {679, "coal_ore"},  {680, "iron_ore"},    {780, "copper_ore"},    {860, "gold_ore"},
+               {884, "gold_ore"},  {885, "diamond_ore"}, {899, "diamond_ore"},   {900, "coal_ore"}};
   for (const auto& c : cases) EXPECT_EQ(WorldGenerator::veinKindOfRoll(c.k), c.kind) << c.k;
 
   ASSERT_EQ(WorldGenerator::veinAttributes.size(), 10u);

@@ -174,7 +174,8 @@ TEST_F(WorldGeneratorTest, AQueryCreatesTheRegionAndTheStoredValueIsTheSame) {
   world->saveAll();
   world->close();
   std::shared_ptr<World> opened;
-  World::fromSave("query", [&](std::shared_ptr<World> w) { opened = std::move(w); }, [] {});
+  World::fromSave(
+      "query", [&](std::shared_ptr<World> w) { opened = std::move(w); }, [] {});
   ASSERT_TRUE(opened);
   world = opened;
   World::currentGame = world;
