@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """An independent reference for the world generator's seeded arithmetic.
 
-Written from the written rules alone, in Python floats (IEEE doubles, no fused
+Written apart from the C++ generator, in Python floats (IEEE doubles, no fused
 multiply-add) with explicit 32-bit wrapping, and run by the unit tests, which
 compare every line it prints with the C++ generator. Numbers that must cross
 exactly are printed as hexadecimal floats.
