@@ -56,6 +56,9 @@ void keepDriverLoaded() {
 }  // namespace
 
 void GLTest::SetUp() {
+  // Another context (a window's, in a runner test) may have come and gone
+  // since, leaving the GL table unloaded: make a fresh one.
+  if (context() && !platform::GL::loaded()) context().reset();
   if (!context()) {
     context() = std::make_unique<platform::OffscreenGL>(kWindowWidth, kWindowHeight);
     keepDriverLoaded();
