@@ -6,6 +6,10 @@
 #include <optional>
 #include <string>
 
+// Before the registry's own statics: a sound leaves its volume channel when
+// it is destroyed, so the channels must be made first and destroyed last.
+// Defining them first in every file that defines the registry orders them so.
+#include "orvane/Audio.h"
 #include "orvane/AudioTag.h"
 
 namespace orvane {

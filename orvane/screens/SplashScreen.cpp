@@ -36,7 +36,7 @@ constexpr Strip kStrips[3] = {
 
 }  // namespace
 
-SplashScreen::SplashScreen() : splashArray(42) {}
+SplashScreen::SplashScreen() = default;
 
 double SplashScreen::splashFadeInOut(double t, double inStart, double inLength, double outStart, double outLength) {
   if (t < inStart) return 0;
@@ -76,6 +76,7 @@ bool SplashScreen::initialize() {
     splashQuadPool->addQuad(hidden);
   }
 
+  splashArray.resize(42);
   for (std::int32_t k = 0; k < 14; ++k) {
     splashLookup[static_cast<std::int32_t>(splashImage->getPixel(4 * k, 0))] = k;
     splashArray[static_cast<std::size_t>(k)] = Point(4 * k, 1);

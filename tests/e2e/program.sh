@@ -145,6 +145,9 @@ start LIBGL_DRIVERS_PATH=/nonexistent
 await "Your device does not have OpenGL enabled. This game requires OpenGL to run." 10
 await "Frame state: stall"
 xdotool windowfocus --sync "$window" key a
+geometry
+xdotool mousemove --sync $((X + 100)) $((Y + 100)) click 1
+xdotool windowsize --sync "$window" 1000 500
 sleep 1
 kill -0 "$pid" 2>/dev/null || fail "the program died without GL"
 "$build/close_window" "$window"

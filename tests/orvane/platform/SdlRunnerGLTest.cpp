@@ -9,6 +9,7 @@
 #include "orvane/platform/GL.h"
 #include "orvane/platform/SdlRunner.h"
 #include "orvane/platform/SdlWindow.h"
+#include "support/GLTestContext.h"
 
 using namespace orvane::platform;
 
@@ -43,6 +44,7 @@ TEST(SdlRunnerGLTest, TheWindowGetsAnOpenGLESContextAndFramesDrawWithIt) {
   auto owner = std::make_unique<SdlRunner>(probe, attributes);
   SdlRunner& runner = *owner;
   ASSERT_TRUE(runner.hasGL());
+  orvane::test::keepDriverLoaded();
   // The engine's GL table is filled from the window's context while it lives.
   EXPECT_TRUE(GL::loaded());
   bool unloadedWithContext = false;
