@@ -9,19 +9,28 @@
 #include "orvane/AssetManager.h"
 #include "orvane/Color.h"
 #include "orvane/Log.h"
+#include "orvane/Image.h"
 #include "orvane/Scene.h"
+#include "orvane/screens/SplashScreen.h"
 #include "scenes/Scene_Base.h"
 #include "scenes/Scene_Game.h"
 #include "scenes/Scene_Loading.h"
 #include "scenes/Scene_MainMenu.h"
 
-Main::Main() { Instance = this; }
+Main::Main() {
+  Instance = this;
+  splash = std::make_shared<orvane::screens::SplashScreen>();
+}
 
 Main::~Main() {
   if (Instance == this) Instance = nullptr;
 }
 
 void Main::loadAssets() {
+  orvane::AssetManager::loadImage("assets/images/font_jagged_dreams.png", "font_jagged_dreams")->smoothing = true;
+  orvane::AssetManager::loadImage("assets/images/header.png", "header");
+  orvane::AssetManager::loadImage("assets/images/loading_bg.png", "loading_bg");
+  orvane::AssetManager::loadImage("assets/images/stars.png", "stars");
   orvane::AssetManager::loadSound("assets/sfx/btn_over.ogg", "btn_over");
   orvane::AssetManager::loadSound("assets/sfx/btn_down.ogg", "btn_down");
   Textures::texturePackInit();
@@ -29,16 +38,14 @@ void Main::loadAssets() {
 
 void Main::initialize() {
   scene->setup2D(900, 360, orvane::Color(0xFF011F2Du));
+  // Fitted to the window, with bars where the shapes differ.
+  viewportScale = 0;
   screenWidth = scene->get_width();
   screenHeight = scene->get_height();
   // The content tables take their names from the language: every loaded
   // language rebuilds them, blocks before objects.
-  static bool tablesRegistered = false;
-  if (!tablesRegistered) {
-    tablesRegistered = true;
-    Language::addTableRebuild(BlockInfo::initBlockData);
-    Language::addTableRebuild(ObjectInfo::initObjectData);
-  }
+  Language::addTableRebuild(BlockInfo::initBlockData);
+  Language::addTableRebuild(ObjectInfo::initObjectData);
   // The atlas keeps a chosen texture pack through the settings.
   Textures::saveTexturePack = [](const std::shared_ptr<orvane::Image>& pack) { GlobalSave::saveTexturePack(pack); };
   Language::initLanguage();

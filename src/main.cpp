@@ -1,19 +1,20 @@
-#define SDL_MAIN_HANDLED
 #include <exception>
 #include <string>
 #include <vector>
 
-#include "orvane/platform/BareWindow.h"
+#include "ApplicationMain.h"
+#include "orvane/platform/SdlMessageBox.h"
 
+// An error that nothing else catches ends the program here, with a message
+// box titled "Error" (never shown while STONEWICK_NO_MESSAGE_BOX is set) and
+// the exit code -1.
 int main(int argc, char** argv) {
   try {
-    std::vector<std::string> arguments(argv + 1, argv + argc);
-    return orvane::platform::runBareWindow("Stonewick 2", 900, 360, arguments);
+    return ApplicationMain::main(std::vector<std::string>(argv + 1, argv + argc));
   } catch (const std::exception& error) {
-    orvane::platform::showErrorBox("Error", error.what());
-    return -1;
+    orvane::platform::SdlMessageBox::showError("Error", error.what());
   } catch (...) {
-    orvane::platform::showErrorBox("Error", "Unknown error");
-    return -1;
+    orvane::platform::SdlMessageBox::showError("Error", "Unknown error");
   }
+  return -1;
 }

@@ -5,7 +5,15 @@
 #include <cmath>
 #include <ctime>
 
+#include "BlockInfo.h"
+#include "GameState.h"
+#include "GlobalSave.h"
+#include "Language.h"
 #include "World.h"
+#include "orvane/AssetManager.h"
+#include "orvane/Scene.h"
+#include "orvane/screens/SplashScreen.h"
+#include "support/StorageTestFolder.h"
 #include "orvane/platform/Clock.h"
 #include "scenes/Scene_Game.h"
 #include "scenes/Scene_MainMenu.h"
@@ -26,6 +34,52 @@ class PinnedClock {
  private:
   orvane::platform::Clock::Source previous_;
 };
+
+TEST(MainRoot, TheRootIsTheRunningInstanceWithTheLogoAsItsStartUpScreen) {
+  Main app;
+  EXPECT_EQ(Main::Instance, &app);
+  EXPECT_EQ(orvane::Orvane::instance(), &app);
+  EXPECT_TRUE(std::dynamic_pointer_cast<orvane::screens::SplashScreen>(app.splash));
+  EXPECT_EQ(app.lastTime, 8.333333333333334);
+  EXPECT_EQ(app.fpsSW2Smoothed, 50);
+  EXPECT_FALSE(app.currentScene);
+}
+
+TEST(MainRoot, InitializeSetsUpTheSceneThenLanguageSettingsAndTables) {
+  GameState state;
+  StorageTestFolder storage;
+  orvane::test::FakeWindow window{1280, 720};
+  Main app;
+  app.setMeta("company", "Quenbrook");
+  app.setMeta("file", "Stonewick 2");
+  app.setWindow(&window);
+  app.initialize();
+  EXPECT_EQ(app.scene->get_width(), 900);
+  EXPECT_EQ(app.scene->get_height(), 360);
+  EXPECT_EQ(app.scene->backgroundColor->get_hex(), 0xFF011F2Du);
+  EXPECT_EQ(Main::screenWidth, 900);
+  EXPECT_EQ(Main::screenHeight, 360);
+  EXPECT_EQ(app.viewportScale, 0);
+  EXPECT_EQ(Language::version, "Alpha 0.8.1");
+  EXPECT_TRUE(GlobalSave::localStorage);
+  EXPECT_EQ(window.frameRate(), 144) << "the settings' limit replaces the start's 30";
+  EXPECT_EQ(Language::tableRebuilds.size(), 2u) << "blocks, then objects";
+  app.setWindow(nullptr);
+}
+
+TEST(MainRoot, KeysAndReleasesReachTheEnginesInputState) {
+  orvane::test::FakeWindow window;
+  Main app;
+  app.setWindow(&window);
+  app.scene->setDimensions(900, 360, true);
+  app.onKeyDown('w', 0);
+  EXPECT_EQ(app.keyDown('w'), 1);
+  app.onMouseDown(30, 40, 0);
+  app.onMouseUp(30, 40, 0);
+  EXPECT_EQ(app.mouseDown(), 0);
+  EXPECT_EQ(app.mouseUp(), 1);
+  app.setWindow(nullptr);
+}
 
 TEST(MainTiming, FrameTimeAndFixedSteps) {
   struct Case {
