@@ -325,6 +325,29 @@ TEST_F(InputFieldInputTest, PressesCycleCaretWordAndWholeText) {
   EXPECT_TRUE(a->get_focused());
 }
 
+// Centred text is drawn around the middle of the field, moved right by half
+// the field's width after `transform`; presses are tested against the area
+// drawn, so they agree with where the caret lands.
+TEST_F(InputFieldInputTest, ACentredFieldTakesPressesWhereItIsDrawn) {
+  auto entity = std::make_shared<BitmapFontEntity>(font, U"ab", Color(0xFFFFFFFFu), TextAlignment::CENTER);
+  a = std::make_unique<InputField>(entity, Point(40, 8));
+  a->transform.translate(100, 50, 0);
+  a->set_focused(true);
+  EXPECT_EQ(a->offsetX(), 20);
+  EXPECT_TRUE(a->containsPoint(Point(100, 50)));
+  EXPECT_TRUE(a->containsPoint(Point(139.5, 57.5)));
+  EXPECT_FALSE(a->containsPoint(Point(99.5, 53)));
+  EXPECT_FALSE(a->containsPoint(Point(140.5, 53)));
+  // "ab" is centred on local 0, its characters from local −5 to 3.
+  click(20 - 6, 1000);
+  EXPECT_EQ(range(*a), (Range{0, 0}));
+  click(20 + 6, 2000);
+  EXPECT_EQ(range(*a), (Range{2, 2}));
+  a->update(nullptr);
+  EXPECT_EQ(a->textFieldEntity->transform.getX(), 120);
+  EXPECT_EQ(a->textFieldEntity->get_mask()->x, -20);
+}
+
 TEST_F(InputFieldInputTest, OnlyTheLeftShiftKeyExtendsAPressIntoASelection) {
   a = makeField(U"ab cd ab");
   a->set_focused(true);
