@@ -65,9 +65,10 @@ BitmapFont::BitmapFont(std::shared_ptr<Image> sheet, std::optional<std::string_v
     }
     if (!glyphs.contains(character)) {
       std::int32_t digit = 0;
-      if (p < digits.size() && digits[p] >= U'0' && digits[p] <= U'9') digit = static_cast<std::int32_t>(digits[p] - U'0');
-      glyphs.emplace(character, pieces::BitmapFontGlyph{character, width * column, height * row, 1,
-                                                         defaultKerning - digit});
+      if (p < digits.size() && digits[p] >= U'0' && digits[p] <= U'9')
+        digit = static_cast<std::int32_t>(digits[p] - U'0');
+      glyphs.emplace(character,
+                     pieces::BitmapFontGlyph{character, width * column, height * row, 1, defaultKerning - digit});
     }
     ++column;
   }

@@ -22,7 +22,8 @@ std::int32_t clampIndex(std::int64_t index, std::int32_t length) {
 
 BitmapFontEntity::BitmapFontEntity(std::shared_ptr<BitmapFont> theFont, std::u32string theText, const Color& color,
                                    TextAlignment alignment)
-    : QuadPoolEntity(theFont->image, shader::BlendMode::NORMAL, shader::BasicFont::getShader(shader::BlendMode::NORMAL)) {
+    : QuadPoolEntity(theFont->image, shader::BlendMode::NORMAL,
+                     shader::BasicFont::getShader(shader::BlendMode::NORMAL)) {
   // The font program takes the pool colour as a uniform, as the default one does.
   useColorUniforms = true;
   set_mask(std::nullopt);

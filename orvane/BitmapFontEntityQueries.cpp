@@ -98,7 +98,8 @@ Rectangle BitmapFontEntity::characterRectangle(std::int32_t index) const {
 }
 
 std::int32_t BitmapFontEntity::lineStartIn(std::int32_t line) const {
-  return lines[static_cast<std::size_t>(std::clamp<std::int32_t>(line, 0, static_cast<std::int32_t>(lines.size()) - 1))];
+  return lines[static_cast<std::size_t>(
+      std::clamp<std::int32_t>(line, 0, static_cast<std::int32_t>(lines.size()) - 1))];
 }
 
 std::int32_t BitmapFontEntity::indexAtPoint(const Point& point) const {

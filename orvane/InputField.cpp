@@ -95,7 +95,8 @@ void InputField::moveCursors(std::int32_t amount, bool byWord) {
     TextCursor& c = cursors[i];
     std::int32_t index;
     if (byWord) {
-      index = clamped(amount < 1 ? textFieldEntity->previousWordBoundary(c.end) : textFieldEntity->nextWordBoundary(c.end));
+      index =
+          clamped(amount < 1 ? textFieldEntity->previousWordBoundary(c.end) : textFieldEntity->nextWordBoundary(c.end));
     } else if (c.start == c.end) {
       index = clamped(std::int64_t{first(c)} + amount);
     } else {
@@ -121,7 +122,8 @@ void InputField::moveSelections(std::int32_t amount, bool byWord) {
   for (std::size_t i = 0; i < cursors.size(); ++i) {
     TextCursor& c = cursors[i];
     if (byWord) {
-      c.end = clamped(amount < 1 ? textFieldEntity->previousWordBoundary(c.end) : textFieldEntity->nextWordBoundary(c.end));
+      c.end =
+          clamped(amount < 1 ? textFieldEntity->previousWordBoundary(c.end) : textFieldEntity->nextWordBoundary(c.end));
     } else {
       c.end = clamped(std::int64_t{c.end} + amount);
     }

@@ -29,8 +29,8 @@ struct MatchData {
 Regex::Regex(std::string_view pattern) : pattern_(pattern) {
   int error = 0;
   PCRE2_SIZE offset = 0;
-  pcre2_code* code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern_.data()), pattern_.size(), PCRE2_UTF,
-                                   &error, &offset, nullptr);
+  pcre2_code* code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern_.data()), pattern_.size(), PCRE2_UTF, &error,
+                                   &offset, nullptr);
   if (!code) {
     throw RegexError("Bad regular expression \"" + pattern_ + "\" at " + std::to_string(offset) + ": " +
                      errorText(error));
@@ -41,8 +41,8 @@ Regex::Regex(std::string_view pattern) : pattern_(pattern) {
 bool Regex::search(std::string_view subject) const {
   MatchData match(code_.get());
   if (!match.data) throw std::bad_alloc();
-  int result = pcre2_match(code_.get(), reinterpret_cast<PCRE2_SPTR>(subject.data()), subject.size(), 0, 0,
-                           match.data, nullptr);
+  int result =
+      pcre2_match(code_.get(), reinterpret_cast<PCRE2_SPTR>(subject.data()), subject.size(), 0, 0, match.data, nullptr);
   return result >= 0;
 }
 
@@ -51,11 +51,10 @@ std::string Regex::replaceAll(std::string_view subject, std::string_view replace
   std::string out(subject.size() + 1, '\0');
   for (int pass = 0; pass < 2; ++pass) {
     PCRE2_SIZE length = out.size();
-    int result = pcre2_substitute(
-        code_.get(), reinterpret_cast<PCRE2_SPTR>(subject.data()), subject.size(), 0,
-        PCRE2_SUBSTITUTE_GLOBAL | PCRE2_SUBSTITUTE_LITERAL | PCRE2_SUBSTITUTE_OVERFLOW_LENGTH, nullptr, nullptr,
-        reinterpret_cast<PCRE2_SPTR>(replacement.data()), replacement.size(),
-        reinterpret_cast<PCRE2_UCHAR*>(out.data()), &length);
+    int result = pcre2_substitute(code_.get(), reinterpret_cast<PCRE2_SPTR>(subject.data()), subject.size(), 0,
+                                  PCRE2_SUBSTITUTE_GLOBAL | PCRE2_SUBSTITUTE_LITERAL | PCRE2_SUBSTITUTE_OVERFLOW_LENGTH,
+                                  nullptr, nullptr, reinterpret_cast<PCRE2_SPTR>(replacement.data()),
+                                  replacement.size(), reinterpret_cast<PCRE2_UCHAR*>(out.data()), &length);
     if (result >= 0) {
       out.resize(length);
       return out;

@@ -1,5 +1,3 @@
-#include "orvane/BitmapFontEntity.h"
-
 #include <gtest/gtest.h>
 
 #include <array>
@@ -7,6 +5,7 @@
 #include <vector>
 
 #include "orvane/BitmapFont.h"
+#include "orvane/BitmapFontEntity.h"
 #include "support/GridFont.h"
 
 namespace orvane {
@@ -85,11 +84,8 @@ TEST_F(BitmapFontEntityTest, LineTablesWithoutWrapping) {
     Lines lines;
   };
   const Case cases[] = {
-      {U"", {0, 1}},
-      {U"AB", {0, 3}},
-      {U"AB\n", {0, 3, 4}},
-      {U"AB\nBA", {0, 3, 6}},
-      {U"A\r\nB", {0, 2, 3, 5}},  // CR LF makes an empty paragraph
+      {U"", {0, 1}},          {U"AB", {0, 3}},           {U"AB\n", {0, 3, 4}},
+      {U"AB\nBA", {0, 3, 6}}, {U"A\r\nB", {0, 2, 3, 5}},  // CR LF makes an empty paragraph
       {U"A\rB", {0, 2, 4}},
   };
   for (const Case& c : cases) {
@@ -228,10 +224,16 @@ TEST_F(BitmapFontEntityTest, IndexAtPointFindsTheNearestCaretAndStaysInsideTheTe
     std::int32_t index;
   };
   const Case cases[] = {
-      {-20, 0, 0}, {0.9, 3, 0}, {1, 3, 1}, {5.9, 3, 1}, {6, 3, 2}, {8.9, 7, 2},
+      {-20, 0, 0},
+      {0.9, 3, 0},
+      {1, 3, 1},
+      {5.9, 3, 1},
+      {6, 3, 2},
+      {8.9, 7, 2},
       // Right of the text: the closing entry of the line table lies one past
       // the end; the caret stops at the end.
-      {9, 0, 2},   {500, 0, 2},
+      {9, 0, 2},
+      {500, 0, 2},
       {4, -1, 0},  // above the first line
       {4, 8, 2},   // on the closing entry's line
       {4, 90, 2},  // below every line
@@ -293,8 +295,8 @@ TEST_F(BitmapFontEntityTest, WordBoundariesSkipTheNearestOneAndStayInsideTheText
 }
 
 TEST_F(BitmapFontEntityTest, WordBoundariesCountCharactersNotBytes) {
-  auto accents = std::make_shared<BitmapFont>(test::gridFontImage(), std::nullopt,
-                                              "ABCDEFGH\n\xC3\xA9\xC3\x9F \xE2\x84\xA2");
+  auto accents =
+      std::make_shared<BitmapFont>(test::gridFontImage(), std::nullopt, "ABCDEFGH\n\xC3\xA9\xC3\x9F \xE2\x84\xA2");
   auto e = std::make_shared<BitmapFontEntity>(accents, std::string_view("AB \xC3\xA9 CD"), Color(0xFFFFFFFFu));
   ASSERT_EQ(e->length(), 7);
   EXPECT_EQ(e->nextWordBoundary(0), 2);

@@ -1,5 +1,3 @@
-#include "orvane/BitmapFont.h"
-
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -8,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "orvane/BitmapFont.h"
 #include "orvane/Image.h"
 #include "orvane/platform/Png.h"
 #include "support/GridFont.h"
@@ -32,10 +31,10 @@ TEST(BitmapFont, TheDefaultOrderCutsTheSheetIntoEightByEightCells) {
     int x, y, advance;
   };
   const Case cases[] = {
-      {U'A', 0, 0, 5},   {U'H', 56, 0, 5},  {U'I', 0, 8, 4},   {U'J', 8, 8, 5},   {U'Q', 0, 16, 5},
-      {U'Z', 8, 24, 4},  {U'a', 0, 32, 4},  {U'i', 0, 40, 2},  {U'z', 8, 56, 4},  {U'0', 0, 64, 4},
-      {U'9', 8, 72, 5},  {U'~', 0, 80, 7},  {U'!', 8, 80, 2},  {U'&', 56, 80, 5}, {U'*', 0, 88, 4},
-      {U'[', 56, 88, 3}, {U']', 0, 96, 3},  {U'\'', 56, 96, 2}, {U'"', 0, 104, 4}, {U'`', 56, 104, 3},
+      {U'A', 0, 0, 5},   {U'H', 56, 0, 5}, {U'I', 0, 8, 4},    {U'J', 8, 8, 5},   {U'Q', 0, 16, 5},
+      {U'Z', 8, 24, 4},  {U'a', 0, 32, 4}, {U'i', 0, 40, 2},   {U'z', 8, 56, 4},  {U'0', 0, 64, 4},
+      {U'9', 8, 72, 5},  {U'~', 0, 80, 7}, {U'!', 8, 80, 2},   {U'&', 56, 80, 5}, {U'*', 0, 88, 4},
+      {U'[', 56, 88, 3}, {U']', 0, 96, 3}, {U'\'', 56, 96, 2}, {U'"', 0, 104, 4}, {U'`', 56, 104, 3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<std::uint32_t>(c.character));
@@ -68,7 +67,7 @@ TEST(BitmapFont, TheSpaceTakesTheCellOfTheFirstSpace) {
 
 TEST(BitmapFont, ALineFeedStartsTheNextRowAndCountsAsAPlaceForTheDigits) {
   // The sixth character, after the line feed, reads the seventh digit.
-  BitmapFont font(std::make_shared<Image>(64, 128), "123450" "7", "ABCDE\nF");
+  BitmapFont font(std::make_shared<Image>(64, 128), "1234507", "ABCDE\nF");
   ASSERT_NE(font.glyph(U'F'), nullptr);
   EXPECT_EQ(font.glyph(U'F')->x, 0);
   EXPECT_EQ(font.glyph(U'F')->y, 8);
@@ -102,7 +101,7 @@ TEST(BitmapFont, AnImageNarrowerThanTheColumnsGivesCellsOfWidthZero) {
 TEST(BitmapFont, CleanTextKeepsDrawableCharactersAndLineBreaks) {
   BitmapFont font(test::gridFontImage());
   EXPECT_EQ(font.cleanText(U"A\r\nb"), U"A\r\nb");
-  EXPECT_EQ(font.cleanText(std::string_view("A\xE2\x82\xAC" "B")), "AB") << "the euro sign has no glyph";
+  EXPECT_EQ(font.cleanText(std::string_view("A\u20ACB")), "AB") << "the euro sign has no glyph";
   EXPECT_EQ(font.cleanText(std::string_view("\tx\xFFy")), "xy") << "a tab and a broken byte go";
 }
 
@@ -128,10 +127,11 @@ TEST(BitmapFont, TheGameSheetCutsByRowsOfSixteenWithAnEmptyRow) {
   auto sheetSize = platform::Png::readSize(bytes);
   ASSERT_TRUE(sheetSize);
   const char* rows[] = {
-      "ABCDEFGHIJKLMNOP", "QRSTUVWXYZ ",      "abcdefghijklmnop", "qrstuvwxyz",
-      "0123456789",       "~!@#$%^&*()_-+=[", "]{}|\\;:'\",.<>?/`", "\u2122",
-      "",                 "ÄÁÀÃÂÅÆÇŒßËÉÈẼÊÏ", "ÍÌĨÎÑÖÓÒÕÔØÜÚÙŨÛ", "Ÿ",
-      "äáàãâåæçëéèẽêïíì", "ĩîñöóòõôøœüúùũûÿ",
+      "ABCDEFGHIJKLMNOP",   "QRSTUVWXYZ ",      "abcdefghijklmnop",
+      "qrstuvwxyz",         "0123456789",       "~!@#$%^&*()_-+=[",
+      "]{}|\\;:'\",.<>?/`", "\u2122",           "",
+      "ÄÁÀÃÂÅÆÇŒßËÉÈẼÊÏ",   "ÍÌĨÎÑÖÓÒÕÔØÜÚÙŨÛ", "Ÿ",
+      "äáàãâåæçëéèẽêïíì",   "ĩîñöóòõôøœüúùũûÿ",
   };
   std::string characters;
   for (std::size_t r = 0; r < std::size(rows); ++r) characters += (r ? "\n" : "") + std::string(rows[r]);

@@ -166,7 +166,7 @@ TEST_F(InputFieldInputTest, TypedTextIsParsedFilteredAndLimited) {
     return upper;
   };
   a->set_maxLength(3);
-  app.onTextInput("ab\n\xE2\x82\xAC" "ab");
+  app.onTextInput("ab\n\u20ACab");
   EXPECT_EQ(a->get_text(), "ABA");
 
   a->readonly = true;

@@ -1,8 +1,6 @@
 // The text field's editing model: cursors, insertion under the filter and
 // the length limit, deletion and scrolling. Input through the engine's
 // events is tested in InputFieldInputTest.cpp.
-#include "orvane/InputField.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -10,6 +8,7 @@
 
 #include "orvane/BitmapFont.h"
 #include "orvane/BitmapFontEntity.h"
+#include "orvane/InputField.h"
 #include "orvane/QuadPoolEntity.h"
 #include "support/GridFont.h"
 
@@ -73,7 +72,7 @@ TEST_F(InputFieldTest, InsertionReplacesTheSelectionAndIsCutToTheLengthLimit) {
 
 TEST_F(InputFieldTest, InsertedTextIsFilteredByTheFontAndTheAllowedCharacters) {
   auto f = field(U"");
-  f->insertText(std::string_view("a\r\nb\xE2\x82\xAC" "c"));
+  f->insertText(std::string_view("a\r\nb\u20ACc"));
   EXPECT_EQ(f->get_text(), "abc") << "a single-line field drops line breaks; the font drops the euro sign";
 
   f->set_allowedCharacters("a-c");
@@ -206,15 +205,15 @@ TEST_F(InputFieldTest, CursorsThatComeToCoincideMerge) {
 
 TEST_F(InputFieldTest, CharactersBeyondAsciiAreEditedWholeAndCountOnce) {
   auto accents = std::make_shared<BitmapFont>(test::gridFontImage(), std::nullopt, "AB\xC3\xA9\xC3\x9F\xE2\x84\xA2");
-  auto entity = std::make_shared<BitmapFontEntity>(accents, std::string_view("A\xC3\xA9\xC3\x9F" "B"), Color(0xFFFFFFFFu));
+  auto entity = std::make_shared<BitmapFontEntity>(accents, std::string_view("A\u00E9\u00DFB"), Color(0xFFFFFFFFu));
   InputField f(entity, Point(200, 8));
   EXPECT_EQ(f.textLength(), 4);
   f.moveCursors(-1);
   f.deleteBackwards();
-  EXPECT_EQ(f.get_text(), "A\xC3\xA9" "B");
+  EXPECT_EQ(f.get_text(), "A\u00E9B");
   f.set_maxLength(4);
   f.insertText(std::string_view("\xE2\x84\xA2\xE2\x84\xA2"));
-  EXPECT_EQ(f.get_text(), "A\xC3\xA9\xE2\x84\xA2" "B") << "the limit counts characters, not bytes";
+  EXPECT_EQ(f.get_text(), "A\u00E9\u2122B") << "the limit counts characters, not bytes";
   EXPECT_EQ(range(f), (Range{3, 3}));
 }
 

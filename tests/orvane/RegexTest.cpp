@@ -1,6 +1,6 @@
-#include "orvane/Regex.h"
-
 #include <gtest/gtest.h>
+
+#include "orvane/Regex.h"
 
 namespace orvane {
 namespace {
@@ -15,7 +15,7 @@ TEST(Regex, ReplaceAllRemovesEveryMatchAndTakesTheReplacementLiterally) {
 
 TEST(Regex, ClassesStepOverCodePoints) {
   // "é" is two bytes; the negated class must not split it.
-  EXPECT_EQ(Regex("[^a-z\xC3\xA9]").replaceAll("aX\xC3\xA9" "b\xE2\x82\xAC"), "a\xC3\xA9" "b");
+  EXPECT_EQ(Regex("[^a-z\u00E9]").replaceAll("aX\u00E9b\u20AC"), "a\u00E9b");
   EXPECT_TRUE(Regex("^.$").search("\xE2\x82\xAC"));
 }
 

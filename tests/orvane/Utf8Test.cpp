@@ -1,6 +1,6 @@
-#include "orvane/Utf8.h"
-
 #include <gtest/gtest.h>
+
+#include "orvane/Utf8.h"
 
 namespace orvane {
 namespace {
@@ -19,13 +19,13 @@ TEST(Utf8, BrokenInputDecodesAsReplacementCharactersByteForByte) {
     std::u32string decoded;
   };
   const Case cases[] = {
-      {"a\xFF" "b", {U'a', r, U'b'}},
-      {"\xE2\x82", {r, r}},                  // cut short
-      {"\xC0\xAF", {r, r}},                  // overlong "/"
-      {"\xED\xA0\x80", {r, r, r}},           // a surrogate
-      {"\xF4\x90\x80\x80", {r, r, r, r}},    // past U+10FFFF
-      {"\x80x", {r, U'x'}},                  // a lone continuation byte
-      {"\xE2\x28\xA1", {r, U'(', r}},        // a broken sequence resumes at the next byte
+      {"a\377b", {U'a', r, U'b'}},
+      {"\xE2\x82", {r, r}},                // cut short
+      {"\xC0\xAF", {r, r}},                // overlong "/"
+      {"\xED\xA0\x80", {r, r, r}},         // a surrogate
+      {"\xF4\x90\x80\x80", {r, r, r, r}},  // past U+10FFFF
+      {"\x80x", {r, U'x'}},                // a lone continuation byte
+      {"\xE2\x28\xA1", {r, U'(', r}},      // a broken sequence resumes at the next byte
   };
   for (const Case& c : cases) EXPECT_EQ(Utf8::decode(c.bytes), c.decoded);
   EXPECT_EQ(Utf8::encode(std::u32string{0x110000, 0xD800}), "\xEF\xBF\xBD\xEF\xBF\xBD");

@@ -34,8 +34,8 @@ inline std::shared_ptr<BitmapFont> gridFont() { return std::make_shared<BitmapFo
 
 // The straight colour of the cell at grid column and row, 0xAARRGGBB.
 inline constexpr std::uint32_t gridCellColor(int column, int row) {
-  return 0xFF000000u | static_cast<std::uint32_t>(20 + 30 * column) << 16 | static_cast<std::uint32_t>(20 + 12 * row) << 8 |
-         0xFFu;
+  return 0xFF000000u | static_cast<std::uint32_t>(20 + 30 * column) << 16 |
+         static_cast<std::uint32_t>(20 + 12 * row) << 8 | 0xFFu;
 }
 
 }  // namespace orvane::test
