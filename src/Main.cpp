@@ -5,6 +5,7 @@
 #include "GlobalSave.h"
 #include "Language.h"
 #include "ObjectInfo.h"
+#include "TextCache.h"
 #include "Textures.h"
 #include "orvane/AssetManager.h"
 #include "orvane/Color.h"
@@ -67,11 +68,13 @@ void Main::loop() {
 void Main::everyFrame() {
   calculateDeltaTime();
   runOnMouseUpEvent = nullptr;
-  if (!currentScene) return;
-  // Held while it runs: its logic may make another scene current.
-  std::shared_ptr<scenes::Scene_Base> running = currentScene;
-  running->logic();
-  if (std::shared_ptr<scenes::Scene_Base> next = currentScene) next->render();
+  if (currentScene) {
+    // Held while it runs: its logic may make another scene current.
+    std::shared_ptr<scenes::Scene_Base> running = currentScene;
+    running->logic();
+    if (std::shared_ptr<scenes::Scene_Base> next = currentScene) next->render();
+  }
+  TextCache::updateExpiration();
 }
 
 void Main::afterTexturePackLoads() {

@@ -1,6 +1,8 @@
 #include "scenes/Scene_Game.h"
 
+#include "Language.h"
 #include "World.h"
+#include "orvane/Scene.h"
 
 namespace scenes {
 
@@ -17,6 +19,15 @@ void Scene_Game::showInventory(std::optional<int> type, const std::string& name)
   if (wanted == inventoryType && name == inventoryId) wanted = 0;
   inventoryType = wanted;
   inventoryId = wanted == 0 ? "" : name;
+}
+
+void Scene_Game::render() {
+  Scene_Base::render();
+  std::string line = Language::get("SINGLEPLAYER");
+  if (cinematic) line += "  F1";
+  if (debugMenu) line += "  F3";
+  if (inventoryType != 0) line += "  " + Language::get("CRAFTING");
+  drawString_static(line, 20, 30, 33, *scene, 1, 0xFFFFFF, 0, 0x000000);
 }
 
 }  // namespace scenes

@@ -23,6 +23,8 @@ class Scene_Game : public Scene_Base {
   // Opens (or, for the same screen, closes) an inventory screen; no type
   // means the main inventory.
   void showInventory(std::optional<int> type, const std::string& name);
+  // A line that shows the scene is current and what its switches hold.
+  void render() override;
 
   std::shared_ptr<World> world;
   bool cinematic = false;

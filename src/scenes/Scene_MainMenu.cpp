@@ -59,6 +59,21 @@ void Scene_MainMenu::render() {
     atlasEntity_->addQuad(quad);
   }
   if (atlasEntity_) scene->draw(atlasEntity_);
+
+  double x = kAtlasShown + 20;
+  drawString_static(Language::get("CLICK_TO_PLAY"), x, 30, 33, *scene, 1, 0xFFFFFF, 0, 0x000000);
+  drawString_static(Language::version, x, 80, 20, *scene, 1, 0xC8D7E6);
+  drawString_static(Language::languageMap.count(GlobalSave::selectedLanguage)
+                        ? Language::languageMap.at(GlobalSave::selectedLanguage)->name
+                        : GlobalSave::selectedLanguage,
+                    x, 110, 20, *scene, 1, 0xC8D7E6);
+  drawString_static(Language::get("LANGUAGES") + ": L    " + Language::get("TEXTURE_PACKS") + ": T / D", x, 300, 20,
+                    *scene, 1, 0xC8D7E6);
+  if (!Textures::texturePackError.empty()) {
+    drawString_static(Textures::texturePackError, x, 140, 20, *scene, 1, 0xFF8080);
+  } else if (!Textures::texturePackSuccess.empty()) {
+    drawString_static(Textures::texturePackSuccess, x, 140, 20, *scene, 1, 0x80FF80);
+  }
 }
 
 }  // namespace scenes
