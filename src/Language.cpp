@@ -72,7 +72,8 @@ void Language::loadLanguage(const std::string& path) {
     version = get("VERSION_ALPHA") + " " + Main::VERSION;
     rebuildTables();
   } catch (const std::exception& error) {
-    ORVANE_LOG("Error: Language file couldn't be loaded: " + path + " (" + error.what() + ")");
+    ORVANE_LOG("Error: Language file couldn't be loaded: " + path);
+    ORVANE_LOG(std::string("  ") + error.what());
   }
 }
 
