@@ -97,7 +97,7 @@ TEST_F(LanguageLoading, AMissingOrBrokenFileKeepsEnglish) {
     orvane::LogCapture log;
     rebuilds = 0;
     Language::loadByCode(c.code);
-    EXPECT_TRUE(log.contains("Error: Language file couldn't be loaded: assets/languages/" + c.code + ".json"))
+    EXPECT_TRUE(log.contains(": Error: Language file couldn't be loaded: assets/languages/" + c.code + ".json\n"))
         << c.content << "\n" << log.text();
     EXPECT_EQ(Language::get("CLICK_TO_PLAY"), "Click to play") << c.content;
     EXPECT_EQ(Language::version, "Alpha 0.8.1");
