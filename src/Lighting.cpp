@@ -187,11 +187,22 @@ std::uint32_t Lighting::getBlockLight(World& world, std::int32_t x, std::int32_t
 }
 
 std::uint32_t Lighting::mixColorsAdditive(std::uint32_t base, std::uint32_t add) {
-  const double w = (add >> 24) / 255.0;
+  const std::uint32_t alpha = add >> 24;
+  // Nothing to add, and the sums of whole channels, need no fractions.
+  if (alpha == 0) return 0xFF000000u | base;
+  if (alpha == 255) {
+    auto channel = [&](int shift) {
+      std::uint32_t v = ((add >> shift) & 0xFFu) + ((base >> shift) & 0xFFu);
+      return (v > 255 ? 255u : v) << shift;
+    };
+    return 0xFF000000u | channel(16) | channel(8) | channel(0);
+  }
+  const double w = alpha / 255.0;
   auto channel = [&](int shift) {
     double v = ((add >> shift) & 0xFFu) * w + ((base >> shift) & 0xFFu);
     if (v > 255) v = 255;
-    return static_cast<std::uint32_t>(std::floor(v)) << shift;
+    // Never negative: the cast floors.
+    return static_cast<std::uint32_t>(v) << shift;
   };
   return 0xFF000000u | channel(16) | channel(8) | channel(0);
 }

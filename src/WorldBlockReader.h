@@ -27,7 +27,11 @@ class WorldBlockReader {
   // region is not in memory.
   const BlockData* cell(std::int32_t x, std::int32_t y) {
     const WorldChunk* c = chunk(x >> 3, y >> 3);
-    return c ? c->getBlock(x & 7, y & 7) : nullptr;
+    if (!c || !c->blocks) return nullptr;
+    // The chunk's own cell table, read as WorldChunk::getBlock reads it.
+    const auto slot = static_cast<unsigned>((x & 7) * 8 + (y & 7));
+    if (((c->blocks->present >> slot) & 1u) == 0) return nullptr;
+    return &c->blocks->cells[slot];
   }
   BlockId fg(std::int32_t x, std::int32_t y) {
     const BlockData* c = cell(x, y);
