@@ -23,6 +23,7 @@
 #include "WorldBlockReader.h"
 #include "WorldChunk.h"
 #include "orvane/LocalStorage.h"
+#include "orvane/QuadPoolEntity.h"
 #include "orvane/Log.h"
 #include "orvane/platform/Application.h"
 #include "orvane/platform/FileSystem.h"
@@ -145,5 +146,19 @@ void BM_RebuildChunkQuads(benchmark::State& state) {
   state.counters["quads"] = static_cast<double>(quads.size());
 }
 BENCHMARK(BM_RebuildChunkQuads)->Unit(benchmark::kMicrosecond);
+
+// The same chunk drawn again as the game does it: the quads decided and
+// filled into the chunk's two pools (their upload is the renderer's).
+void BM_RebuildChunk(benchmark::State& state) {
+  World& world = *setting().world;
+  WorldChunk* chunk = world.createChunk(3, 24);
+  chunk->render(world, false);
+  for (auto _ : state) {
+    chunk->render(world, false);
+    benchmark::DoNotOptimize(chunk->imageDataFG->clip->data());
+  }
+  state.counters["quads"] = chunk->imageDataBG->numQuads + chunk->imageDataFG->numQuads;
+}
+BENCHMARK(BM_RebuildChunk)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
