@@ -221,6 +221,20 @@ void Lighting::relightIfDue(WorldChunk& chunk, World& world) {
   if (due || !hasValidLightMap(chunk)) renderChunk(chunk, world);
 }
 
+void Lighting::addChunkQuad(const WorldChunk& chunk) {
+  if (!hasValidLightMap(chunk)) return;
+  if (entity) {
+    const orvane::Point& uv = getUV(chunk.lightingIndex);
+    orvane::QuadPoolEntity::Quad quad;
+    quad.position = orvane::Vector3(chunk.chunkX * 128.0, -(chunk.chunkY + 1) * 128.0, 0);
+    quad.clipPosition = orvane::Point(uv.x + 2, uv.y + 2);
+    quad.clipSize = orvane::Point(8, 8);
+    quad.quadSize = orvane::Point(128, 128);
+    entity->addQuad(quad);
+  }
+  slots[static_cast<std::size_t>(chunk.lightingIndex)].tick = frameTick();
+}
+
 void Lighting::clearCacheIfDue(double gameTime) {
   if (std::fabs(lastLightingCacheClear - gameTime) <= 60) return;
   lightingCache.clear();

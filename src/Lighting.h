@@ -112,6 +112,12 @@ class Lighting {
   // lowered, and the map is baked when the count runs out or the map is not
   // valid.
   static void relightIfDue(WorldChunk& chunk, World& world);
+  // Adds the chunk's light map to `entity`: its 8 by 8 own texels (the rim
+  // only feeds the blur) stretched over the chunk's 128 by 128 pixels at
+  // (chunkX * 128, -(chunkY + 1) * 128), y up as the world is drawn; and
+  // marks the slot as in use this frame, so that no chunk baked later in the
+  // frame takes it.
+  static void addChunkQuad(const WorldChunk& chunk);
   // Empties lightingCache once gameTime lies more than 60 seconds of play
   // from the last emptying (either way: another world's clock may be behind),
   // and notes the time of this one.

@@ -327,6 +327,29 @@ TEST_F(LightingTest, SlotsAreReusedAcrossFrames) {
   EXPECT_TRUE(Lighting::hasValidLightMap(*b));
 }
 
+TEST_F(LightingTest, ADrawnChunkKeepsItsSlotForTheFrame) {
+  WorldChunk* drawn = world->createChunk(2, 20);
+  app.tick = 7;
+  Lighting::renderChunk(*drawn, *world);
+  app.tick = 8;
+  Lighting::entity->clearPool();
+  Lighting::addChunkQuad(*drawn);
+  EXPECT_EQ(Lighting::entity->numQuads, 1);
+  EXPECT_EQ(Lighting::slots[0].tick, 8);
+  // Drawn at the chunk's place (y up), its own 8 by 8 texels.
+  const std::vector<double>& clip = *Lighting::entity->clip;
+  EXPECT_EQ(std::vector<double>(clip.begin(), clip.begin() + 4), (std::vector<double>{2, 2, 8, 8}));
+  const auto& corners = *Lighting::entity->mesh->vertices->value;
+  EXPECT_EQ(corners[0], 256);
+  EXPECT_EQ(corners[1], -21 * 128);
+
+  // A chunk baked later in the frame passes the slot by.
+  WorldChunk* other = world->createChunk(3, 20);
+  Lighting::renderChunk(*other, *world);
+  EXPECT_EQ(other->lightingIndex, 1);
+  EXPECT_TRUE(Lighting::hasValidLightMap(*drawn));
+}
+
 TEST_F(LightingTest, AFrameThatRunsOutOfSlotsDefersTheRest) {
   app.tick = 3;
   std::vector<WorldChunk*> chunks;
