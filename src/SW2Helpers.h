@@ -1,6 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+
+namespace orvane {
+class Image;
+class QuadPoolEntity;
+}  // namespace orvane
 
 // Helpers shared by the game's scenes and world.
 class SW2Helpers {
@@ -10,4 +16,10 @@ class SW2Helpers {
   // A whole random number from a to b inclusive: floor((b - a + 1) * r + a)
   // with r from the unseeded source (orvane::Random), never the world seed.
   static std::int32_t randomNumber(double a, double b);
+
+  // A transparent quad pool on the texture, drawn with the game's per-vertex
+  // colour program; with a mask, each quad also carries a border-mask
+  // rectangle ("maskClip", none by default).
+  static std::shared_ptr<orvane::QuadPoolEntity> createQuadPoolEntity(std::shared_ptr<orvane::Image> texture,
+                                                                      std::int32_t layer, bool withMask = false);
 };

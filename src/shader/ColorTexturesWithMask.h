@@ -1,0 +1,27 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace orvane {
+class ShaderProgram;
+}
+
+namespace shader {
+
+// ColorTextures with a second rectangle of the same texture per vertex
+// ("maskClip") whose alpha cuts the texture's: the block-border masks of the
+// world's block layers. A mask width of 0 or less means no mask.
+class ColorTexturesWithMask {
+ public:
+  ColorTexturesWithMask() = delete;
+
+  // Made by the first getShader and kept for the rest of the run.
+  static std::shared_ptr<orvane::ShaderProgram> shader;
+
+  static std::shared_ptr<orvane::ShaderProgram> getShader();
+  static std::string getVertexShader();
+  static std::string getFragmentShader();
+};
+
+}  // namespace shader
