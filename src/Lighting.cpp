@@ -15,6 +15,7 @@
 #include "orvane/Orvane.h"
 #include "orvane/QuadPoolEntity.h"
 #include "orvane/Rectangle.h"
+#include "shader/LightingShader.h"
 
 namespace {
 
@@ -50,8 +51,8 @@ orvane::Point Lighting::point;
 
 void Lighting::init() {
   image = std::make_shared<orvane::Image>(kAtlasSize, kAtlasSize, 0xFFFF00FFu, true);
-  // STAND-IN until the game's lighting program exists: the engine's own.
-  entity = std::make_shared<orvane::QuadPoolEntity>(image, orvane::shader::BlendMode::NORMAL);
+  entity = std::make_shared<orvane::QuadPoolEntity>(image, orvane::shader::BlendMode::NORMAL,
+                                                    shader::LightingShader::getShader());
   entity->isTransparent = true;
   entity->layer = 18;
   // The colour below is multiplied by the light map; the alpha below is kept.

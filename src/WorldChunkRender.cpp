@@ -9,6 +9,8 @@
 
 #include "ChunkQuads.h"
 #include "Lighting.h"
+#include "SW2Helpers.h"
+#include "Textures.h"
 #include "World.h"
 #include "WorldBlockReader.h"
 #include "WorldChunk.h"
@@ -17,23 +19,18 @@
 
 namespace {
 
-// ---- STAND-INS until the block atlas, the game's pools, the settings and
-// the wool palette exist: every texture present at the atlas's corner, pools
-// with the engine's own program, borders on, no wool colours, and the
-// engine's clock for the frame's. ----
+// The block atlas as chunk drawing reads it.
 class AtlasTextures : public ChunkTextureSource {
  public:
-  bool hasTexture(std::string_view) override { return true; }
-  orvane::Rectangle get(std::string_view) override { return orvane::Rectangle(0, 0, 16, 16); }
+  bool hasTexture(std::string_view id) override { return Textures::hasTexture(id); }
+  orvane::Rectangle get(std::string_view id) override {
+    const std::shared_ptr<orvane::Rectangle>& entry = Textures::get(id);
+    return entry ? *entry : orvane::Rectangle();
+  }
 };
 
-std::shared_ptr<orvane::QuadPoolEntity> makePool(std::int32_t layer) {
-  auto pool = std::make_shared<orvane::QuadPoolEntity>(nullptr);
-  pool->isTransparent = true;
-  pool->layer = layer;
-  return pool;
-}
-
+// ---- STAND-INS until the settings, the wool palette and the game root's
+// frame clock exist: borders on, no wool colours, and the engine's clock. ----
 ChunkQuads::Options drawingOptions() {
   ChunkQuads::Options options;
   options.blockBorders = true;
@@ -72,8 +69,8 @@ class QuadAttributes {
 
 void WorldChunk::render(World& world, bool relight) {
   if (!imageDataFG) {
-    imageDataBG = makePool(10);
-    imageDataFG = makePool(12);
+    imageDataBG = SW2Helpers::createQuadPoolEntity(Textures::textures, 10, true);
+    imageDataFG = SW2Helpers::createQuadPoolEntity(Textures::textures, 12, true);
   } else {
     clearPools();
   }

@@ -1,11 +1,43 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "BlockInfo.h"
 #include "LightingFixture.h"
+#include "Textures.h"
+#include "orvane/Log.h"
 #include "orvane/QuadPoolEntity.h"
 
 namespace {
 
-class WorldChunkRenderTest : public LightingTestBase {};
+// Chunk drawing without GL: the built-in atlas's entries laid out (nothing
+// drawn into it) and the pools' vertex data read back.
+class WorldChunkRenderTest : public LightingTestBase {
+ protected:
+  void SetUp() override {
+    LightingTestBase::SetUp();
+    std::ifstream in(std::string(STONEWICK_SOURCE_DIR) + "/assets/images/textures.json");
+    Textures::texturePackJson = nlohmann::ordered_json::parse(in);
+    Textures::placeTextures();
+  }
+  void TearDown() override {
+    Textures::blockTextureMap.clear();
+    Textures::texturesUnoccupied.clear();
+    Textures::texturePackJson = nullptr;
+    LightingTestBase::TearDown();
+  }
+  // The four values of a quad's attribute (its first vertex).
+  static std::vector<double> attribute(orvane::QuadPoolEntity& pool, const std::string& name, int quad) {
+    const auto& values = *pool.getAttrib(name)->value;
+    auto at = values.begin() + quad * 24;
+    return std::vector<double>(at, at + 4);
+  }
+  static std::vector<double> box(const std::string& id) {
+    const orvane::Rectangle& r = *Textures::get(id);
+    return {r.x, r.y, r.get_width(), r.get_height()};
+  }
+};
 
 }  // namespace
 
@@ -47,4 +79,42 @@ TEST_F(WorldChunkRenderTest, RedrawRefillsTheSamePools) {
   EXPECT_EQ(fg->size, 33) << "emptying drops every quad";
   EXPECT_EQ(bg->numQuads, 8 - 1 + 3);
   EXPECT_EQ(fg->clip->size(), 33u * 24u);
+}
+
+TEST_F(WorldChunkRenderTest, QuadsCarryTheirTextureShadeAndMask) {
+  fill(16, 160, 16, 160, "air", "stone");
+  fill(17, 160, 17, 160, "dirt", "air");
+  WorldChunk* chunk = world->createChunk(2, 20);
+  chunk->render(*world, false);
+  orvane::QuadPoolEntity& bg = *chunk->imageDataBG;
+  orvane::QuadPoolEntity& fg = *chunk->imageDataFG;
+  ASSERT_EQ(bg.numQuads, 1);
+  ASSERT_EQ(fg.numQuads, 1);
+  EXPECT_EQ(std::vector<double>(bg.clip->begin(), bg.clip->begin() + 4), box("stone"));
+  EXPECT_EQ(attribute(bg, "color", 0), (std::vector<double>{0.5, 0.5, 0.5, 1}));
+  EXPECT_EQ(attribute(bg, "maskClip", 0), box("W15"));
+  EXPECT_EQ(std::vector<double>(fg.clip->begin(), fg.clip->begin() + 4), box("dirt"));
+  EXPECT_EQ(attribute(fg, "color", 0), (std::vector<double>{1, 1, 1, 1}));
+  EXPECT_EQ(attribute(fg, "maskClip", 0), box("W15"));
+  // The quads stand at their cells, 16 pixels square.
+  const auto& corners = *fg.mesh->vertices->value;
+  EXPECT_EQ(std::vector<double>(corners.begin(), corners.begin() + 6), (std::vector<double>{16, 112, 0, 16, 128, 0}));
+}
+
+TEST_F(WorldChunkRenderTest, TheBuiltInAtlasHasATextureForEveryPlacedKind) {
+  // Every kind that can be placed, in each of its variants, once in front
+  // and (where it may be) once behind.
+  const char* kinds[] = {"stone", "dirt", "dirt_grass", "sand", "gravel", "water", "lava", "cactus", "torch",
+                         "mushrooms", "spikes", "roots_plant", "stone_basalt_column", "vines_orange", "wood_pine",
+                         "leaves_pine", "leaves_orange_flower", "planks_birch", "wool", "coal_ore", "bedrock"};
+  int x = 16;
+  for (const char* kind : kinds) {
+    BlockData* cell = world->createChunk(x >> 3, 161 >> 3)->getBlock(x & 7, 161 & 7, true);
+    cell->fg = BlockId(kind);
+    if (BlockInfo::has(cell->fg, BlockInfo::PlaceableBG)) cell->bg = cell->fg;
+    ++x;
+  }
+  orvane::LogCapture log;
+  for (int cx = 2; cx <= 2 + static_cast<int>(std::size(kinds)) / 8; ++cx) world->createChunk(cx, 20)->render(*world, false);
+  EXPECT_FALSE(log.contains("Bad texture")) << log.text();
 }
