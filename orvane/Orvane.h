@@ -50,8 +50,14 @@ class Orvane : public platform::Application, public EventRegistry {
   // rate, not the measured one).
   std::int32_t get_fps() const;
   bool set_enginePaused(bool paused);
+  // Stops the frames for good ("stall") and shows the message in the
+  // window's blocking alert.
   void fatalError(const std::string& message);
   void addFirstInteractionCallbacks();
+  // Pause and resume the running application around an advertisement;
+  // nothing in the engine or the game calls them.
+  static void adStartCallback();
+  static void adEndCallback();
 
   // --- input ---------------------------------------------------------------
   void onKeyDown(std::int32_t keyCode, std::int32_t modifier) override;

@@ -12,6 +12,9 @@
 #include "orvane/platform/SdlWindow.h"
 
 namespace orvane::platform {
+namespace {
+constexpr Uint32 kSubsystems = SDL_INIT_VIDEO | SDL_INIT_EVENTS;
+}
 
 SdlRunner::SdlRunner(Application& application, const WindowAttributes& attributes) : application_(application) {
   // On X11 the ES context comes through EGL rather than GLX. With a missing
@@ -20,25 +23,26 @@ SdlRunner::SdlRunner(Application& application, const WindowAttributes& attribute
   // say anything; EGL reports the same failure as an error, and the game
   // shows its message. (The environment variable still decides when set.)
   SDL_SetHintWithPriority(SDL_HINT_VIDEO_X11_FORCE_EGL, "1", SDL_HINT_DEFAULT);
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+  // Started and stopped by reference count, so that a runner leaves the
+  // video system to anyone else who uses it (an offscreen context in tests).
+  if (SDL_InitSubSystem(kSubsystems) != 0) {
     throw std::runtime_error(std::string("Cannot start the video system: ") + SDL_GetError());
   }
   try {
     window_ = std::make_unique<SdlWindow>(attributes);
   } catch (...) {
-    SDL_Quit();
+    SDL_QuitSubSystem(kSubsystems);
     throw;
   }
   application_.setWindow(window_.get());
-  window_->mouseUpNotification().add(&application_, [this](double x, double y, std::int32_t button) {
-    application_.onMouseUp(x, y, button);
-  });
+  window_->mouseUpNotification().add(
+      &application_, [this](double x, double y, std::int32_t button) { application_.onMouseUp(x, y, button); });
 }
 
 SdlRunner::~SdlRunner() {
   if (application_.window() == window_.get()) application_.setWindow(nullptr);
   window_.reset();
-  SDL_Quit();
+  SDL_QuitSubSystem(kSubsystems);
 }
 
 bool SdlRunner::hasGL() const { return window_->hasGL(); }

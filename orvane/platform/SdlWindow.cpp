@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "orvane/Log.h"
+#include "orvane/platform/GL.h"
 #include "orvane/platform/SdlMessageBox.h"
 
 namespace orvane::platform {
@@ -63,7 +64,8 @@ bool SdlWindow::retryWithGLX(const WindowAttributes& attributes) {
   // SDL settles on EGL or GLX when the video system starts: start it afresh.
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
   SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "0");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw std::runtime_error("Cannot restart the video system: " + sdlError());
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    throw std::runtime_error("Cannot restart the video system: " + sdlError());
   return create(attributes, true, 0);
 }
 
@@ -93,11 +95,28 @@ bool SdlWindow::create(const WindowAttributes& attributes, bool withGL, int samp
     window_ = nullptr;
     return false;
   }
+  // The new context is current: every engine GL call goes through the table
+  // filled from its driver. A driver without the whole call set counts as
+  // no GL.
+  if (!GL::load()) {
+    glError_ = "the OpenGL ES 2.0 driver lacks functions the engine needs";
+    SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+    context_ = nullptr;
+    SDL_DestroyWindow(window_);
+    window_ = nullptr;
+    return false;
+  }
   return true;
 }
 
 SdlWindow::~SdlWindow() {
-  if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+  if (context_) {
+    // The unload hooks free the engine's cached GL objects: the context must
+    // still be there, and current.
+    SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_));
+    GL::unload();
+    SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+  }
   for (SDL_Cursor* cursor : cursors_) {
     if (cursor) SDL_FreeCursor(cursor);
   }

@@ -1,10 +1,13 @@
-#include "orvane/AssetManager.h"
-
 #include <gtest/gtest.h>
 
+#include <chrono>
+
+#include "orvane/AssetManager.h"
+#include "orvane/Image.h"
 #include "orvane/Log.h"
 #include "orvane/Sound.h"
 #include "orvane/platform/AudioBuffer.h"
+#include "orvane/platform/MainThreadQueue.h"
 
 using orvane::AssetManager;
 using orvane::AudioTag;
@@ -12,6 +15,16 @@ using orvane::AudioTag;
 namespace {
 
 constexpr const char* kTone = "tests/fixtures/sounds/tone.ogg";
+constexpr const char* kTiny = "tests/fixtures/images/tiny.png";
+constexpr const char* kNotAnImage = "tests/fixtures/images/not-an-image.png";
+
+// Runs main-thread jobs until every image asked for has finished loading.
+void settle() {
+  for (int i = 0; i < 100 && AssetManager::numImagesLoaded < AssetManager::numImages; ++i) {
+    orvane::platform::MainThreadQueue::instance().drainWaiting(std::chrono::milliseconds(20));
+  }
+  ASSERT_EQ(AssetManager::numImagesLoaded, AssetManager::numImages);
+}
 
 // The registry is static: each test starts from an empty one.
 class AssetManagerTest : public testing::Test {
@@ -19,9 +32,59 @@ class AssetManagerTest : public testing::Test {
   void SetUp() override {
     AssetManager::sounds.clear();
     AssetManager::numSounds = 0;
+    AssetManager::images.clear();
+    AssetManager::numImages = AssetManager::numImagesLoaded = AssetManager::numImagesFailed = 0;
   }
-  void TearDown() override { AssetManager::sounds.clear(); }
+  void TearDown() override {
+    AssetManager::sounds.clear();
+    AssetManager::images.clear();
+  }
 };
+
+TEST_F(AssetManagerTest, AnImageIsAnEmptyPlaceholderAtOnceAndFilledBetweenFrames) {
+  auto image = AssetManager::loadImage(kTiny);
+  ASSERT_TRUE(image);
+  EXPECT_EQ(AssetManager::getImage(kTiny), image);
+  EXPECT_EQ(image->width, 0u);
+  EXPECT_EQ(AssetManager::numImages, 1);
+  EXPECT_EQ(AssetManager::numImagesLoaded, 0);
+  settle();
+  EXPECT_EQ(image->width, 2u);
+  EXPECT_EQ(image->height, 2u);
+  EXPECT_TRUE(image->imageLoaded);
+  EXPECT_EQ(image->getPixel(1, 0), 0x00FF00u);
+  EXPECT_EQ(AssetManager::numImagesFailed, 0);
+  EXPECT_EQ(AssetManager::getImage("never asked for"), nullptr);
+}
+
+TEST_F(AssetManagerTest, EveryRequestCountsAndALoadFillsWhatItsIdNamesWhenItCompletes) {
+  auto first = AssetManager::loadImage(kTiny, "picture");
+  auto second = AssetManager::loadImage(kTiny, "picture");
+  AssetManager::loadImage(kTiny);
+  AssetManager::loadImage(kTiny);
+  EXPECT_NE(first, second);
+  EXPECT_EQ(AssetManager::getImage("picture"), second);
+  EXPECT_EQ(AssetManager::images.size(), 2u);
+  EXPECT_EQ(AssetManager::numImages, 4);
+  settle();
+  EXPECT_EQ(first->width, 0u) << "replaced before its picture came";
+  EXPECT_EQ(second->width, 2u);
+}
+
+TEST_F(AssetManagerTest, AnImageThatFailsIsLoggedCountedAsFinishedAndShowsTheMissingLook) {
+  orvane::LogCapture log;
+  auto broken = AssetManager::loadImage(kNotAnImage, "broken");
+  settle();
+  EXPECT_TRUE(log.contains("Warning! Image 'broken' failed to load (")) << log.text();
+  EXPECT_EQ(AssetManager::numImagesFailed, 1);
+  EXPECT_EQ(broken->width, 16u);
+  for (int y = 0; y < 16; ++y) {
+    for (int x = 0; x < 16; ++x) {
+      std::uint32_t expected = (x / 4 + y / 4) % 2 == 0 ? 0xFF00DCu : 0u;
+      ASSERT_EQ(broken->getPixel(x, y), expected) << x << "," << y;
+    }
+  }
+}
 
 TEST_F(AssetManagerTest, ASoundIsRegisteredUnderItsIdOrItsPath) {
   auto byPath = AssetManager::loadSound(kTone);

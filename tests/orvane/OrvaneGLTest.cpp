@@ -7,30 +7,6 @@
 #include "orvane/platform/GL.h"
 #include "support/GLTestContext.h"
 
-// Until the frame state machine and the input handling join the engine, the
-// application object's remaining callbacks are stood in for here. They are
-// weak, so the real ones win as soon as they exist (and these can go then).
-namespace orvane {
-#define ORVANE_STAND_IN __attribute__((weak))
-ORVANE_STAND_IN void Orvane::render(platform::RenderContext& context) { renderContext = &context; }
-ORVANE_STAND_IN void Orvane::onPreloadComplete() { preloadComplete = true; }
-ORVANE_STAND_IN void Orvane::onKeyDown(std::int32_t, std::int32_t) {}
-ORVANE_STAND_IN void Orvane::onKeyUp(std::int32_t, std::int32_t) {}
-ORVANE_STAND_IN void Orvane::onMouseDown(double, double, std::int32_t) {}
-ORVANE_STAND_IN void Orvane::onMouseMove(double, double) {}
-ORVANE_STAND_IN void Orvane::onMouseUp(double, double, std::int32_t) {}
-ORVANE_STAND_IN void Orvane::onMouseWheel(double, double, std::int32_t) {}
-ORVANE_STAND_IN void Orvane::onTextInput(const std::string&) {}
-ORVANE_STAND_IN void Orvane::onTouchStart(const platform::Touch&) {}
-ORVANE_STAND_IN void Orvane::onTouchMove(const platform::Touch&) {}
-ORVANE_STAND_IN void Orvane::onTouchEnd(const platform::Touch&) {}
-ORVANE_STAND_IN void Orvane::onTouchCancel(const platform::Touch&) {}
-ORVANE_STAND_IN void Orvane::onWindowActivate() {}
-ORVANE_STAND_IN void Orvane::onWindowFocusIn() {}
-ORVANE_STAND_IN void Orvane::onWindowFocusOut() {}
-#undef ORVANE_STAND_IN
-}  // namespace orvane
-
 namespace orvane {
 namespace {
 

@@ -63,6 +63,9 @@ TEST_F(WorldTest, GeneratedAtAsksTheColumnsRegionNotTheChunks) {
   // Chunk 18 is region 0's, so only region 0 came into memory.
   EXPECT_TRUE(world->loadedRegions.has(0));
   EXPECT_FALSE(world->loadedRegions.has(1));
+  // Straight to the finishing step: the stages themselves are the
+  // generator's tests.
+  world->getRegion(0)->genStage = 16;
   world->getRegion(0)->generate();
   EXPECT_TRUE(world->generatedAt(149));
   EXPECT_FALSE(world->generatedAt(151));
@@ -70,6 +73,7 @@ TEST_F(WorldTest, GeneratedAtAsksTheColumnsRegionNotTheChunks) {
   EXPECT_TRUE(one->isLoaded);
   EXPECT_FALSE(world->generatedAt(151));
   world->toGenerate.set(1, true);
+  one->genStage = 16;
   one->generate();
   EXPECT_TRUE(world->generatedAt(151));
   EXPECT_EQ(one->genStage, 100);

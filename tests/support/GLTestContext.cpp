@@ -33,9 +33,8 @@ class ContextEnvironment : public ::testing::Environment {
 [[maybe_unused]] ::testing::Environment* const kEnvironment =
     ::testing::AddGlobalTestEnvironment(new ContextEnvironment);
 
-// The GL driver is unloaded with the context. Its own allocations that it
-// never frees would then be reported from an unknown module, which no
-// suppression can name: keep the driver's libraries mapped to the end.
+}  // namespace
+
 void keepDriverLoaded() {
 #if defined(__linux__)
   std::vector<std::string> paths;
@@ -53,9 +52,10 @@ void keepDriverLoaded() {
 #endif
 }
 
-}  // namespace
-
 void GLTest::SetUp() {
+  // Another context (a window's, in a runner test) may have come and gone
+  // since, leaving the GL table unloaded: make a fresh one.
+  if (context() && !platform::GL::loaded()) context().reset();
   if (!context()) {
     context() = std::make_unique<platform::OffscreenGL>(kWindowWidth, kWindowHeight);
     keepDriverLoaded();

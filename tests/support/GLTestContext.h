@@ -30,6 +30,12 @@ class GLTest : public ::testing::Test {
   void SetUp() override;
 };
 
+// The GL driver is unloaded with its last context. Its own allocations that
+// it never frees would then be reported from an unknown module, which no
+// suppression can name: call this while a context exists to keep the
+// driver's libraries mapped to the end of the run.
+void keepDriverLoaded();
+
 // A window that reports the offscreen framebuffer's size and takes resize
 // requests without changing (as a window at its size limits would).
 class TestWindow : public platform::Window {

@@ -2,11 +2,14 @@
 #include <SDL_opengles2.h>
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "orvane/platform/Application.h"
+#include "orvane/platform/GL.h"
 #include "orvane/platform/SdlRunner.h"
 #include "orvane/platform/SdlWindow.h"
+#include "support/GLTestContext.h"
 
 using namespace orvane::platform;
 
@@ -38,8 +41,14 @@ TEST(SdlRunnerGLTest, TheWindowGetsAnOpenGLESContextAndFramesDrawWithIt) {
   attributes.title = "GL runner test";
   attributes.width = 64;
   attributes.height = 32;
-  SdlRunner runner(probe, attributes);
+  auto owner = std::make_unique<SdlRunner>(probe, attributes);
+  SdlRunner& runner = *owner;
   ASSERT_TRUE(runner.hasGL());
+  orvane::test::keepDriverLoaded();
+  // The engine's GL table is filled from the window's context while it lives.
+  EXPECT_TRUE(GL::loaded());
+  bool unloadedWithContext = false;
+  GL::onUnload([&] { unloadedWithContext = SDL_GL_GetCurrentContext() != nullptr; });
   int profile = 0;
   SDL_GL_GetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, &profile);
   EXPECT_EQ(profile, SDL_GL_CONTEXT_PROFILE_ES);
@@ -49,6 +58,10 @@ TEST(SdlRunnerGLTest, TheWindowGetsAnOpenGLESContextAndFramesDrawWithIt) {
   EXPECT_EQ(probe.pixel[0], 255);
   EXPECT_NEAR(probe.pixel[1], 128, 1);
   EXPECT_EQ(probe.pixel[2], 0);
+
+  owner.reset();
+  EXPECT_FALSE(GL::loaded());
+  EXPECT_TRUE(unloadedWithContext) << "the unload hooks ran while the context was still there";
 }
 
 }  // namespace

@@ -1,0 +1,171 @@
+#include "GenerationWorld.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+#include <string>
+
+#include "BlockData.h"
+#include "BlockInfo.h"
+#include "World.h"
+#include "WorldChunk.h"
+
+bool GenerationWorld::verify = false;
+
+namespace {
+
+// The rows the height queries scan.
+constexpr std::int32_t kLowestRow = 1;
+constexpr std::int32_t kHighestRow = 499;
+
+bool isSolid(BlockId id) { return BlockInfo::has(id, BlockInfo::Solid); }
+
+void check(BlockId mine, BlockId world, double x, double y) {
+  if (mine != world) {
+    throw std::logic_error("Generation read " + mine.name() + " at " + std::to_string(x) + ", " + std::to_string(y) +
+                           " where the world has " + world.name());
+  }
+}
+
+}  // namespace
+
+WorldChunk* GenerationWorld::chunkAt(std::int32_t cx, std::int32_t cy) {
+  const std::uint64_t key = World::chunkKey(cx, cy);
+  Slot& slot = chunks_[(static_cast<std::uint32_t>(cx) * 67u + static_cast<std::uint32_t>(cy)) % chunks_.size()];
+  if (!slot.used || slot.key != key) [[unlikely]] {
+    slot.chunk = world_.createChunk(cx, cy);
+    slot.key = key;
+    // A region that is not loaded gives no chunk; ask again next time.
+    slot.used = slot.chunk != nullptr;
+  }
+  return slot.chunk;
+}
+
+const BlockData* GenerationWorld::cellAt(double x, double y) {
+  const std::int32_t column = floorInt(x);
+  const std::int32_t row = floorInt(y);
+  // floor(v / 8) is the whole part's, shifted; the world's way for any
+  // coordinate a region can hold.
+  WorldChunk* chunk = std::abs(column) < (1 << 28) && std::abs(row) < (1 << 28)
+                          ? chunkAt(column >> 3, row >> 3)
+                          : chunkAt(floorInt(x * 0.125), floorInt(y * 0.125));
+  if (!chunk || !chunk->blocks) return nullptr;
+  const std::uint32_t index = static_cast<std::uint32_t>((column & 7) * 8 + (row & 7));
+  if ((chunk->blocks->present & (std::uint64_t{1} << index)) == 0) return nullptr;
+  return &chunk->blocks->cells[index];
+}
+
+BlockId GenerationWorld::getFG(double x, double y) {
+  const BlockData* cell = cellAt(x, y);
+  BlockId id = cell ? cell->fg : BlockId::air();
+  if (verify) check(id, world_.getFG(x, y), x, y);
+  return id;
+}
+
+BlockId GenerationWorld::getBG(double x, double y) {
+  const BlockData* cell = cellAt(x, y);
+  BlockId id = cell ? cell->bg : BlockId::air();
+  if (verify) check(id, world_.getBG(x, y), x, y);
+  return id;
+}
+
+bool GenerationWorld::setFG(double x, double y, BlockId id) {
+  if (!world_.setFG(x, y, id, false)) {
+    // A refused write changes nothing, but nothing is lost by asking again.
+    forget(x);
+    return false;
+  }
+  changed(AnyFG, x, y, !id.isAir());
+  changed(SolidFG, x, y, isSolid(id));
+  return true;
+}
+
+bool GenerationWorld::setBG(double x, double y, BlockId id) {
+  if (!world_.setBG(x, y, id, false)) {
+    forget(x);
+    return false;
+  }
+  changed(AnyBG, x, y, !id.isAir());
+  return true;
+}
+
+void GenerationWorld::mineFG(double x, double y) {
+  world_.mineFG(x, y, false, false);
+  changed(AnyFG, x, y, false);
+  changed(SolidFG, x, y, false);
+}
+
+void GenerationWorld::mineBG(double x, double y) {
+  world_.mineBG(x, y, false, false);
+  changed(AnyBG, x, y, false);
+}
+
+std::optional<std::int32_t> GenerationWorld::ask(Query query, std::int32_t x) const {
+  switch (query) {
+    case AnyFG:
+      return world_.getFGHeight(x);
+    case SolidFG:
+      return world_.getFGHeight2(x);
+    default:
+      return world_.getBGHeight(x);
+  }
+}
+
+std::int32_t GenerationWorld::scan(Query query, std::int32_t x) {
+  const std::int32_t cx = floorInt(x * 0.125);
+  const std::int32_t lx = x & 7;
+  // The same chunks, top down, as the world's row-by-row scan visits.
+  for (std::int32_t cy = kHighestRow >> 3; cy >= 0; --cy) {
+    const WorldChunk* chunk = chunkAt(cx, cy);
+    if (!chunk || !chunk->blocks) continue;
+    const std::int32_t top = std::min(kHighestRow, cy * 8 + 7);
+    const std::int32_t bottom = std::max(kLowestRow, cy * 8);
+    for (std::int32_t y = top; y >= bottom; --y) {
+      const BlockData* cell = chunk->getBlock(lx, y & 7);
+      if (!cell) continue;
+      const BlockId id = query == AnyBG ? cell->bg : cell->fg;
+      if (query == SolidFG ? isSolid(id) : !id.isAir()) return y + 1;
+    }
+  }
+  return 0;
+}
+
+std::optional<std::int32_t> GenerationWorld::answer(Query query, std::int32_t x) {
+  auto& heights = heights_[query];
+  auto found = heights.find(x);
+  std::int32_t height;
+  if (found != heights.end()) {
+    height = found->second;
+  } else {
+    height = scan(query, x);
+    heights.emplace(x, height);
+  }
+  if (verify) {
+    std::int32_t actual = ask(query, x).value_or(0);
+    if (actual != height) {
+      throw std::logic_error("Column height " + std::to_string(height) + " of column " + std::to_string(x) +
+                             " differs from the world's " + std::to_string(actual));
+    }
+  }
+  if (height == 0) return std::nullopt;
+  return height;
+}
+
+void GenerationWorld::changed(Query query, double x, double y, bool counts) {
+  auto& heights = heights_[query];
+  auto found = heights.find(floorInt(x));
+  if (found == heights.end()) return;
+  std::int32_t row = floorInt(y);
+  if (row < kLowestRow || row > kHighestRow) return;
+  if (counts) {
+    if (row + 1 > found->second) found->second = row + 1;
+  } else if (row + 1 == found->second) {
+    // The highest block went away: the next one down is unknown here.
+    heights.erase(found);
+  }
+}
+
+void GenerationWorld::forget(double x) {
+  std::int32_t column = floorInt(x);
+  for (auto& heights : heights_) heights.erase(column);
+}

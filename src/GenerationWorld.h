@@ -1,0 +1,86 @@
+#pragma once
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <optional>
+#include <unordered_map>
+
+#include "BlockId.h"
+
+class BlockData;
+class World;
+class WorldChunk;
+
+// The world as one generation step sees it. Writes go to the world's own
+// block operations, every optional flag false. Reads find the cell the way
+// `World.getFG` does (the chunk through `World.createChunk`, then the cell),
+// but keep the chunks they have found, because a step reads hundreds of
+// thousands of cells and the world looks each chunk up afresh. The three
+// column-height queries scan the same rows as the world's (499 down to 1,
+// through the same chunks), skip the chunks that hold no cells, and are
+// cached; every write made through this object keeps the cache exact.
+//
+// Lives for one step only: anything may change the world between steps.
+class GenerationWorld {
+ public:
+  explicit GenerationWorld(World& world) : world_(world) {}
+
+  World& world() const { return world_; }
+
+  BlockId getFG(double x, double y);
+  BlockId getBG(double x, double y);
+  bool setFG(double x, double y, BlockId id);
+  bool setBG(double x, double y, BlockId id);
+  void mineFG(double x, double y);
+  void mineBG(double x, double y);
+
+  // `World.getFGHeight`, `getFGHeight2` and `getBGHeight`: the row above the
+  // highest (solid) block among rows 499 to 1, null for none.
+  std::optional<std::int32_t> fgHeight(std::int32_t x) { return answer(AnyFG, x); }
+  std::optional<std::int32_t> fgSolidHeight(std::int32_t x) { return answer(SolidFG, x); }
+  std::optional<std::int32_t> bgHeight(std::int32_t x) { return answer(AnyBG, x); }
+  // The same with null read as 0, as most stages read them.
+  std::int32_t fgTop(std::int32_t x) { return fgHeight(x).value_or(0); }
+  std::int32_t fgSolidTop(std::int32_t x) { return fgSolidHeight(x).value_or(0); }
+  std::int32_t bgTop(std::int32_t x) { return bgHeight(x).value_or(0); }
+
+  // floor(v) as an integer, saturating (not-a-number gives 0), as the world
+  // floors its coordinates.
+  static std::int32_t floorInt(double v) {
+    const double f = std::floor(v);
+    if (f >= 2147483647.0) return 2147483647;
+    if (f <= -2147483648.0) return -2147483647 - 1;
+    if (f != f) return 0;
+    return static_cast<std::int32_t>(f);
+  }
+
+  // Tests set this: every read and every height is then checked against the
+  // world's own answer, and a difference throws std::logic_error.
+  static bool verify;
+
+ private:
+  enum Query { AnyFG, SolidFG, AnyBG, QueryCount };
+
+  const BlockData* cellAt(double x, double y);
+  WorldChunk* chunkAt(std::int32_t cx, std::int32_t cy);
+  std::optional<std::int32_t> answer(Query query, std::int32_t x);
+  std::int32_t scan(Query query, std::int32_t x);
+  std::optional<std::int32_t> ask(Query query, std::int32_t x) const;
+  // Keeps a cached height exact after the cell (x, y) changed; `counts` says
+  // whether the cell's new block is one the query looks for.
+  void changed(Query query, double x, double y, bool counts);
+  void forget(double x);
+
+  struct Slot {
+    std::uint64_t key = 0;
+    WorldChunk* chunk = nullptr;
+    bool used = false;
+  };
+
+  World& world_;
+  // A small direct-mapped table of the chunks found so far.
+  std::array<Slot, 512> chunks_{};
+  // Column to height, 0 standing for none (a found block gives at least 2).
+  std::unordered_map<std::int32_t, std::int32_t> heights_[QueryCount];
+};

@@ -1,0 +1,169 @@
+#!/usr/bin/env bash
+# The real program in a virtual X server: it opens its window with a GL
+# context, shows the start-up logo and then the game's scene, letter-boxed
+# when the window's shape differs; keys and clicks reach the engine's input
+# state at the right scene position; a window manager's close request and
+# SIGTERM end it with exit code 0. Without a usable GL driver it says so and
+# keeps its window open until closed; an error nothing catches ends it with
+# exit code -1.
+#
+#   bash tests/e2e/program.sh <stonewick2> <build dir>
+#
+# With STONEWICK_E2E_SHOTS set to a folder, the screenshots are kept there.
+set -euo pipefail
+
+program="$(realpath "$1")"
+build="$(realpath "$2")"
+
+if [[ -z "${STONEWICK_E2E_INNER:-}" ]]; then
+  export STONEWICK_E2E_INNER=1
+  exec xvfb-run -a -s '-screen 0 1280x720x24' bash "$0" "$@"
+fi
+
+export STONEWICK_NO_MESSAGE_BOX=1 STONEWICK_LOG_FRAMES=1 STONEWICK_LOG_INPUT=1 MESA_SHADER_CACHE_DISABLE=true
+export ALSOFT_DRIVERS="${ALSOFT_DRIVERS:-null}"
+work="$(mktemp -d)"
+shots="${STONEWICK_E2E_SHOTS:-$work}"
+mkdir -p "$shots"
+export XDG_RUNTIME_DIR="$work/runtime" XDG_DATA_HOME="$work/data" XDG_CACHE_HOME="$work/cache" XDG_CONFIG_HOME="$work/config"
+mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+pid=""
+cleanup() {
+  [[ -n "$pid" ]] && kill -KILL "$pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  [[ -f "$work/log" ]] && sed 's/^/  log: /' "$work/log" >&2
+  exit 1
+}
+
+# start [env assignments…]: runs the program in the background, logging to $work/log.
+start() {
+  env "$@" "$program" >"$work/log" 2>&1 &
+  pid=$!
+  window="$(timeout 20 xdotool search --sync --onlyvisible --name '^Stonewick 2$' | head -n1)" ||
+    fail "no window appeared"
+}
+
+# await TEXT [seconds]: waits until the log has a line containing TEXT.
+await() {
+  local tries=$((${2:-10} * 10))
+  until grep -qF -- "$1" "$work/log"; do
+    ((tries-- > 0)) || fail "no log line '$1'"
+    kill -0 "$pid" 2>/dev/null || fail "the program ended while waiting for '$1'"
+    sleep 0.1
+  done
+}
+
+# finish [code]: waits for the program and checks its exit code (0 by default).
+finish() {
+  local code=0
+  timeout 20 tail --pid="$pid" -f /dev/null || fail "the program did not end"
+  wait "$pid" || code=$?
+  pid=""
+  [[ "$code" == "${1:-0}" ]] || fail "exit code $code, not ${1:-0}"
+}
+
+# shot NAME: a screenshot of the whole screen, $shots/NAME.png.
+shot() { import -window root "$shots/$1.png"; }
+
+# colour NAME X Y: the colour of a screenshot's pixel as #RRGGBB.
+colour() {
+  convert "$shots/$1.png" -crop "1x1+$2+$3" +repage txt:- | tail -n1 | grep -o '#[0-9A-F]\{6\}' | head -n1
+}
+
+# expect_colour NAME X Y #RRGGBB WHAT
+expect_colour() {
+  local got
+  got="$(colour "$1" "$2" "$3")"
+  [[ "$got" == "$4" ]] || fail "$5: pixel $2,$3 of $1 is $got, not $4"
+}
+
+# lit NAME W H X Y: how many pixels of the rectangle are not black.
+lit() {
+  convert "$shots/$1.png" -crop "$2x$3+$4+$5" +repage txt:- | tail -n +2 | grep -vc '#000000' || true
+}
+
+geometry() { eval "$(xdotool getwindowgeometry --shell "$window")"; }
+
+echo "== start-up logo, then the game's scene, letter-boxed; input; close request"
+start
+await "Frame state: screenRun"
+geometry
+sleep 2
+shot splash
+# The 70 by 18 cells of 8 pixels each, centred: 560 by 144 at (170, 120).
+n="$(lit splash 560 144 $((X + 170)) $((Y + 120)))"
+((n > 10000)) || fail "the logo is hardly there ($n lit pixels)"
+n="$(lit splash 900 110 "$X" "$Y")"
+((n == 0)) || fail "$n lit pixels above the logo"
+await "Frame state: run" 10
+sleep 0.3
+shot run
+expect_colour run $((X + 450)) $((Y + 180)) "#011F2D" "the scene at the window's size"
+expect_colour run $((X + 1)) $((Y + 1)) "#011F2D" "the scene at the window's size"
+
+# 1200 by 600 fits the 900 by 360 scene at 4/3: 1200 by 480, bars of 60 above and below.
+xdotool windowmove --sync "$window" 0 0
+xdotool windowsize --sync "$window" 1200 600
+sleep 0.5
+shot letterbox
+expect_colour letterbox 600 30 "#000000" "top bar"
+expect_colour letterbox 600 59 "#000000" "top bar"
+expect_colour letterbox 600 60 "#011F2D" "scene"
+expect_colour letterbox 0 300 "#011F2D" "scene"
+expect_colour letterbox 1199 300 "#011F2D" "scene"
+expect_colour letterbox 600 539 "#011F2D" "scene"
+expect_colour letterbox 600 540 "#000000" "bottom bar"
+expect_colour letterbox 600 599 "#000000" "bottom bar"
+
+xdotool windowfocus --sync "$window"
+xdotool key a
+await "Input: key down 97 at tick" 5
+grep -qE "Input: key down 97 at tick [0-9]+, held 1$" "$work/log" || fail "the key is not held"
+await "Input: key up 97" 5
+# The window point (600, 300) is the scene point (450, 180). The first press
+# goes to the first-interaction listener alone; the log listens from the next.
+xdotool mousemove --sync 600 300 click 1 sleep 0.1 click 1 sleep 0.1 click 3
+await "Input: mouse down at 450,180 button 0, recorded at tick" 5
+await "Input: mouse up at 450,180 button 0" 5
+await "Input: mouse down at 450,180 button 2" 5
+"$build/close_window" "$window"
+finish
+
+echo "== SIGTERM ends it the same way"
+start
+await "Frame state:"
+kill -TERM "$pid"
+finish
+
+echo "== without a usable GL driver it says so, stalls and keeps its window"
+start LIBGL_DRIVERS_PATH=/nonexistent
+await "Your device does not have OpenGL enabled. This game requires OpenGL to run." 10
+await "Frame state: stall"
+xdotool windowfocus --sync "$window" key a
+geometry
+xdotool mousemove --sync $((X + 100)) $((Y + 100)) click 1
+xdotool windowsize --sync "$window" 1000 500
+sleep 1
+kill -0 "$pid" 2>/dev/null || fail "the program died without GL"
+"$build/close_window" "$window"
+finish
+
+echo "== without an EGL library GL still comes through GLX"
+start SDL_VIDEO_EGL_DRIVER=/nonexistent/libEGL.so
+await "Frame state: screenRun" 10
+grep -qF "does not have OpenGL" "$work/log" && fail "no GL through GLX"
+"$build/close_window" "$window"
+finish
+
+echo "== an error nothing catches ends it with exit code -1"
+code=0
+SDL_VIDEODRIVER=nonexistent "$program" >"$work/log" 2>&1 || code=$?
+[[ "$code" == 255 ]] || fail "exit code $code, not -1"
+grep -qF "Error: Cannot start the video system" "$work/log" || fail "no error line"
+
+echo "PASS"
