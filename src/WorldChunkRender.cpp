@@ -73,6 +73,10 @@ void WorldChunk::render(World& world, bool relight) {
     imageDataFG = SW2Helpers::createQuadPoolEntity(Textures::textures, 12, true);
   } else {
     clearPools();
+    // A texture pack chosen since the pools were made builds a new atlas.
+    for (const auto& pool : {imageDataBG, imageDataFG}) {
+      if (pool->get_texture() != Textures::textures) pool->set_texture(Textures::textures);
+    }
   }
   isRenderable = true;
 

@@ -118,3 +118,16 @@ TEST_F(WorldChunkRenderTest, TheBuiltInAtlasHasATextureForEveryPlacedKind) {
   for (int cx = 2; cx <= 2 + static_cast<int>(std::size(kinds)) / 8; ++cx) world->createChunk(cx, 20)->render(*world, false);
   EXPECT_FALSE(log.contains("Bad texture")) << log.text();
 }
+
+TEST_F(WorldChunkRenderTest, ARedrawPicksUpANewAtlas) {
+  Textures::textures = std::make_shared<orvane::Image>(16, 16);
+  WorldChunk* chunk = world->createChunk(2, 20);
+  chunk->render(*world, false);
+  EXPECT_EQ(chunk->imageDataFG->get_texture(), Textures::textures);
+  // A texture pack chosen in the meantime built the atlas anew.
+  Textures::textures = std::make_shared<orvane::Image>(16, 16);
+  chunk->render(*world, false);
+  EXPECT_EQ(chunk->imageDataBG->get_texture(), Textures::textures);
+  EXPECT_EQ(chunk->imageDataFG->get_texture(), Textures::textures);
+  Textures::textures.reset();
+}
