@@ -33,10 +33,6 @@ Light skyLight() {
   return light;
 }
 
-// The half diagonal of a light map's 12 by 12 blocks: whatever lies farther
-// than this (plus its size) from the map's centre cannot light it.
-const double kMapHalfDiagonal = 6 * std::sqrt(2.0);
-
 }  // namespace
 
 Light Lighting::sky = skyLight();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -43,6 +44,10 @@ class Lighting {
   static constexpr std::int32_t kSlotsPerRow = 30;
   static constexpr std::int32_t kSlotCount = kSlotsPerRow * kSlotsPerRow;
   static constexpr std::int32_t kAtlasSize = kMapSize * kSlotsPerRow;
+  // The half diagonal of a light map's 12 by 12 blocks: a light whose size
+  // falls short of the distance to the map's centre by more than this cannot
+  // reach the map.
+  static inline const double kMapHalfDiagonal = 6 * std::sqrt(2.0);
   // One light map, pixel (px, py) at px + 12 * py.
   using LightMapPixels = std::array<std::uint32_t, kMapSize * kMapSize>;
 

@@ -30,7 +30,6 @@ constexpr double kPointStep = 15;
 constexpr std::int32_t kPointAngleStep = 5;
 // A solid block on a point light's ray takes 1 / 5.5 off its strength.
 constexpr double kSolidLoss = 5.5;
-const double kMapHalfDiagonal = 6 * std::sqrt(2.0);
 constexpr double kDegrees = 180 / std::numbers::pi;
 
 // Per channel (red, green, blue) the part of light that survives one water
@@ -237,7 +236,7 @@ void Lighting::pointPass(WorldBlockReader& blocks, const WorldChunk& chunk, cons
   const double my = y0 + 4;
   const double distC = orvane::Mathz::distance(mx - lx, my - ly);
   const double angleC = std::atan2(ly - my, mx - lx) * kDegrees;
-  const double ratio = kMapHalfDiagonal / distC;
+  const double ratio = Lighting::kMapHalfDiagonal / distC;
   const double half = ratio > 1 ? 180 : std::asin(ratio) * kDegrees;
   const auto aStart = static_cast<std::int64_t>(5 * std::floor((angleC - half + 1080 - 10) / 5 + 0.5));
   const auto aEnd = static_cast<std::int64_t>(5 * std::floor((angleC + half + 1080 - 10) / 5 + 0.5));
@@ -247,7 +246,7 @@ void Lighting::pointPass(WorldBlockReader& blocks, const WorldChunk& chunk, cons
   LightMapPixels rays{};
   setPixelOfChunk(rays, floorInt(offX) + 2, floorInt(offY) + 2, colour | 0xFF000000u);
 
-  const double reach = std::min(size, distC + kMapHalfDiagonal + 2);
+  const double reach = std::min(size, distC + Lighting::kMapHalfDiagonal + 2);
   for (std::int64_t a = aStart; a <= aEnd; a += kPointAngleStep) {
     const double radians = static_cast<double>(a) * std::numbers::pi / 180;
     const double cosA = std::cos(radians);
