@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "TextureSources.h"
+#include "orvane/AssetManager.h"
 #include "Textures.h"
 #include "orvane/Image.h"
 #include "orvane/Renderer.h"
@@ -38,7 +38,7 @@ void forgetAtlas() {
   Textures::textures.reset();
   Textures::texturesScene.reset();
   Textures::inputTextures.clear();
-  TextureSources::images.clear();
+  orvane::AssetManager::images.clear();
 }
 
 void BM_AtlasPlacement(benchmark::State& state) {

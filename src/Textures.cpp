@@ -6,7 +6,7 @@
 #include <numbers>
 #include <stdexcept>
 
-#include "TextureSources.h"
+#include "orvane/AssetManager.h"
 #include "orvane/Color.h"
 #include "orvane/Image.h"
 #include "orvane/Log.h"
@@ -77,7 +77,7 @@ void Textures::texturePackInit(const std::string& descriptionPath, const std::st
     if (!images.is_array()) throw std::runtime_error("\"images\" is not a list");
     for (const ordered_json& element : images) {
       std::string name = element.at("meta").at("file").get<std::string>();
-      inputTextures[name] = TextureSources::loadImage(imageFolder + name);
+      inputTextures[name] = orvane::AssetManager::loadImage(imageFolder + name);
     }
     state = TextureLoadingState::LOADING_IMAGES;
   } catch (const std::exception& error) {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "Language.h"
-#include "TextureSources.h"
+#include "orvane/AssetManager.h"
 #include "Textures.h"
 #include "orvane/File.h"
 #include "orvane/Image.h"
@@ -33,7 +33,7 @@ void sizeError() {
 }  // namespace
 
 void Textures::loadDefaultTextures() {
-  inputTextures["textures.png"] = TextureSources::getImage("assets/images/textures.png");
+  inputTextures["textures.png"] = orvane::AssetManager::getImage("assets/images/textures.png");
   texturePackProcess();
   if (saveTexturePack) saveTexturePack(nullptr);
 }

@@ -16,7 +16,7 @@
 
 #include "Language.h"
 #include "SW2Helpers.h"
-#include "TextureSources.h"
+#include "orvane/AssetManager.h"
 #include "Textures.h"
 #include "orvane/Image.h"
 #include "orvane/Log.h"
@@ -64,7 +64,7 @@ void resetTextures() {
   Textures::texturePackJson = nullptr;
   Textures::inputTextures.clear();
   Textures::saveTexturePack = nullptr;
-  TextureSources::images.clear();
+  orvane::AssetManager::images.clear();
 }
 
 // The built-in description and its six sheets, read from the source tree.
@@ -361,8 +361,8 @@ TEST_F(TexturesGLTest, StartingWaitsForEverySheetThenBuilds) {
   EXPECT_EQ(atlas.at(32, 0), (Rgba{0, 255, 0, 255})) << "the top row, mirrored";
   EXPECT_EQ(atlas.at(33, 0), (Rgba{255, 0, 0, 255}));
   for (int x : {48, 64}) {
-    EXPECT_EQ(atlas.at(x, 0), (Rgba{255, 0, 255, 255})) << x << ": the missing look";
-    EXPECT_EQ(atlas.at(x + 8, 0), (Rgba{0, 0, 0, 255})) << x;
+    EXPECT_EQ(atlas.at(x, 0), (Rgba{255, 0, 220, 255})) << x << ": the missing look";
+    EXPECT_EQ(atlas.at(x + 4, 0), (Rgba{0, 0, 0, 255})) << x;
   }
 }
 
@@ -390,7 +390,7 @@ class FakeDialog : public orvane::platform::Dialog {
 
 TEST_F(TexturesGLTest, AChosenPackReplacesTheBlockSheetUntilTheDefaultComesBack) {
   loadBuiltInPack();
-  TextureSources::images["assets/images/textures.png"] = Textures::inputTextures["textures.png"];
+  orvane::AssetManager::images["assets/images/textures.png"] = Textures::inputTextures["textures.png"];
   Textures::texturePackProcess();
   std::vector<std::shared_ptr<Image>> saved;
   Textures::saveTexturePack = [&](const std::shared_ptr<Image>& pack) { saved.push_back(pack); };
@@ -433,7 +433,7 @@ TEST_F(TexturesGLTest, AChosenPackReplacesTheBlockSheetUntilTheDefaultComesBack)
   Textures::loadDefaultTextures();
   ASSERT_EQ(saved.size(), 2u);
   EXPECT_EQ(saved[1], nullptr) << "the stored pack is forgotten";
-  EXPECT_EQ(Textures::inputTextures["textures.png"], TextureSources::images["assets/images/textures.png"]);
+  EXPECT_EQ(Textures::inputTextures["textures.png"], orvane::AssetManager::images["assets/images/textures.png"]);
   AtlasPixels atlas;
   auto placed = placements();
   auto plain = uncomposited(placed);

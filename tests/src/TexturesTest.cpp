@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "Language.h"
-#include "TextureSources.h"
+#include "orvane/AssetManager.h"
 #include "Textures.h"
 #include "orvane/Image.h"
 #include "orvane/Log.h"
@@ -329,7 +329,7 @@ TEST_F(TexturesTest, InitRequestsEverySheetAndAFailedOneStillCountsAsLoaded) {
   ASSERT_EQ(Textures::inputTextures.size(), 3u);
   for (const char* name : {"tiny.png", "not-an-image.png", "absent.png"}) {
     ASSERT_TRUE(Textures::inputTextures.count(name)) << name;
-    EXPECT_EQ(Textures::inputTextures[name], TextureSources::getImage(std::string("tests/fixtures/images/") + name));
+    EXPECT_EQ(Textures::inputTextures[name], orvane::AssetManager::getImage(std::string("tests/fixtures/images/") + name));
   }
   // The pictures arrive through the main thread's queue, never inside init.
   EXPECT_FALSE(Textures::texturePackCheckImages());
@@ -348,9 +348,9 @@ TEST_F(TexturesTest, InitRequestsEverySheetAndAFailedOneStillCountsAsLoaded) {
     auto& failed = *Textures::inputTextures[name];
     ASSERT_TRUE(failed.imageLoaded) << name << ": a failed sheet must not hold the wait forever";
     EXPECT_EQ(failed.width, 16u) << name;
-    EXPECT_EQ(failed.data->getPixel32(0, 0), 0xFFFF00FFu) << name << " shows the missing look";
-    EXPECT_EQ(failed.data->getPixel32(8, 0), 0xFF000000u) << name;
-    EXPECT_TRUE(log.contains(std::string("couldn't load the image tests/fixtures/images/") + name)) << log.text();
+    EXPECT_EQ(failed.data->getPixel32(0, 0), 0xFFFF00DCu) << name << " shows the missing look";
+    EXPECT_EQ(failed.data->getPixel32(4, 0), 0xFF000000u) << name;
+    EXPECT_TRUE(log.contains(std::string("Image 'tests/fixtures/images/") + name + "' failed to load")) << log.text();
   }
 }
 

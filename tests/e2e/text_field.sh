@@ -1,0 +1,140 @@
+#!/usr/bin/env bash
+# The text field in a real window (the demo tool text_field_demo): typed text
+# goes through the filter into the field, the caret blinks over the field's
+# box in inverted colours, Shift+Home and a double click select (shown
+# inverted), the clipboard round-trips a selection, Backspace deletes, and
+# the window closes with exit code 0.
+#
+#   bash tests/e2e/text_field.sh <stonewick2> <build dir>
+#
+# With STONEWICK_E2E_SHOTS set to a folder, the screenshots are kept there.
+set -euo pipefail
+
+build="$(realpath "$2")"
+demo="$build/text_field_demo"
+
+if [[ -z "${STONEWICK_E2E_INNER:-}" ]]; then
+  export STONEWICK_E2E_INNER=1
+  exec xvfb-run -a -s '-screen 0 1280x720x24' bash "$0" "$@"
+fi
+
+export STONEWICK_NO_MESSAGE_BOX=1 MESA_SHADER_CACHE_DISABLE=true
+export ALSOFT_DRIVERS="${ALSOFT_DRIVERS:-null}"
+work="$(mktemp -d)"
+shots="${STONEWICK_E2E_SHOTS:-$work}"
+mkdir -p "$shots"
+export XDG_RUNTIME_DIR="$work/runtime" XDG_DATA_HOME="$work/data" XDG_CACHE_HOME="$work/cache" XDG_CONFIG_HOME="$work/config"
+mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+pid=""
+cleanup() {
+  [[ -n "$pid" ]] && kill -KILL "$pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  [[ -f "$work/log" ]] && sed 's/^/  log: /' "$work/log" >&2
+  exit 1
+}
+
+# await TEXT [seconds]: waits until the log has a line containing TEXT.
+await() {
+  local tries=$((${2:-10} * 10))
+  until grep -qF -- "$1" "$work/log"; do
+    ((tries-- > 0)) || fail "no log line '$1'"
+    kill -0 "$pid" 2>/dev/null || fail "the program ended while waiting for '$1'"
+    sleep 0.1
+  done
+}
+
+# The field's box in scene pixels (the window shows the scene at scale 1),
+# its colour, and that colour inverted: what the caret and the selection
+# show where no glyph lies.
+box_x=140 box_y=136 box_w=620 box_h=49
+inverted_box="171F37"
+
+# shot NAME: the window's picture, $shots/NAME.png.
+shot() {
+  import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$shots/$1.png"
+}
+
+# inverted_pixels NAME: how many pixels of the field's box show its colour
+# inverted.
+inverted_pixels() {
+  convert "$shots/$1.png" -crop "${box_w}x${box_h}+${box_x}+${box_y}" +repage \
+    -fill black +opaque "#$inverted_box" -fill white -opaque "#$inverted_box" \
+    -format '%[fx:int(mean*w*h+0.5)]' info:
+}
+
+"$demo" >"$work/log" 2>&1 &
+pid=$!
+window="$(timeout 20 xdotool search --sync --onlyvisible --name '^Stonewick 2 text field$' | head -n1)" ||
+  fail "no window appeared"
+eval "$(xdotool getwindowgeometry --shell "$window")"
+[[ "$WIDTH" == 900 && "$HEIGHT" == 360 ]] || fail "window is ${WIDTH}x${HEIGHT}"
+await 'Field: "" 0-0'
+xdotool windowfocus --sync "$window"
+sleep 0.3
+# The engine's first-interaction listener takes the program's first press
+# and, removing itself, hides it from the listener after it (the field's):
+# a first click on the backdrop, which leaves the field as it is.
+xdotool mousemove --window "$window" 450 30 click 1
+sleep 0.2
+
+echo "== typed text passes the filter into the field"
+xdotool type --delay 40 'Hello world 42!x'
+await 'Field: "Hello world 42x" 15-15'
+
+echo "== the caret blinks after the text"
+# At 60 frames a second the caret shows for half of every second.
+seen_on="" seen_off=""
+for i in $(seq 1 30); do
+  shot "caret-$i"
+  n="$(inverted_pixels "caret-$i")"
+  if ((n > 0)); then
+    [[ -n "$seen_on" ]] || seen_on="caret-$i"
+    ((n <= box_h)) || fail "$n inverted pixels for a caret one pixel wide"
+  else
+    [[ -n "$seen_off" ]] || seen_off="caret-$i"
+  fi
+  [[ -n "$seen_on" && -n "$seen_off" ]] && break
+  sleep 0.1
+done
+[[ -n "$seen_on" ]] || fail "no caret in 3 seconds"
+[[ -n "$seen_off" ]] || fail "the caret never blinked off"
+cp "$shots/$seen_on.png" "$shots/caret.png"
+
+echo "== Shift+Home selects the whole line, shown inverted"
+xdotool key shift+Home
+await 'Field: "Hello world 42x" 15-0'
+sleep 0.2
+shot selection-all
+n="$(inverted_pixels selection-all)"
+((n > 500)) || fail "only $n inverted pixels for a selection of the whole text"
+
+echo "== a double click selects the word under it"
+# "Hello " is 74 pixels wide in the game font: scene x 240 lies in "world".
+xdotool mousemove --window "$window" 240 160 click --repeat 2 --delay 80 1
+await 'Field: "Hello world 42x" 6-11'
+sleep 0.2
+shot selection-word
+n_word="$(inverted_pixels selection-word)"
+((n_word > 100 && n_word < n)) || fail "$n_word inverted pixels for one word (the whole text had $n)"
+
+echo "== the clipboard takes the word and gives it back"
+xdotool key ctrl+c End ctrl+v
+await 'Field: "Hello world 42xworld" 20-20'
+
+echo "== Backspace deletes before the caret"
+xdotool key BackSpace BackSpace BackSpace BackSpace BackSpace
+await 'Field: "Hello world 42x" 15-15'
+
+echo "== the window closes on request"
+"$build/close_window" "$window"
+code=0
+timeout 20 tail --pid="$pid" -f /dev/null || fail "the program did not end"
+wait "$pid" || code=$?
+pid=""
+[[ "$code" == 0 ]] || fail "exit code $code"
+echo "PASS"

@@ -1,0 +1,149 @@
+// A small scene with one editable text field in the game font, for looking
+// at the field and for the end-to-end test: a label, the field (focused, on
+// a light box), and a centred text wrapped at a fixed width. Every change of
+// the field's text or selection is logged as
+//   Field: "<text>" <start>-<end>
+//
+//   build/text_field_demo            (a window titled "Stonewick 2 text field")
+#include <cstdio>
+#include <exception>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "orvane/BitmapFont.h"
+#include "orvane/BitmapFontEntity.h"
+#include "orvane/Color.h"
+#include "orvane/Image.h"
+#include "orvane/InputField.h"
+#include "orvane/Log.h"
+#include "orvane/Orvane.h"
+#include "orvane/Rectangle.h"
+#include "orvane/Scene.h"
+#include "orvane/Utf8.h"
+#include "orvane/platform/EmbeddedFiles.h"
+#include "orvane/platform/Png.h"
+#include "orvane/platform/SdlMessageBox.h"
+#include "orvane/platform/SdlRunner.h"
+#include "orvane/platform/WindowAttributes.h"
+
+using namespace orvane;
+
+namespace {
+
+constexpr int kWidth = 900;
+constexpr int kHeight = 360;
+const Rectangle kBox(140, 136, 620, 49);
+
+// The game font as the game cuts its sheet: 16 columns, 14 rows of
+// characters joined by line feeds, its own advances, and "j" reaching back
+// under the letter before it.
+std::shared_ptr<BitmapFont> gameFont() {
+  const platform::EmbeddedFile* file = platform::EmbeddedFiles::find("assets/images/font_jagged_dreams.png");
+  if (!file) throw std::runtime_error("The font sheet is not embedded");
+  auto sheet = std::make_shared<Image>();
+  sheet->fromData(platform::Png::decode(file->bytes()));
+  const std::vector<std::string> rows = {
+      "ABCDEFGHIJKLMNOP", "QRSTUVWXYZ ",      "abcdefghijklmnop", "qrstuvwxyz",         "0123456789",
+      "~!@#$%^&*()_-+=[", "]{}|\\;:'\",.<>?/`", "\u2122",           "",                   "ÄÁÀÃÂÅÆÇŒßËÉÈẼÊÏ",
+      "ÍÌĨÎÑÖÓÒÕÔØÜÚÙŨÛ", "Ÿ",                "äáàãâåæçëéèẽêïíì", "ĩîñöóòõôøœüúùũûÿ",
+  };
+  const std::vector<std::string> advances = {
+      "13 13 13 13 13 12 13 13 6 13 13 14 19 13 13 13",
+      "13 13 13 12 13 13 19 13 13 13 11",
+      "13 13 13 13 13 11 13 13 6 8 13 6 19 13 13 13",
+      "13 11 13 12 13 13 19 13 13 13",
+      "13 11 13 13 13 13 13 13 13 13",
+      "18 6 15 17 13 27 10 13 15 9 9 21 13 17 17 12",
+      "12 12 12 6 14 6 6 6 11 6 6 15 15 13 14 8",
+      "20",
+      "",
+      "13 13 13 14 13 13 19 13 19 13 13 13 13 14 13 11",
+      "8 8 11 10 14 13 13 13 14 13 13 13 13 13 13 13",
+      "13",
+      "13 13 13 14 13 13 19 13 13 13 13 13 13 11 8 8",
+      "9 10 14 13 13 13 14 13 13 19 13 13 13 13 13 13",
+  };
+  std::string characters;
+  for (std::size_t r = 0; r < rows.size(); ++r) characters += (r ? "\n" : "") + rows[r];
+  auto font = std::make_shared<BitmapFont>(sheet, std::nullopt, characters, 14, 16);
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    std::u32string row = Utf8::decode(rows[r]);
+    std::istringstream values(advances[r]);
+    for (char32_t c : row) values >> font->glyph(c)->backOffset;
+  }
+  font->glyph(U'j')->frontOffset = 7;
+  return font;
+}
+
+class Demo : public Orvane {
+ public:
+  void initialize() override {
+    scene->setup2D(kWidth, kHeight, Color(0xFF011F2Du));
+    viewportScale = 0;
+    font_ = gameFont();
+    label_ = std::make_shared<BitmapFontEntity>(font_, std::string_view("Name your world"), Color(0xFFF0E6C8u));
+    label_->transform.translate(kBox.x, 90, 0);
+    note_ = std::make_shared<BitmapFontEntity>(
+        font_, std::string_view("Letters, digits and spaces; at most 40 of them. Double-click selects a word."),
+        Color(0xFF9FB8C4u), TextAlignment::CENTER);
+    note_->maxLineWidth = 560;
+    note_->create();
+    note_->transform.translate(kWidth / 2.0, 220, 0);
+
+    auto text = std::make_shared<BitmapFontEntity>(font_, std::string_view(""), Color(0xFF1A2A33u));
+    text->layer = 1;
+    field_ = std::make_unique<InputField>(text, Point(kBox.get_width() - 16, font_->height));
+    field_->transform.translate(kBox.x + 8, kBox.y + 8, 0);
+    field_->set_allowedCharacters("A-Za-z0-9 ");
+    field_->set_maxLength(40);
+    field_->set_leftScrollPadding(2);
+    field_->set_focused(true);
+  }
+
+  void loop() override {
+    scene->fillRect(kBox, Color(0xFFE8E0C8u));
+    scene->draw(label_);
+    scene->draw(note_);
+    field_->update(scene.get());
+    report();
+  }
+
+ private:
+  void report() {
+    const TextCursor& c = field_->cursors.front();
+    std::string state = "\"" + field_->get_text() + "\" " + std::to_string(c.start) + "-" + std::to_string(c.end);
+    if (state == last_) return;
+    last_ = state;
+    ORVANE_LOG("Field: " + state);
+    std::fflush(stdout);
+  }
+
+  std::shared_ptr<BitmapFont> font_;
+  std::shared_ptr<BitmapFontEntity> label_;
+  std::shared_ptr<BitmapFontEntity> note_;
+  std::unique_ptr<InputField> field_;
+  std::string last_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    Demo app;
+    platform::WindowAttributes attributes;
+    attributes.title = "Stonewick 2 text field";
+    attributes.width = kWidth;
+    attributes.height = kHeight;
+    attributes.resizable = true;
+    attributes.frameRate = 60;
+    attributes.vsync = true;
+    attributes.applyCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    platform::SdlRunner runner(app, attributes);
+    return runner.run();
+  } catch (const std::exception& error) {
+    platform::SdlMessageBox::showError("Error", error.what());
+  }
+  return -1;
+}
