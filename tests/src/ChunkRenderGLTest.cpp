@@ -16,10 +16,10 @@
 #include <vector>
 
 #include "Lighting.h"
-#include "TextureSources.h"
 #include "Textures.h"
 #include "World.h"
 #include "WorldChunk.h"
+#include "orvane/AssetManager.h"
 #include "orvane/Image.h"
 #include "orvane/LocalStorage.h"
 #include "orvane/QuadPoolEntity.h"
@@ -63,7 +63,7 @@ void resetTextures() {
   Textures::texturesScene.reset();
   Textures::texturePackJson = nullptr;
   Textures::inputTextures.clear();
-  TextureSources::images.clear();
+  orvane::AssetManager::images.clear();
 }
 
 // The built-in atlas, built on the GPU from the sheets in the source tree.
