@@ -14,7 +14,6 @@
 #include "World.h"
 #include "WorldBlockReader.h"
 #include "WorldChunk.h"
-#include "orvane/Helpers.h"
 #include "orvane/QuadPoolEntity.h"
 
 namespace {
@@ -30,11 +29,12 @@ class AtlasTextures : public ChunkTextureSource {
 };
 
 // ---- STAND-INS until the settings, the wool palette and the game root's
-// frame clock exist: borders on, no wool colours, and the engine's clock. ----
+// frame clock exist: borders on, no wool colours, and the clock at 0 (the
+// first frame of water and lava). ----
 ChunkQuads::Options drawingOptions() {
   ChunkQuads::Options options;
   options.blockBorders = true;
-  options.timeMs = orvane::Helpers::getTimer();
+  options.timeMs = 0;
   return options;
 }
 // ---- end of stand-ins ----
