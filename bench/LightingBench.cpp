@@ -23,8 +23,8 @@
 #include "WorldBlockReader.h"
 #include "WorldChunk.h"
 #include "orvane/LocalStorage.h"
-#include "orvane/QuadPoolEntity.h"
 #include "orvane/Log.h"
+#include "orvane/QuadPoolEntity.h"
 #include "orvane/platform/Application.h"
 #include "orvane/platform/FileSystem.h"
 
@@ -122,7 +122,9 @@ class TableAtlas : public ChunkTextureSource {
     if (found == table_.end()) found = table_.find("missing");
     return found->second;
   }
-  void add(std::string id) { table_.emplace(std::move(id), orvane::Rectangle(16.0 * static_cast<double>(table_.size()), 0, 16, 16)); }
+  void add(std::string id) {
+    table_.emplace(std::move(id), orvane::Rectangle(16.0 * static_cast<double>(table_.size()), 0, 16, 16));
+  }
 
  private:
   std::map<std::string, orvane::Rectangle, std::less<>> table_;
@@ -131,8 +133,11 @@ class TableAtlas : public ChunkTextureSource {
 void BM_RebuildChunkQuads(benchmark::State& state) {
   World& world = *setting().world;
   TableAtlas atlas;
-  for (std::size_t i = 0; i < BlockId::count(); ++i) atlas.add(BlockId::fromHandle(static_cast<BlockId::Handle>(i)).name());
-  for (const char* id : {"missing", "dirt_grass21", "dirt_grass22", "water1", "water2", "water3", "water4", "torch1", "torch2"}) atlas.add(id);
+  for (std::size_t i = 0; i < BlockId::count(); ++i)
+    atlas.add(BlockId::fromHandle(static_cast<BlockId::Handle>(i)).name());
+  for (const char* id :
+       {"missing", "dirt_grass21", "dirt_grass22", "water1", "water2", "water3", "water4", "torch1", "torch2"})
+    atlas.add(id);
   for (int m = 0; m < 16; ++m) atlas.add("W" + std::to_string(m));
   ChunkQuads::Options options;
   std::vector<ChunkQuad> quads;

@@ -120,7 +120,8 @@ std::string_view BlockTextureRules::cactus(WorldBlockReader& blocks, std::int32_
   return "cactus";
 }
 
-std::string_view BlockTextureRules::leavesOverlay(WorldBlockReader& blocks, std::int32_t x, std::int32_t y, BlockId fg) {
+std::string_view BlockTextureRules::leavesOverlay(WorldBlockReader& blocks, std::int32_t x, std::int32_t y,
+                                                  BlockId fg) {
   const Ids& k = ids();
   if (!BlockInfo::inBlockGroup(k.wood, fg)) return {};
   const BlockId left = blocks.fg(x - 1, y);

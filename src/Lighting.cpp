@@ -178,7 +178,8 @@ std::uint32_t Lighting::getBlockLight(World& world, std::int32_t x, std::int32_t
   WorldChunk* chunk = world.findChunk(World::floorToInt(x * 0.125), World::floorToInt(y * 0.125));
   if (!chunk) return 0xFF000000u;
   std::uint32_t c = 0;
-  for (const Light& light : getNearbyLights(world, *chunk)) c = mixColorsAdditive(c, renderLightPoint(world, x, y, light));
+  for (const Light& light : getNearbyLights(world, *chunk))
+    c = mixColorsAdditive(c, renderLightPoint(world, x, y, light));
   lightingCache[key] = c;
   return c;
 }

@@ -218,7 +218,8 @@ void Lighting::skyPass(WorldBlockReader& blocks, const WorldChunk& chunk, const 
                       tinted(kAmbientColour, ambientAlpha(vertical), vertical.water, vertical.green));
     }
   }
-  for (std::size_t k = 0; k < map.size(); ++k) map[k] = mixColorsAdditive(mixColorsAdditive(map[k], sunLight[k]), ambient[k]);
+  for (std::size_t k = 0; k < map.size(); ++k)
+    map[k] = mixColorsAdditive(mixColorsAdditive(map[k], sunLight[k]), ambient[k]);
 }
 
 void Lighting::pointPass(WorldBlockReader& blocks, const WorldChunk& chunk, const Light& light, LightMapPixels& map) {
@@ -288,7 +289,8 @@ std::uint32_t Lighting::renderLightPoint(World& world, std::int32_t x, std::int3
     traceSky(blocks, sun, x, y, slanted, vertical, true);
     // A ray that runs out of distance before it is done adds nothing.
     std::uint32_t a = slanted.done ? tinted(colour, sunAlpha(slanted, sun), slanted.water, slanted.green) : colour;
-    std::uint32_t b = vertical.done ? tinted(kAmbientColour, ambientAlpha(vertical), vertical.water, 0) : kAmbientColour;
+    std::uint32_t b =
+        vertical.done ? tinted(kAmbientColour, ambientAlpha(vertical), vertical.water, 0) : kAmbientColour;
     return mixColorsAdditive(mixColorsAdditive(0, a), b);
   }
   // Any other type is a point light: one ray from the light to the block.

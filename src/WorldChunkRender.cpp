@@ -51,8 +51,7 @@ class QuadAttributes {
     orvane::QuadPoolEntity::AttribValues& values = color ? (mask ? both_ : colorOnly_) : maskOnly_;
     if (color) repeat(values["color"], *q.color);
     if (mask) {
-      repeat(values["maskClip"],
-             {q.maskClip.x, q.maskClip.y, q.maskClip.get_width(), q.maskClip.get_height()});
+      repeat(values["maskClip"], {q.maskClip.x, q.maskClip.y, q.maskClip.get_width(), q.maskClip.get_height()});
     }
     return &values;
   }

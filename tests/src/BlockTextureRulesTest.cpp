@@ -1,10 +1,9 @@
-#include "BlockTextureRules.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "BlockTextureRules.h"
 #include "WorldBlockReader.h"
 #include "WorldFixture.h"
 
@@ -48,6 +47,7 @@ class BlockTextureRulesTest : public WorldTestBase {
 TEST_F(BlockTextureRulesTest, ForegroundRules) {
   // x and y of the block asked about are (20, 100) unless a case says
   // otherwise; sand stands for any solid block.
+  // clang-format off
   const std::vector<Case> cases = {
       {"plain id", {{20, 100, "stone"}}, 20, 100, "stone"},
       {"lone cactus on sand", {{20, 99, "sand"}, {20, 100, "cactus"}}, 20, 100, "cactus_cap"},
@@ -114,6 +114,7 @@ TEST_F(BlockTextureRulesTest, ForegroundRules) {
       {"grass alone", {{20, 100, "dirt_grass"}}, 20, 100, "dirt_grass"},
       {"grass at a chunk border", {{24, 100, "dirt_grass"}, {25, 100, "stone"}}, 24, 100, "dirt_grass21"},
   };
+  // clang-format on
   for (const Case& c : cases) {
     for (const Put& p : c.blocks) put(p);
     WorldBlockReader blocks(*world);

@@ -1,5 +1,3 @@
-#include "ChunkQuads.h"
-
 #include <gtest/gtest.h>
 
 #include <map>
@@ -7,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "ChunkQuads.h"
 #include "WorldBlockReader.h"
 #include "WorldFixture.h"
 #include "orvane/Log.h"
@@ -73,8 +72,8 @@ class ChunkQuadsTest : public WorldTestBase {
     ChunkQuads::build(blocks, cx, cy, atlas, options, quads);
     std::vector<Seen> seen;
     for (const ChunkQuad& q : quads) {
-      seen.push_back(Seen{q.background, static_cast<int>(q.x), static_cast<int>(q.y), std::string(q.texture), q.color,
-                          q.mask});
+      seen.push_back(
+          Seen{q.background, static_cast<int>(q.x), static_cast<int>(q.y), std::string(q.texture), q.color, q.mask});
       EXPECT_EQ(box(q.clip), box(atlas.get(q.texture)));
       if (q.mask >= 0) {
         EXPECT_EQ(box(q.maskClip), box(orvane::Rectangle(16 * q.mask, 512, 16, 16)));
@@ -186,7 +185,8 @@ TEST_F(ChunkQuadsTest, WithoutBordersQuadsCarryOnlyTheirColour) {
   options.blockBorders = false;
   set(20, 100, "air", "stone");
   set(21, 100, "dirt");
-  ASSERT_EQ(build(), (std::vector<Seen>{{true, 64, 48, "stone", kShade, -1}, {false, 80, 48, "dirt", std::nullopt, -1}}));
+  ASSERT_EQ(build(),
+            (std::vector<Seen>{{true, 64, 48, "stone", kShade, -1}, {false, 80, 48, "dirt", std::nullopt, -1}}));
 }
 
 TEST_F(ChunkQuadsTest, WoolInItsColour) {

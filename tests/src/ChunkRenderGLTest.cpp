@@ -6,15 +6,16 @@
 // STONEWICK_UPDATE_GOLDEN=1 writes the golden image anew instead.
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include <array>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
+#include "LanguageFixture.h"
 #include "Lighting.h"
 #include "Textures.h"
 #include "World.h"
@@ -26,7 +27,6 @@
 #include "orvane/Scene.h"
 #include "orvane/platform/PixelBuffer.h"
 #include "orvane/platform/Png.h"
-#include "LanguageFixture.h"
 #include "support/GLTestContext.h"
 #include "support/StorageTestFolder.h"
 
@@ -51,8 +51,8 @@ std::vector<std::uint8_t> readFile(const std::string& path) {
 }
 
 void writeFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                              static_cast<std::streamsize>(bytes.size()));
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 void resetTextures() {
@@ -88,8 +88,8 @@ class ChunkRenderGLTest : public orvane::test::GLTest {
     resetTextures();
     buildAtlas();
     ASSERT_NE(Textures::textures, nullptr);
-    world = World::fromNew("picture", std::make_shared<orvane::LocalStorage>("/Stonewick2/saves/picture/data", "/"),
-                           1, "survival");
+    world = World::fromNew("picture", std::make_shared<orvane::LocalStorage>("/Stonewick2/saves/picture/data", "/"), 1,
+                           "survival");
     buildWorld();
     Lighting::init();
     Lighting::lightingCache.clear();

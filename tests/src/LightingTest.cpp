@@ -76,8 +76,10 @@ TEST(LightingColours, MixColorsAdditiveAndSetPixelOfChunk) {
 }
 
 TEST(LightingAtlas, GetUV) {
-  const std::pair<int, orvane::Point> cases[] = {
-      {0, orvane::Point(0, 0)}, {31, orvane::Point(12, 12)}, {899, orvane::Point(348, 348)}, {29, orvane::Point(348, 0)}};
+  const std::pair<int, orvane::Point> cases[] = {{0, orvane::Point(0, 0)},
+                                                 {31, orvane::Point(12, 12)},
+                                                 {899, orvane::Point(348, 348)},
+                                                 {29, orvane::Point(348, 0)}};
   for (const auto& [index, uv] : cases) EXPECT_EQ(Lighting::getUV(index), uv) << index;
   // One point, overwritten by every call.
   const orvane::Point& first = Lighting::getUV(0);
@@ -113,9 +115,9 @@ TEST_F(LightingTest, NoonSunUnderAnOverhang) {
 
   // An hour after sunrise the sun stands 45 degrees high: 223.125 * sin 45.
   setTime(12.5);
-  EXPECT_EQ(Lighting::renderLightPoint(*world, 0, 300, Lighting::sky) & 0xFFFFFFu,
-            Lighting::mixColorsAdditive(Lighting::mixColorsAdditive(0, argb(157, 0xFF, 0xEE, 0xEE)), 0x9F5097BB) &
-                0xFFFFFFu);
+  EXPECT_EQ(
+      Lighting::renderLightPoint(*world, 0, 300, Lighting::sky) & 0xFFFFFFu,
+      Lighting::mixColorsAdditive(Lighting::mixColorsAdditive(0, argb(157, 0xFF, 0xEE, 0xEE)), 0x9F5097BB) & 0xFFFFFFu);
 }
 
 TEST_F(LightingTest, DeepUndergroundAndBelowRowZeroIsDark) {
@@ -140,8 +142,8 @@ TEST_F(LightingTest, WaterTintsTheSkyBlue) {
   fill(20, 161, 20, 162, "water", "stone");
   WorldChunk* chunk = world->createChunk(2, 20);
   ASSERT_TRUE(Lighting::renderChunk(*chunk, *world));
-  EXPECT_EQ(blockPixel(*chunk, 20, 160),
-            Lighting::mixColorsAdditive(Lighting::mixColorsAdditive(0, 0x00FFEEEE), Lighting::tinted(0x5097BB, 159, 3, 0)));
+  EXPECT_EQ(blockPixel(*chunk, 20, 160), Lighting::mixColorsAdditive(Lighting::mixColorsAdditive(0, 0x00FFEEEE),
+                                                                     Lighting::tinted(0x5097BB, 159, 3, 0)));
   EXPECT_EQ(Lighting::renderLightPoint(*world, 20, 160, Lighting::sky),
             Lighting::mixColorsAdditive(0xFF000000u, Lighting::tinted(0x5097BB, 140, 3, 0)))
       << "the single-block ray counts each water block as a tenth of a hit";
@@ -356,7 +358,8 @@ TEST_F(LightingTest, AFrameThatRunsOutOfSlotsDefersTheRest) {
   for (int cx = 0; cx < 18; ++cx) {
     for (int cy = 0; cy < 51; ++cy) chunks.push_back(world->createChunk(cx, cy));
   }
-  for (int i = 0; i < Lighting::kSlotCount; ++i) ASSERT_TRUE(Lighting::renderChunk(*chunks[static_cast<std::size_t>(i)], *world));
+  for (int i = 0; i < Lighting::kSlotCount; ++i)
+    ASSERT_TRUE(Lighting::renderChunk(*chunks[static_cast<std::size_t>(i)], *world));
   WorldChunk* late = chunks[static_cast<std::size_t>(Lighting::kSlotCount)];
   EXPECT_FALSE(Lighting::renderChunk(*late, *world));
   EXPECT_EQ(late->lightingIndex, -1);

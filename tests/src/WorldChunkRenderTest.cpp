@@ -102,11 +102,13 @@ TEST_F(WorldChunkRenderTest, QuadsCarryTheirTextureShadeAndMask) {
 }
 
 TEST_F(WorldChunkRenderTest, TheBuiltInAtlasHasATextureForEveryPlacedKind) {
-  // Every kind that can be placed, in each of its variants, once in front
-  // and (where it may be) once behind.
+  // Plain kinds and those whose texture is a variant: each once in front
+  // and, where it may be, once behind.
+  // clang-format off
   const char* kinds[] = {"stone", "dirt", "dirt_grass", "sand", "gravel", "water", "lava", "cactus", "torch",
                          "mushrooms", "spikes", "roots_plant", "stone_basalt_column", "vines_orange", "wood_pine",
                          "leaves_pine", "leaves_orange_flower", "planks_birch", "wool", "coal_ore", "bedrock"};
+  // clang-format on
   int x = 16;
   for (const char* kind : kinds) {
     BlockData* cell = world->createChunk(x >> 3, 161 >> 3)->getBlock(x & 7, 161 & 7, true);
@@ -115,7 +117,8 @@ TEST_F(WorldChunkRenderTest, TheBuiltInAtlasHasATextureForEveryPlacedKind) {
     ++x;
   }
   orvane::LogCapture log;
-  for (int cx = 2; cx <= 2 + static_cast<int>(std::size(kinds)) / 8; ++cx) world->createChunk(cx, 20)->render(*world, false);
+  for (int cx = 2; cx <= 2 + static_cast<int>(std::size(kinds)) / 8; ++cx)
+    world->createChunk(cx, 20)->render(*world, false);
   EXPECT_FALSE(log.contains("Bad texture")) << log.text();
 }
 
