@@ -1,9 +1,31 @@
 #include "Language.h"
 
-#include "orvane/Log.h"
+#include <nlohmann/json.hpp>
+#include <stdexcept>
 
+#include "GlobalSave.h"
+#include "Main.h"
+#include "orvane/Helpers.h"
+#include "orvane/Log.h"
+#include "orvane/Value.h"
+#include "orvane/platform/EmbeddedFiles.h"
+
+const std::vector<Language::LanguageRecord> Language::languageList = {
+    {"English", "en-US", std::nullopt},
+    {"Español", "es-MX", "Stonewick team"},
+    {"Deutsch", "de", "Stonewick team"},
+    {"Português", "pt-BR", "Stonewick team"},
+};
+std::unordered_map<std::string, const Language::LanguageRecord*> Language::languageMap;
 Language::StringMap Language::strings;
+std::string Language::version;
 std::vector<std::function<void()>> Language::tableRebuilds;
+
+namespace {
+
+constexpr const char* kEnglishPath = "assets/languages/en-US.json";
+
+}  // namespace
 
 std::string Language::get(std::string_view key) {
   auto found = strings.find(key);
@@ -12,6 +34,47 @@ std::string Language::get(std::string_view key) {
     found = strings.emplace(std::string(key), std::string(key)).first;
   }
   return found->second;
+}
+
+void Language::initLanguage() {
+  for (const LanguageRecord& record : languageList) languageMap[record.file] = &record;
+  GlobalSave::selectedLanguage = "en-US";
+  loadLanguage(kEnglishPath);
+}
+
+void Language::loadByCode(const std::string& code) {
+  GlobalSave::selectedLanguage = code;
+  if (code != "en-US") loadLanguage(kEnglishPath);
+  loadLanguage("assets/languages/" + code + ".json");
+}
+
+void Language::loadEnglish() {
+  GlobalSave::selectedLanguage = "en-US";
+  loadLanguage(kEnglishPath);
+}
+
+void Language::loadLanguage(const std::string& path) {
+  try {
+    const orvane::platform::EmbeddedFile* file = orvane::platform::EmbeddedFiles::find(path);
+    if (!file) throw std::runtime_error("no such asset");
+    nlohmann::ordered_json json = nlohmann::ordered_json::parse(file->text());
+    if (!json.is_object()) throw std::runtime_error("not a JSON object");
+    auto stringsField = json.find("strings");
+    if (stringsField == json.end() || !stringsField->is_object()) throw std::runtime_error("no \"strings\" object");
+    orvane::Value sections = orvane::Helpers::mappifyObjectsInMap(*stringsField);
+    for (const auto& [sectionName, section] : sections.asMap()) {
+      if (!section.isMap()) throw std::runtime_error("section \"" + sectionName + "\" is not an object");
+      for (const auto& [key, text] : section.asMap()) {
+        if (!text.isString()) throw std::runtime_error("the text of " + key + " is not a string");
+        strings[key] = text.asString();
+      }
+    }
+    version = get("VERSION_ALPHA") + " " + Main::VERSION;
+    rebuildTables();
+  } catch (const std::exception& error) {
+    ORVANE_LOG("Error: Language file couldn't be loaded: " + path);
+    ORVANE_LOG(std::string("  ") + error.what());
+  }
 }
 
 void Language::addTableRebuild(std::function<void()> rebuild) { tableRebuilds.push_back(std::move(rebuild)); }

@@ -1,34 +1,84 @@
 #include "Main.h"
 
-#include <memory>
-
+#include "BlockInfo.h"
+#include "CraftingRecipes.h"
+#include "GlobalSave.h"
+#include "Language.h"
+#include "ObjectInfo.h"
+#include "TextCache.h"
+#include "Textures.h"
+#include "orvane/AssetManager.h"
 #include "orvane/Color.h"
+#include "orvane/Log.h"
+#include "orvane/Image.h"
 #include "orvane/Scene.h"
 #include "orvane/screens/SplashScreen.h"
+#include "scenes/Scene_Base.h"
+#include "scenes/Scene_Game.h"
+#include "scenes/Scene_Loading.h"
+#include "scenes/Scene_MainMenu.h"
 
 Main::Main() {
   Instance = this;
   splash = std::make_shared<orvane::screens::SplashScreen>();
 }
 
-void Main::onKeyDown(std::int32_t keyCode, std::int32_t modifier) {
-  // The engine's key state first, so the game's keys see this press held.
-  Orvane::onKeyDown(keyCode, modifier);
+Main::~Main() {
+  if (Instance == this) Instance = nullptr;
 }
 
-void Main::onMouseUp(double x, double y, std::int32_t button) {
-  // The game's own handling comes first; the engine has the last word.
-  Orvane::onMouseUp(x, y, button);
+void Main::loadAssets() {
+  orvane::AssetManager::loadImage("assets/images/font_jagged_dreams.png", "font_jagged_dreams")->smoothing = true;
+  orvane::AssetManager::loadImage("assets/images/header.png", "header");
+  orvane::AssetManager::loadImage("assets/images/loading_bg.png", "loading_bg");
+  orvane::AssetManager::loadImage("assets/images/stars.png", "stars");
+  orvane::AssetManager::loadSound("assets/sfx/btn_over.ogg", "btn_over");
+  orvane::AssetManager::loadSound("assets/sfx/btn_down.ogg", "btn_down");
+  Textures::texturePackInit();
 }
 
 void Main::initialize() {
   scene->setup2D(900, 360, orvane::Color(0xFF011F2Du));
   // Fitted to the window, with bars where the shapes differ.
   viewportScale = 0;
+  screenWidth = scene->get_width();
+  screenHeight = scene->get_height();
+  // The content tables take their names from the language: every loaded
+  // language rebuilds them, blocks before objects.
+  Language::addTableRebuild(BlockInfo::initBlockData);
+  Language::addTableRebuild(ObjectInfo::initObjectData);
+  // The atlas keeps a chosen texture pack through the settings.
+  Textures::saveTexturePack = [](const std::shared_ptr<orvane::Image>& pack) { GlobalSave::saveTexturePack(pack); };
+  Language::initLanguage();
+  GlobalSave::loadSettings();
+  BlockInfo::initBlockData();
+  ObjectInfo::initObjectData();
+  CraftingRecipes::initRecipes();
+  maximizeListener_ = true;
 }
 
 void Main::loop() {
-  // Nothing is drawn yet: the scene shows its backdrop.
+  if (Textures::state == TextureLoadingState::LOADING_IMAGES) {
+    if (!Textures::texturePackCheckImages()) return;
+    afterTexturePackLoads();
+  }
+  everyFrame();
 }
 
-void Main::loadAssets() {}
+void Main::everyFrame() {
+  calculateDeltaTime();
+  runOnMouseUpEvent = nullptr;
+  if (currentScene) {
+    // Held while it runs: its logic may make another scene current.
+    std::shared_ptr<scenes::Scene_Base> running = currentScene;
+    running->logic();
+    if (std::shared_ptr<scenes::Scene_Base> next = currentScene) next->render();
+  }
+  TextCache::updateExpiration();
+}
+
+void Main::afterTexturePackLoads() {
+  if (mainMenuScene) return;
+  mainMenuScene = scenes::Scene_Base::create<scenes::Scene_MainMenu>("mainMenu", scene);
+  currentScene = mainMenuScene;
+}

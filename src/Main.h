@@ -1,24 +1,88 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
+#include <functional>
+#include <memory>
+#include <string>
 
 #include "orvane/Orvane.h"
 
-// The game root: the program's one application object. The engine calls
-// `loadAssets` once, then `initialize` once, then `loop` every frame.
-//
-// For now it holds only what the engine needs of it: the start-up logo and
-// the engine scene at the game's size on its backdrop colour.
+namespace orvane {
+class Image;
+}
+namespace scenes {
+class Scene_Base;
+class Scene_Game;
+class Scene_Loading;
+class Scene_MainMenu;
+}  // namespace scenes
+
+// The game root: the one application object. The engine's frame state
+// machine calls `loadAssets` once, `initialize` once and then `loop` every
+// frame. It measures frame time and the fixed 1/120-second steps due, runs
+// the current scene, handles the global keys and the mouse-up hook, turns a
+// maximized window into fullscreen, and saves screenshots.
 class Main : public orvane::Orvane {
  public:
-  // The running instance; set by the constructor and never cleared.
-  static inline Main* Instance = nullptr;
-
   Main();
+  ~Main() override;
+
+  static inline Main* Instance = nullptr;
+  static inline const std::string VERSION = "0.8.1";
+  static inline std::int32_t screenWidth = 0;
+  static inline std::int32_t screenHeight = 0;
+  static constexpr double TS = 16.0;  // edge of a block tile in pixels
+  static constexpr double gravity = 0.07;
+  static constexpr double airResistance = 0.98;
+  // Dot-separated parts padded to four, weighted by powers of 1000
+  // ("0.8.1" gives 8001000). Computed in 64 bits: from "2.2" on the sum no
+  // longer fits 32, and the news answer's version text comes from outside.
+  static std::int64_t versionToNumber(const std::string& version);
+  static constexpr double logicFPS = 120.0;
+
+  // "Stonewick-2_" + yymmdd + "-" + hour (unpadded) + mmss + ".png".
+  static std::string screenshotName(const std::tm& localTime);
 
   void onKeyDown(std::int32_t keyCode, std::int32_t modifier) override;
   void onMouseUp(double x, double y, std::int32_t button) override;
   void initialize() override;
   void loop() override;
   void loadAssets() override;
+  // The window reports size changes; a maximize is one of them.
+  void onWindowResize(int width, int height) override;
+
+  void everyFrame();
+  void calculateDeltaTime();
+  double getNow() const;
+  void afterTexturePackLoads();
+  // Marks the current key-down event as handled, so the platform skips its
+  // own handling of it.
+  void keyPreventDefault();
+  void renderScreenshot();
+
+  std::shared_ptr<scenes::Scene_Base> currentScene;
+  std::shared_ptr<scenes::Scene_MainMenu> mainMenuScene;
+  std::shared_ptr<scenes::Scene_Game> gameScene;
+  std::shared_ptr<scenes::Scene_Loading> loadingScene;
+  bool waitingForMouseUp = false;
+  std::int32_t lastMouseDownDuration = 0;
+  bool fullscreenCache = false;
+  std::shared_ptr<orvane::Image> screenshot;
+  std::function<void()> runOnMouseUpEvent;
+  double fpsSW2 = 50;
+  double fpsSW2Smoothed = 50;
+  double timeDelta = 0;
+  double lastTime = 8.333333333333334;
+  double timeAccumulator = 0;
+  std::int32_t performCount = 0;
+
+  // Whether the key-down event being handled was marked by keyPreventDefault.
+  bool keyEventCancelled = false;
+
+ private:
+  void onWindowMaximized();
+  void handleGameKey(std::int32_t keyCode);
+
+  bool maximizeListener_ = false;
 };

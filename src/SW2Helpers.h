@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
 #include <memory>
+#include <string>
 
 namespace orvane {
 class Image;
@@ -16,6 +18,12 @@ class SW2Helpers {
   // A whole random number from a to b inclusive: floor((b - a + 1) * r + a)
   // with r from the unseeded source (orvane::Random), never the world seed.
   static std::int32_t randomNumber(double a, double b);
+
+  // "Jan. 5, 2024": the month's short name, the day without padding and the
+  // year, as the world list shows dates.
+  static std::string dateString(const std::tm& localTime);
+  // The same for a time in milliseconds since 1970, in local time.
+  static std::string dateString(double millisecondsSince1970);
 
   // A transparent quad pool on the texture, drawn with the game's per-vertex
   // colour program; with a mask, each quad also carries a border-mask

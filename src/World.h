@@ -195,8 +195,9 @@ class World {
   // destructor closes too.
   void close();
 
-  // A world name that may become a folder name: not empty, no separators,
-  // no "." or "..", no control characters.
+  // A world name that may become a folder name: a plain storage name of
+  // ASCII letters, digits and "_", not empty. The one rule for every name
+  // read from the settings, a world's files or the menus.
   static bool isSafeSaveName(std::string_view name);
 
   // floor(v) as a 32-bit integer, saturating (not-a-number gives 0).

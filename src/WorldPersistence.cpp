@@ -37,9 +37,12 @@ double readNumber(const Value& data, const char* key, double min, double max, do
 }  // namespace
 
 bool World::isSafeSaveName(std::string_view name) {
-  if (name.empty() || name == "." || name == "..") return false;
+  // The world menu makes every storage name from these characters alone; a
+  // name with anything else came from an edited file and is never a path.
+  if (name.empty()) return false;
   for (char c : name) {
-    if (c == '/' || c == '\\' || static_cast<unsigned char>(c) < 0x20) return false;
+    bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+    if (!plain) return false;
   }
   return true;
 }

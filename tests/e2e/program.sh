@@ -101,8 +101,12 @@ n="$(lit splash 560 144 $((X + 170)) $((Y + 120)))"
 n="$(lit splash 900 110 "$X" "$Y")"
 ((n == 0)) || fail "$n lit pixels above the logo"
 await "Frame state: run" 10
-sleep 0.3
-shot run
+# The first game frame builds the texture atlas before anything is shown.
+for _ in $(seq 1 50); do
+  sleep 0.2
+  shot run
+  [[ "$(colour run $((X + 450)) $((Y + 180)))" == "#011F2D" ]] && break
+done
 expect_colour run $((X + 450)) $((Y + 180)) "#011F2D" "the scene at the window's size"
 expect_colour run $((X + 1)) $((Y + 1)) "#011F2D" "the scene at the window's size"
 

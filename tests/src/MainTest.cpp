@@ -1,38 +1,73 @@
+#include "Main.h"
+
 #include <gtest/gtest.h>
 
-#include <memory>
+#include <cmath>
+#include <ctime>
 
-#include "Main.h"
+#include "BlockInfo.h"
+#include "GameState.h"
+#include "GlobalSave.h"
+#include "Language.h"
+#include "World.h"
 #include "orvane/AssetManager.h"
 #include "orvane/Scene.h"
 #include "orvane/screens/SplashScreen.h"
+#include "support/StorageTestFolder.h"
+#include "orvane/platform/Clock.h"
+#include "scenes/Scene_Game.h"
+#include "scenes/Scene_MainMenu.h"
 #include "support/FakeWindow.h"
 
 namespace {
 
-TEST(MainTest, TheRootIsTheRunningInstanceWithTheLogoAsItsStartUpScreen) {
+using orvane::Value;
+
+class PinnedClock {
+ public:
+  PinnedClock() {
+    previous_ = orvane::platform::Clock::setSource([this] { return now; });
+  }
+  ~PinnedClock() { orvane::platform::Clock::setSource(previous_); }
+  std::int32_t now = 0;
+
+ private:
+  orvane::platform::Clock::Source previous_;
+};
+
+TEST(MainRoot, TheRootIsTheRunningInstanceWithTheLogoAsItsStartUpScreen) {
   Main app;
   EXPECT_EQ(Main::Instance, &app);
   EXPECT_EQ(orvane::Orvane::instance(), &app);
   EXPECT_TRUE(std::dynamic_pointer_cast<orvane::screens::SplashScreen>(app.splash));
+  EXPECT_EQ(app.lastTime, 8.333333333333334);
+  EXPECT_EQ(app.fpsSW2Smoothed, 50);
+  EXPECT_FALSE(app.currentScene);
 }
 
-TEST(MainTest, ItsSetUpMakesTheSceneAndAsksForNoAssetsOfItsOwn) {
+TEST(MainRoot, InitializeSetsUpTheSceneThenLanguageSettingsAndTables) {
+  GameState state;
+  StorageTestFolder storage;
   orvane::test::FakeWindow window{1280, 720};
   Main app;
+  app.setMeta("company", "Quenbrook");
+  app.setMeta("file", "Stonewick 2");
   app.setWindow(&window);
-  orvane::AssetManager::numImages = 0;
-  app.loadAssets();
-  EXPECT_EQ(orvane::AssetManager::numImages, 0);
   app.initialize();
   EXPECT_EQ(app.scene->get_width(), 900);
   EXPECT_EQ(app.scene->get_height(), 360);
   EXPECT_EQ(app.scene->backgroundColor->get_hex(), 0xFF011F2Du);
+  EXPECT_EQ(Main::screenWidth, 900);
+  EXPECT_EQ(Main::screenHeight, 360);
   EXPECT_EQ(app.viewportScale, 0);
-  EXPECT_EQ(window.width(), 900) << "the window follows the scene";
+  EXPECT_EQ(Language::version, "Alpha 0.8.1");
+  EXPECT_TRUE(GlobalSave::localStorage);
+  EXPECT_EQ(window.frameRate(), 144) << "the settings' limit replaces the start's 30";
+  EXPECT_EQ(Language::tableRebuilds.size(), 2u) << "blocks, then objects";
+  app.setWindow(nullptr);
 }
 
-TEST(MainTest, KeysAndReleasesReachTheEnginesInputState) {
+TEST(MainRoot, KeysAndReleasesReachTheEnginesInputState) {
   orvane::test::FakeWindow window;
   Main app;
   app.setWindow(&window);
@@ -43,7 +78,245 @@ TEST(MainTest, KeysAndReleasesReachTheEnginesInputState) {
   app.onMouseUp(30, 40, 0);
   EXPECT_EQ(app.mouseDown(), 0);
   EXPECT_EQ(app.mouseUp(), 1);
-  EXPECT_EQ(window.mouseUpCancels, 1);
+  app.setWindow(nullptr);
+}
+
+TEST(MainTiming, FrameTimeAndFixedSteps) {
+  struct Case {
+    const char* what;
+    double lastTime, accumulator;
+    std::int32_t now;
+    double timeDelta;
+    std::int32_t steps;
+    double remainder;
+  } cases[] = {
+      {"first frame after start", 8.333333333333334, 0, 100, 0.09166666666666666, 11, 0},
+      {"30 ms, empty accumulator", 1000, 0, 1030, 0.03, 3, 0.005},
+      {"4 ms", 1000, 0, 1004, 0.004, 0, 0.004},
+      {"4 ms onto 5 ms", 1000, 0.005, 1004, 0.004, 1, 0.000666666666666667},
+      {"a 2-second stall is capped, the rest dropped", 1000, 0.008, 3000, 2.0, 100, std::fmod(2.008, 1.0 / 120)},
+      {"no time at all counts 1 ms", 1000, 0, 1000, 0.001, 0, 0.001},
+      {"a clock behind the last frame counts 1 ms", 1000, 0, 900, 0.001, 0, 0.001},
+  };
+  PinnedClock clock;
+  for (const Case& c : cases) {
+    Main main;
+    main.lastTime = c.lastTime;
+    main.timeAccumulator = c.accumulator;
+    clock.now = c.now;
+    main.calculateDeltaTime();
+    EXPECT_NEAR(main.timeDelta, c.timeDelta, 1e-12) << c.what;
+    EXPECT_EQ(main.performCount, c.steps) << c.what;
+    EXPECT_NEAR(main.timeAccumulator, c.remainder, 1e-9) << c.what;
+    EXPECT_GE(main.timeAccumulator, 0) << c.what;
+    EXPECT_LT(main.timeAccumulator, 1.0 / 120) << c.what;
+    EXPECT_EQ(main.lastTime, c.now) << c.what;
+    EXPECT_NEAR(main.fpsSW2, 1 / c.timeDelta, 1e-6) << c.what;
+    EXPECT_NEAR(main.fpsSW2Smoothed, 50 + (1 / c.timeDelta - 50) * 0.1, 1e-6) << c.what;
+  }
+}
+
+TEST(MainTiming, VersionNumbers) {
+  struct Case {
+    const char* version;
+    std::int64_t number;
+  } cases[] = {
+      {"0.8.1", 8001000},
+      {"1.0", 1000000000},
+      {"0.10.0", 10000000},
+      {"0.9.9", 9009000},
+      {"1.2.3.4", 1002003004},
+      {"no digits", 0},
+      {"", 0},
+      {"2.2", 2002000000},
+      {"2.148", 2148000000},
+      {"3.0", 3000000000},
+      {"10.0.0", 10000000000},
+      {"0x10.1", 16001000000},
+      {" 7.-1", 6999000000},
+      {"1.2.3.4.5", 1002003004005},
+      {"0.8.1beta", 8001000},
+      {"99999999999.0", 2147483647000000000},
+      {"1.1.1.1.1.1.1.1", std::numeric_limits<std::int64_t>::max()},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Main::versionToNumber(c.version), c.number) << c.version;
+  EXPECT_LT(Main::versionToNumber("-1.1.1.1.1.1.1.1"), 0) << "saturates instead of overflowing";
+  EXPECT_GT(Main::versionToNumber("0.10.0"), Main::versionToNumber("0.9.9"));
+  EXPECT_GT(Main::versionToNumber("2.2"), Main::versionToNumber(Main::VERSION));
+  EXPECT_GT(Main::versionToNumber("3.0.0"), Main::versionToNumber("2.9.9"));
+}
+
+TEST(MainScreenshot, NameHoldsDateAndTime) {
+  std::tm a{};
+  a.tm_year = 2024 - 1900;
+  a.tm_mon = 1;
+  a.tm_mday = 3;
+  a.tm_hour = 9;
+  a.tm_min = 5;
+  a.tm_sec = 7;
+  EXPECT_EQ(Main::screenshotName(a), "Stonewick-2_240203-90507.png");
+  std::tm b{};
+  b.tm_year = 2023 - 1900;
+  b.tm_mon = 11;
+  b.tm_mday = 25;
+  b.tm_hour = 14;
+  EXPECT_EQ(Main::screenshotName(b), "Stonewick-2_231225-140000.png");
+  b.tm_min = 30;
+  EXPECT_EQ(Main::screenshotName(b), "Stonewick-2_231225-143000.png");
+  std::tm c{};
+  c.tm_year = 2000 - 1900;
+  c.tm_mon = 0;
+  c.tm_mday = 1;
+  EXPECT_EQ(Main::screenshotName(c), "Stonewick-2_000101-00000.png");
+}
+
+// --- keys --------------------------------------------------------------------------
+
+constexpr std::int32_t kEscape = 27, kTab = 9, kE = 101, kW = 119, kLeftShift = 0x400000E1;
+constexpr std::int32_t kF1 = 0x4000003A, kF3 = 0x4000003C;
+
+class MainKeys : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    main.setWindow(&window);
+    main.calculatedFPS = 60;
+    world = std::make_shared<World>();
+    world->mobs.set("char", Value::map());
+    main.gameScene = scenes::Scene_Base::create<scenes::Scene_Game>("game", main.scene, world);
+    main.currentScene = main.gameScene;
+  }
+  void TearDown() override { main.setWindow(nullptr); }
+
+  void press(std::int32_t key, std::int32_t modifier = 0) { main.onKeyDown(key, modifier); }
+  void release(std::int32_t key) { main.onKeyUp(key, 0); }
+  void nextFrame() { ++main.tick; }
+  std::string collisionMode() const { return world->mobs.get("char").get("collisionMode").toString(); }
+  void doublePressW() {
+    press(kW);
+    nextFrame();
+    release(kW);
+    nextFrame();
+    press(kW);
+    nextFrame();
+    release(kW);
+    nextFrame();
+  }
+
+  Main main;
+  orvane::test::FakeWindow window;
+  std::shared_ptr<World> world;
+};
+
+TEST_F(MainKeys, NumberKeysPickTheHotbarSlot) {
+  for (std::int32_t key = 49; key <= 57; ++key) {
+    press(key);
+    EXPECT_EQ(world->selectedInventoryItem, key - 49);
+    EXPECT_FALSE(main.keyEventCancelled);
+    release(key);
+  }
+  press(48);
+  EXPECT_EQ(world->selectedInventoryItem, 9) << "0 is the tenth slot";
+}
+
+TEST_F(MainKeys, GameKeysDoNothingOutsideTheGameScene) {
+  main.currentScene = scenes::Scene_Base::create<scenes::Scene_MainMenu>("mainMenu", main.scene);
+  for (std::int32_t key : {49, 48, kE, kF1, kF3}) {
+    press(key);
+    release(key);
+  }
+  EXPECT_EQ(world->selectedInventoryItem, 0);
+  EXPECT_EQ(main.gameScene->inventoryType, 0);
+  EXPECT_FALSE(main.gameScene->cinematic);
+  EXPECT_FALSE(main.gameScene->debugMenu);
+}
+
+TEST_F(MainKeys, FunctionKeysToggleOncePerDeliveredEventAndAreCancelled) {
+  press(kF1);
+  EXPECT_TRUE(main.gameScene->cinematic);
+  EXPECT_TRUE(main.keyEventCancelled);
+  press(kF1);  // an auto-repeat
+  EXPECT_FALSE(main.gameScene->cinematic);
+  press(kF3);
+  EXPECT_TRUE(main.gameScene->debugMenu);
+  EXPECT_TRUE(main.keyEventCancelled);
+  press(kTab);
+  EXPECT_TRUE(main.keyEventCancelled);
+  press(kE);
+  EXPECT_FALSE(main.keyEventCancelled);
+  EXPECT_EQ(main.gameScene->inventoryType, 1);
+  EXPECT_EQ(main.gameScene->inventoryId, "main");
+}
+
+TEST_F(MainKeys, DoublePressingWSwitchesFlyingOnlyInCreative) {
+  doublePressW();
+  EXPECT_EQ(collisionMode(), "null") << "survival";
+  world->gameMode = "creative";
+  for (int i = 0; i < 100; ++i) nextFrame();
+  press(kW);
+  EXPECT_EQ(collisionMode(), "null") << "a single press";
+  nextFrame();
+  release(kW);
+  nextFrame();
+  press(kW);
+  EXPECT_EQ(collisionMode(), "walking") << "missing becomes walking";
+  release(kW);
+  for (int i = 0; i < 100; ++i) nextFrame();
+  doublePressW();
+  EXPECT_EQ(collisionMode(), "flying");
+  for (int i = 0; i < 100; ++i) nextFrame();
+  doublePressW();
+  EXPECT_EQ(collisionMode(), "walking");
+  press(kLeftShift);
+  for (int i = 0; i < 100; ++i) nextFrame();
+  doublePressW();
+  EXPECT_EQ(collisionMode(), "noclip");
+}
+
+TEST_F(MainKeys, EscapeLeavesTheFullscreenTheMaximizeButtonMade) {
+  // Maximized leads into fullscreen (once the game root listens).
+  main.onWindowResize(900, 360);
+  EXPECT_FALSE(window.fullscreen()) << "not listening before initialize";
+
+  struct Case {
+    const char* what;
+    bool gameCurrent, paused;
+    bool leaves;
+  } cases[] = {
+      {"in the menu", false, false, true},
+      {"in a paused game", true, true, true},
+      {"in a running game the scene handles it", true, false, false},
+  };
+  for (const Case& c : cases) {
+    window.setFullscreen(true);
+    main.fullscreenCache = true;
+    main.gameScene->paused = c.paused;
+    main.currentScene = c.gameCurrent ? std::static_pointer_cast<scenes::Scene_Base>(main.gameScene)
+                                      : scenes::Scene_Base::create<scenes::Scene_MainMenu>("m", main.scene);
+    nextFrame();
+    press(kEscape);
+    EXPECT_EQ(window.fullscreen(), !c.leaves) << c.what;
+    EXPECT_EQ(main.fullscreenCache, !c.leaves) << c.what;
+    EXPECT_EQ(main.keyDown(kEscape), c.leaves ? 0 : 1) << c.what << ": whether scenes see the press";
+    release(kEscape);
+  }
+}
+
+TEST_F(MainKeys, MouseUpRunsTheHookOnceAndRecordsTheHold) {
+  int runs = 0;
+  main.runOnMouseUpEvent = [&] { ++runs; };
+  main.waitingForMouseUp = true;
+  main.onMouseDown(10, 10, 0);
+  for (int i = 0; i < 4; ++i) nextFrame();
+  main.onMouseUp(10, 10, 0);
+  EXPECT_EQ(runs, 1);
+  EXPECT_FALSE(main.runOnMouseUpEvent);
+  EXPECT_EQ(main.lastMouseDownDuration, 4);
+  EXPECT_FALSE(main.waitingForMouseUp);
+  main.waitingForMouseUp = true;
+  main.runOnMouseUpEvent = [&] { ++runs; };
+  main.onMouseUp(10, 10, 2);
+  EXPECT_EQ(runs, 1) << "only the left button runs it";
+  EXPECT_FALSE(main.waitingForMouseUp) << "any button clears the wait";
 }
 
 }  // namespace

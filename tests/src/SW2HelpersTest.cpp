@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <ctime>
+
 #include "WorldFixture.h"
 
 TEST(SW2Helpers, RandomNumberIsFloorOfTheScaledDraw) {
@@ -29,4 +32,28 @@ TEST(SW2Helpers, RandomNumberCoversItsWholeRangeEvenly) {
     ++counts[n];
   }
   for (int n : counts) EXPECT_NEAR(n, 10000, 600);
+}
+
+TEST(SW2Helpers, DateStringNamesTheMonthAndLeavesTheDayUnpadded) {
+  struct Case {
+    int year, month, day;
+    const char* expected;
+  } cases[] = {
+      {2024, 1, 5, "Jan. 5, 2024"}, {1999, 12, 31, "Dec. 31, 1999"}, {2020, 5, 1, "May 1, 2020"},
+      {2021, 6, 30, "June 30, 2021"}, {2021, 7, 4, "July 4, 2021"}, {2022, 9, 9, "Sep. 9, 2022"},
+  };
+  for (const Case& c : cases) {
+    std::tm date{};
+    date.tm_year = c.year - 1900;
+    date.tm_mon = c.month - 1;
+    date.tm_mday = c.day;
+    EXPECT_EQ(SW2Helpers::dateString(date), c.expected);
+    // The same day as stored in the world list: local noon in milliseconds.
+    date.tm_hour = 12;
+    date.tm_isdst = -1;
+    double ms = static_cast<double>(std::mktime(&date)) * 1000.0;
+    EXPECT_EQ(SW2Helpers::dateString(ms), c.expected);
+  }
+  EXPECT_FALSE(SW2Helpers::dateString(std::nan("")).empty());
+  EXPECT_FALSE(SW2Helpers::dateString(1e300).empty());
 }

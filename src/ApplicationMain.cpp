@@ -1,0 +1,98 @@
+#include "ApplicationMain.h"
+
+#include <memory>
+
+#include "Main.h"
+#include "ManifestResources.h"
+#include "orvane/platform/SdlRunner.h"
+
+using orvane::Value;
+
+int ApplicationMain::main(const std::vector<std::string>& arguments) { return create(Value(), arguments); }
+
+Value ApplicationMain::windowAttributes() {
+  Value context = Value::map({
+      {"antialiasing", 0},
+      {"background", 0xFFFFFF},
+      {"colorDepth", 32},
+      {"depth", true},
+      {"hardware", true},
+      {"stencil", true},
+      {"type", Value()},
+      {"vsync", true},
+  });
+  return Value::map({
+      {"allowHighDPI", false},
+      {"alwaysOnTop", false},
+      {"borderless", false},
+      {"context", context},
+      {"element", Value()},
+      {"frameRate", 30},
+      {"fullscreen", false},
+      {"height", 360},
+      {"hidden", false},
+      {"maximized", false},
+      {"minimized", false},
+      {"parameters", Value::map()},
+      {"resizable", true},
+      {"title", "Stonewick 2"},
+      {"width", 900},
+      {"x", Value()},
+      {"y", Value()},
+  });
+}
+
+void ApplicationMain::applyConfig(Value& attributes, const Value& config) {
+  if (!config.isMap()) return;
+  Value context = attributes.get("context");
+  for (const auto& [key, value] : config.asMap()) {
+    if (attributes.has(key)) {
+      attributes.set(key, value);
+    } else if (context.has(key)) {
+      context.set(key, value);
+    }
+  }
+}
+
+orvane::platform::WindowAttributes ApplicationMain::toPlatform(const Value& attributes,
+                                                               const std::vector<std::string>& arguments) {
+  orvane::platform::WindowAttributes window;
+  Value context = attributes.get("context");
+  window.width = attributes.get("width").toInt(window.width);
+  window.height = attributes.get("height").toInt(window.height);
+  window.title = attributes.get("title").toString();
+  window.resizable = attributes.get("resizable").toBool(window.resizable);
+  window.borderless = attributes.get("borderless").toBool(window.borderless);
+  window.hidden = attributes.get("hidden").toBool(window.hidden);
+  window.alwaysOnTop = attributes.get("alwaysOnTop").toBool(window.alwaysOnTop);
+  window.allowHighDPI = attributes.get("allowHighDPI").toBool(window.allowHighDPI);
+  window.fullscreen = attributes.get("fullscreen").toBool(window.fullscreen);
+  window.maximized = attributes.get("maximized").toBool(window.maximized);
+  window.minimized = attributes.get("minimized").toBool(window.minimized);
+  window.frameRate = attributes.get("frameRate").toNumber(window.frameRate);
+  window.depth = context.get("depth").toBool(window.depth);
+  window.stencil = context.get("stencil").toBool(window.stencil);
+  window.vsync = context.get("vsync").toBool(window.vsync);
+  window.antialiasing = context.get("antialiasing").toInt(window.antialiasing);
+  window.colorDepth = context.get("colorDepth").toInt(window.colorDepth);
+  window.applyCommandLine(arguments);
+  return window;
+}
+
+int ApplicationMain::create(const Value& config, const std::vector<std::string>& arguments) {
+  ManifestResources::init(config);
+  auto app = std::make_unique<Main>();
+  app->setMeta("build", "200");
+  app->setMeta("company", "Quenbrook");
+  app->setMeta("file", "Stonewick 2");
+  app->setMeta("name", "Stonewick 2");
+  app->setMeta("packageName", "com.quenbrook.stonewick2");
+  app->setMeta("version", Main::VERSION);
+
+  Value attributes = windowAttributes();
+  applyConfig(attributes, config);
+  // The embedded library needs no preloading: the runner reports the
+  // preload complete before the first frame.
+  orvane::platform::SdlRunner runner(*app, toPlatform(attributes, arguments));
+  return runner.run();
+}

@@ -1,0 +1,276 @@
+#include "GlobalSave.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "Base64.h"
+#include "Language.h"
+#include "Textures.h"
+#include "World.h"
+#include "orvane/Image.h"
+#include "orvane/LocalStorage.h"
+#include "orvane/Log.h"
+#include "orvane/platform/Application.h"
+#include "orvane/platform/FileSystem.h"
+
+using orvane::LocalStorage;
+using orvane::Value;
+
+const Value GlobalSave::defaultSettings = Value::map({
+    {"pixelLightingFactor", 1},
+    {"blockBorders", true},
+    {"particleQuality", 10},
+    {"mouseBlockBehavior", 1},
+    {"selectedLanguage", "en-US"},
+    {"fpsLimit", 0},
+});
+
+namespace {
+
+// A setting read from the store, kept only when the game offers it: these
+// numbers size the light maps and the particle counts, so a value out of
+// range in an edited file is not let through.
+std::int32_t checkedSetting(const Value& settings, const char* key, std::int32_t fallback,
+                            std::initializer_list<std::int32_t> allowed, std::int32_t low = 0, std::int32_t high = -1) {
+  std::int32_t value = settings.get(key).toInt(0);
+  bool ok = high >= low ? value >= low && value <= high
+                        : std::find(allowed.begin(), allowed.end(), value) != allowed.end();
+  if (ok) return value;
+  ORVANE_LOG("Setting " + std::string(key) + " has the unusable value " + settings.get(key).toString() +
+             "; using " + std::to_string(fallback));
+  return fallback;
+}
+
+// Keeps an unreadable settings file for the player to look at; the store
+// writes a fresh one later.
+void moveAside(LocalStorage& store) {
+  try {
+    if (orvane::platform::FileSystem::exists(store.fullPath)) {
+      ORVANE_LOG("Settings file moved to " + orvane::platform::FileSystem::moveAside(store.fullPath));
+    }
+  } catch (const std::exception& error) {
+    ORVANE_LOG(std::string("Cannot move the settings file aside: ") + error.what());
+  }
+}
+
+// The store's value under key as a map: a value of another kind is logged,
+// the file is moved aside, and an empty map takes its place.
+void ensureMap(LocalStorage& store, const char* key, bool& movedAside) {
+  Value value = store.data.get(key);
+  if (value.isMap()) return;
+  if (!value.isNull()) {
+    ORVANE_LOG("The settings file holds a \"" + std::string(key) + "\" that is not a map; using defaults");
+    if (!movedAside) moveAside(store);
+    movedAside = true;
+  }
+  store.data.set(key, Value::map());
+}
+
+std::shared_ptr<LocalStorage> openStore() {
+  try {
+    return std::make_shared<LocalStorage>("Settings", "Stonewick2");
+  } catch (const std::exception& error) {
+    ORVANE_LOG(std::string("Cannot read the settings: ") + error.what());
+  }
+  // Whatever sits at the path could not even be read: move it out of the way
+  // once and start from an empty store.
+  try {
+    std::string path = LocalStorage::validatePath("Stonewick2/Settings");
+    if (orvane::platform::FileSystem::exists(path)) {
+      ORVANE_LOG("Settings file moved to " + orvane::platform::FileSystem::moveAside(path));
+    }
+    return std::make_shared<LocalStorage>("Settings", "Stonewick2");
+  } catch (const std::exception& error) {
+    ORVANE_LOG(std::string("Settings cannot be kept this time: ") + error.what());
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+// --- SaveList ---------------------------------------------------------------
+
+std::shared_ptr<SaveFileMeta> GlobalSave::SaveList::find(std::string_view name) const {
+  for (const Entry& entry : entries_) {
+    if (entry.first == name) return entry.second;
+  }
+  return nullptr;
+}
+
+void GlobalSave::SaveList::set(const std::string& name, std::shared_ptr<SaveFileMeta> meta) {
+  for (Entry& entry : entries_) {
+    if (entry.first == name) {
+      entry.second = std::move(meta);
+      return;
+    }
+  }
+  entries_.emplace_back(name, std::move(meta));
+}
+
+bool GlobalSave::SaveList::remove(std::string_view name) {
+  auto it = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.first == name; });
+  if (it == entries_.end()) return false;
+  entries_.erase(it);
+  return true;
+}
+
+// --- settings ---------------------------------------------------------------
+
+void GlobalSave::loadSettings() {
+  localStorage = openStore();
+  if (!localStorage) {
+    // No store at all: defaults, English, and nothing is written.
+    applyFrameRate();
+    Language::loadEnglish();
+    return;
+  }
+  restore(*localStorage);
+}
+
+void GlobalSave::restore(LocalStorage& store) {
+  bool movedAside = false;
+  ensureMap(store, "saveList", movedAside);
+  ensureMap(store, "settings", movedAside);
+  restoreSaveList(store);
+
+  Value settings = getSettings();
+  pixelLightingFactor = checkedSetting(settings, "pixelLightingFactor", 1, {1, 4, 8, 16});
+  particleQuality = checkedSetting(settings, "particleQuality", 10, {}, 1, 10);
+  mouseBlockBehavior = checkedSetting(settings, "mouseBlockBehavior", 1, {1, 2, 3});
+  Value borders = settings.get("blockBorders");
+  blockBorders = !borders.isNull() && !(borders.isBool() && !borders.toBool()) &&
+                 !(borders.isNumber() && borders.toNumber() == 0);
+  fpsLimit = checkedSetting(settings, "fpsLimit", 0, {}, 0, 1000);
+  applyFrameRate();
+
+  std::string language = settings.get("selectedLanguage").toString();
+  if (Language::languageMap.count(language) != 0) {
+    Language::loadByCode(language);
+  } else {
+    ORVANE_LOG("Language " + language + " is not found");
+    Language::loadEnglish();
+  }
+
+  if (!settings.get("texturePack").isNull()) restoreTexturePack(settings);
+}
+
+void GlobalSave::restoreSaveList(LocalStorage& store) {
+  saveList.clear();
+  for (const auto& [name, record] : store.data.get("saveList").asMap()) {
+    // The name becomes a folder name when the world is opened or deleted.
+    if (!World::isSafeSaveName(name)) {
+      ORVANE_LOG("World list entry refused, not a storage name: \"" + name + "\"");
+      continue;
+    }
+    if (!record.isMap()) {
+      ORVANE_LOG("World list entry refused, not a record: " + name);
+      continue;
+    }
+    saveList.set(name, std::make_shared<SaveFileMeta>(record));
+  }
+  updateSaveList();
+}
+
+void GlobalSave::restoreTexturePack(const Value& settings) {
+  try {
+    Value stored = settings.get("texturePack");
+    if (!stored.isString()) throw std::runtime_error("the stored pack is not text");
+    const std::string& text = stored.asString();
+    // Size first: the text decides how many bytes it would write.
+    if (text.size() % 4 != 0 || Base64::decodedLength(text) != kTexturePackBytes) {
+      throw std::runtime_error("the stored pack is not " + std::to_string(kTexturePackWidth) + " by " +
+                               std::to_string(kTexturePackHeight) + " pixels");
+    }
+    std::optional<std::vector<std::uint8_t>> pixels = Base64::decode(text);
+    if (!pixels || pixels->size() != kTexturePackBytes) throw std::runtime_error("the stored pack is not Base64");
+    auto image = std::make_shared<orvane::Image>(kTexturePackWidth, kTexturePackHeight, 0);
+    image->setPixels(*pixels);
+    Textures::inputTextures["textures.png"] = image;
+  } catch (const std::exception& error) {
+    ORVANE_LOG(std::string("Failed to load texture pack from settings.") + "," + error.what());
+    settings.set("texturePack", Value());
+  }
+}
+
+Value GlobalSave::getSettings() {
+  Value settings;
+  if (localStorage) {
+    settings = localStorage->data.get("settings");
+    if (!settings.isMap()) {
+      settings = Value::map();
+      localStorage->data.set("settings", settings);
+    }
+  } else {
+    settings = Value::map();
+  }
+  for (const auto& [key, value] : defaultSettings.asMap()) {
+    if (settings.get(key).isNull()) settings.set(key, value);
+  }
+  return settings;
+}
+
+void GlobalSave::saveSettings() {
+  Value settings = getSettings();
+  settings.set("pixelLightingFactor", pixelLightingFactor);
+  settings.set("blockBorders", blockBorders);
+  settings.set("particleQuality", particleQuality);
+  settings.set("mouseBlockBehavior", mouseBlockBehavior);
+  settings.set("selectedLanguage", selectedLanguage);
+  settings.set("fpsLimit", fpsLimit);
+  if (localStorage) localStorage->save();
+}
+
+void GlobalSave::saveTexturePack(const std::shared_ptr<orvane::Image>& image) {
+  Value settings = getSettings();
+  if (image) {
+    std::vector<std::uint8_t> pixels = image->getPixels();
+    settings.set("texturePack", Base64::encode(pixels));
+  } else {
+    settings.set("texturePack", Value());
+  }
+  if (localStorage) localStorage->save();
+}
+
+void GlobalSave::setFpsLimit(std::int32_t limit) {
+  fpsLimit = limit;
+  applyFrameRate();
+}
+
+void GlobalSave::applyFrameRate() {
+  orvane::platform::Application* app = orvane::platform::Application::current();
+  if (app && app->window()) app->window()->setFrameRate(fpsLimit == 0 ? 144 : fpsLimit);
+}
+
+// --- world list ---------------------------------------------------------------
+
+void GlobalSave::saveSaveList() {
+  Value list = Value::map();
+  for (const auto& [name, meta] : saveList) list.set(name, meta->serialize());
+  if (!localStorage) return;
+  localStorage->data.set("saveList", list);
+  localStorage->save();
+}
+
+void GlobalSave::updateSaveList() {
+  organizedSaveList.clear();
+  for (const auto& entry : saveList) organizedSaveList.push_back(entry.first);
+  std::stable_sort(organizedSaveList.begin(), organizedSaveList.end(), [](const std::string& a, const std::string& b) {
+    auto metaA = saveList.find(a);
+    auto metaB = saveList.find(b);
+    if (!metaA) return false;
+    if (!metaB) return true;
+    return metaA->date > metaB->date;
+  });
+}
+
+void GlobalSave::reset() {
+  localStorage.reset();
+  pixelLightingFactor = 1;
+  blockBorders = true;
+  particleQuality = 10;
+  mouseBlockBehavior = 1;
+  selectedLanguage = "en-US";
+  fpsLimit = 0;
+  saveList.clear();
+  organizedSaveList.clear();
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace orvane {
+class LocalStorage;
+}
+
+// Renames and deletes saved worlds. A world lives in the folder
+// "/Stonewick2/saves/<name>/" of the storage folder: its data store "data"
+// and one store per saved region, named by the region's x.
+class SaveManager {
+ public:
+  SaveManager() = delete;
+
+  using Callback = std::function<void()>;
+  struct Counter {
+    int value = 0;
+  };
+
+  // Sets the shown name and saves the world list; the storage name, folder
+  // and files stay. An unknown name changes nothing.
+  static void editWorld(const std::string& name, const std::string& visibleName);
+  // Deletes the world's region stores, its data store and then its whole
+  // folder (leftover files included), takes every store of it off the exit
+  // save, removes its list entry and saves the list; the callback runs then.
+  // Returns whether the world is gone; on failure (a name that is not a
+  // storage name, a folder that cannot be removed) the failure is logged,
+  // the list entry stays and the callback does not run.
+  static bool deleteWorld(const std::string& name, Callback callback);
+  // Deletes one region store named in the world's "savedRegions"; the last
+  // one finishes the deletion.
+  static bool deleteSaveRegion(const std::shared_ptr<orvane::LocalStorage>& dataStore, const std::string& name,
+                               const std::string& regionPath, Counter& counter, const Callback& callback);
+  static bool finishDeleteWorld(const std::shared_ptr<orvane::LocalStorage>& dataStore, const std::string& name,
+                                const Callback& callback);
+
+  // Whether a region value read from a world's data file is a region x (a
+  // whole number, as region files are named).
+  static bool isRegionName(const std::string& text);
+};

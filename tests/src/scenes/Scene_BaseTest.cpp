@@ -1,0 +1,110 @@
+#include "scenes/Scene_Base.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "Fonts.h"
+#include "TextCache.h"
+#include "orvane/AssetManager.h"
+#include "orvane/BitmapFontEntity.h"
+#include "orvane/Image.h"
+#include "orvane/Scene.h"
+
+namespace {
+
+// A scene that writes each phase into a shared journal.
+class Journaled : public scenes::Scene_Base {
+ public:
+  Journaled(std::string name, std::string* journal) : Scene_Base(std::move(name), nullptr), journal_(journal) {}
+  void init() override {
+    Scene_Base::init();
+    *journal_ += "init:" + sceneName + " ";
+  }
+  void logic() override {
+    Scene_Base::logic();
+    *journal_ += "logic:" + sceneName + " ";
+  }
+  void render() override {
+    Scene_Base::render();
+    *journal_ += "render:" + sceneName + " ";
+  }
+
+ private:
+  std::string* journal_;
+};
+
+TEST(Scene_Base, CreatingRunsTheSubclassInitAndPhasesReachTheChildrenFirst) {
+  std::string journal;
+  auto parent = scenes::Scene_Base::create<Journaled>("menu", &journal);
+  EXPECT_EQ(journal, "init:menu ");
+  parent->addChildScene(scenes::Scene_Base::create<Journaled>("sky", &journal));
+  journal.clear();
+  parent->logic();
+  parent->render();
+  EXPECT_EQ(journal, "logic:sky logic:menu render:sky render:menu ");
+}
+
+TEST(Scene_Base, AChildWithTheSameNameReplacesTheEarlierOne) {
+  std::string journal;
+  auto parent = scenes::Scene_Base::create<Journaled>("menu", &journal);
+  auto first = scenes::Scene_Base::create<Journaled>("sky", &journal);
+  auto second = scenes::Scene_Base::create<Journaled>("sky", &journal);
+  parent->addChildScene(first);
+  parent->addChildScene(second);
+  ASSERT_EQ(parent->childScenes.size(), 1u);
+  ASSERT_EQ(parent->activeChildScenes.size(), 1u);
+  EXPECT_EQ(parent->childScenes[0].second, second);
+  EXPECT_EQ(parent->activeChildScenes[0].second, second);
+}
+
+}  // namespace
+
+// --- text ------------------------------------------------------------------------
+
+class DrawStringTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    saved_ = orvane::AssetManager::images;
+    orvane::AssetManager::images["font_jagged_dreams"] = std::make_shared<orvane::Image>(512, 462, 0xFFFFFFFFu);
+    Fonts::jaggedDreams.reset();
+    TextCache::entityCache.clear();
+  }
+  void TearDown() override {
+    TextCache::entityCache.clear();
+    Fonts::jaggedDreams.reset();
+    orvane::AssetManager::images = saved_;
+  }
+  orvane::Scene scene{900, 360};
+
+ private:
+  std::map<std::string, std::shared_ptr<orvane::Image>> saved_;
+};
+
+TEST_F(DrawStringTest, DefaultsGiveBlackLeftAlignedTextWithoutShadowOnLayer37) {
+  auto entity = scenes::Scene_Base::drawString_static("Hello", 100, 50, 10, scene);
+  ASSERT_EQ(scene.renderQueue.size(), 1u);
+  EXPECT_EQ(scene.renderQueue[0], entity);
+  EXPECT_EQ(entity->layer, 37);
+  EXPECT_EQ(entity->utf8Text(), "Hello");
+  EXPECT_TRUE(TextCache::entityCache.at("t_Hello").color.equals(orvane::Color(0xFF000000u)));
+  EXPECT_NEAR(entity->transform.getX(), 100 + 40.0 / 33, 1e-9);
+  EXPECT_NEAR(entity->transform.getY(), 50 - 10.0 / 33, 1e-9);
+  EXPECT_NEAR(entity->transform.values[0], 10.0 / 33, 1e-12);
+}
+
+TEST_F(DrawStringTest, AShadowGoesFirstThreeScaledPixelsLowerAndAlignmentMovesTheAnchor) {
+  auto entity = scenes::Scene_Base::drawString_static("Hi", 0, 100, 33, scene, 1, 0x112233, 0, 0x445566, 1, 600,
+                                                      true, "_row");
+  ASSERT_EQ(scene.renderQueue.size(), 2u);
+  auto shadow = TextCache::entityCache.at("ts_Hi_row").entity;
+  EXPECT_EQ(scene.renderQueue[1], entity);
+  EXPECT_NEAR(shadow->transform.getY() - entity->transform.getY(), 3, 1e-9);
+  EXPECT_TRUE(TextCache::entityCache.at("ts_Hi_row").color.equals(orvane::Color(0xFF445566u)));
+  EXPECT_TRUE(TextCache::entityCache.at("t_Hi_row").color.equals(orvane::Color(0xFF112233u)));
+  EXPECT_EQ(entity->textAlignment, orvane::TextAlignment::CENTER);
+  EXPECT_NEAR(entity->transform.getX(), 300, 1e-9) << "centred in the 600-pixel box";
+  auto right = scenes::Scene_Base::drawString_static("R", 10, 0, 33, scene, 1, 0, 0, std::nullopt, 2);
+  EXPECT_EQ(right->textAlignment, orvane::TextAlignment::RIGHT);
+  EXPECT_NEAR(right->transform.getX(), 610 - right->calculatedWidth, 1e-9) << "ends at the box's right edge";
+}
