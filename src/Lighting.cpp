@@ -7,6 +7,7 @@
 #include <cmath>
 #include <string>
 
+#include "GlobalSave.h"
 #include "World.h"
 #include "WorldChunk.h"
 #include "orvane/Image.h"
@@ -62,8 +63,7 @@ void Lighting::init() {
 void Lighting::updateBlockiness() {
   if (!entity) return;
   // Factors 1, 4, 8 and 16 give 16, 4, 2 and 1 samples per light-map texel.
-  // STAND-IN until the settings exist: the default factor.
-  double factor = 1;
+  double factor = GlobalSave::pixelLightingFactor;
   entity->setUniform("blockiness", orvane::Mathz::clamp(1, 16, 16.0 / factor));
 }
 

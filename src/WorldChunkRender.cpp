@@ -8,7 +8,10 @@
 #include <vector>
 
 #include "ChunkQuads.h"
+#include "GlobalSave.h"
 #include "Lighting.h"
+#include "Main.h"
+#include "Palette.h"
 #include "SW2Helpers.h"
 #include "Textures.h"
 #include "World.h"
@@ -28,16 +31,20 @@ class AtlasTextures : public ChunkTextureSource {
   }
 };
 
-// ---- STAND-INS until the settings, the wool palette and the game root's
-// frame clock exist: borders on, no wool colours, and the clock at 0 (the
-// first frame of water and lava). ----
+// What the chunk's picture depends on beyond its blocks: the border setting,
+// the wool palette, and the frame's clock (0 without a running game root,
+// the first frame of water and lava).
 ChunkQuads::Options drawingOptions() {
   ChunkQuads::Options options;
-  options.blockBorders = true;
-  options.timeMs = 0;
+  options.blockBorders = GlobalSave::blockBorders;
+  options.timeMs = Main::Instance ? Main::Instance->lastTime : 0;
+  options.woolColour = [](const std::string& name) -> std::optional<std::array<double, 3>> {
+    const Palette::WoolColor* colour = Palette::getWoolColor(name);
+    if (!colour) return std::nullopt;
+    return colour->array;
+  };
   return options;
 }
-// ---- end of stand-ins ----
 
 // The per-vertex values of a quad: an attribute's four numbers for each of
 // the six vertices. Kept between quads so that filling a pool allocates

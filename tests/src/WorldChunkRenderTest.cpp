@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "BlockInfo.h"
+#include "GlobalSave.h"
 #include "LightingFixture.h"
 #include "Textures.h"
 #include "orvane/Log.h"
@@ -133,4 +134,34 @@ TEST_F(WorldChunkRenderTest, ARedrawPicksUpANewAtlas) {
   EXPECT_EQ(chunk->imageDataBG->get_texture(), Textures::textures);
   EXPECT_EQ(chunk->imageDataFG->get_texture(), Textures::textures);
   Textures::textures.reset();
+}
+
+TEST_F(WorldChunkRenderTest, TheSettingsAndThePaletteShapeThePicture) {
+  fill(16, 160, 16, 160, "air", "wool");
+  fill(17, 160, 17, 160, "wool", "air");
+  WorldChunk* chunk = world->createChunk(2, 20);
+  chunk->getBlock(0, 0)->dataBG = orvane::Value::map({{"type", "red"}});
+  chunk->getBlock(1, 0)->dataFG = orvane::Value::map({{"type", "light green"}});
+  chunk->render(*world, false);
+  EXPECT_EQ(attribute(*chunk->imageDataBG, "color", 0), (std::vector<double>{0.5, 0, 0, 1}));
+  EXPECT_EQ(attribute(*chunk->imageDataFG, "color", 0), (std::vector<double>{0.5, 1, 0.5, 1}));
+  EXPECT_EQ(attribute(*chunk->imageDataFG, "maskClip", 0), box("W0"));
+
+  // Without borders no quad carries a mask.
+  GlobalSave::blockBorders = false;
+  world->resetChunks();
+  chunk->render(*world, false);
+  GlobalSave::blockBorders = true;
+  EXPECT_EQ(attribute(*chunk->imageDataBG, "maskClip", 0), (std::vector<double>{0, 0, 0, 0}));
+  EXPECT_EQ(attribute(*chunk->imageDataFG, "maskClip", 0), (std::vector<double>{0, 0, 0, 0}));
+}
+
+TEST_F(WorldChunkRenderTest, TheLightingSettingSetsTheLightMapsPixelSize) {
+  const std::pair<std::int32_t, double> cases[] = {{1, 16}, {4, 4}, {8, 2}, {16, 1}, {0, 16}, {64, 1}};
+  for (auto [factor, blockiness] : cases) {
+    GlobalSave::pixelLightingFactor = factor;
+    world->resetLighting();
+    EXPECT_EQ(*Lighting::entity->uniforms.find("blockiness"), std::vector<double>{blockiness}) << factor;
+  }
+  GlobalSave::pixelLightingFactor = 1;
 }
