@@ -7,8 +7,9 @@
 #include <stdlib.h>
 
 #include <filesystem>
-#include <map>
+#include <fstream>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "Lighting.h"
 #include "ObjectInfo.h"
 #include "Region.h"
+#include "Textures.h"
 #include "World.h"
 #include "WorldBlockReader.h"
 #include "WorldChunk.h"
@@ -51,6 +53,10 @@ class Setting {
                            "survival");
     build(*world);
     Lighting::init();
+    // The atlas's entries laid out; nothing needs drawing into it here.
+    std::ifstream in(std::string(STONEWICK_SOURCE_DIR) + "/assets/images/textures.json");
+    Textures::texturePackJson = nlohmann::ordered_json::parse(in);
+    Textures::placeTextures();
   }
   ~Setting() {
     world->close();
@@ -113,32 +119,19 @@ BENCHMARK(BM_BakeSurfaceChunk)->Unit(benchmark::kMicrosecond);
 void BM_BakeCaveChunk(benchmark::State& state) { bake(state, 6, 22, 40); }
 BENCHMARK(BM_BakeCaveChunk)->Unit(benchmark::kMicrosecond);
 
-// An atlas answering from a table, as the real one does.
-class TableAtlas : public ChunkTextureSource {
+// The block atlas's lookups, as chunk drawing makes them.
+class AtlasTextures : public ChunkTextureSource {
  public:
-  bool hasTexture(std::string_view id) override { return table_.find(id) != table_.end(); }
+  bool hasTexture(std::string_view id) override { return Textures::hasTexture(id); }
   orvane::Rectangle get(std::string_view id) override {
-    auto found = table_.find(id);
-    if (found == table_.end()) found = table_.find("missing");
-    return found->second;
+    const std::shared_ptr<orvane::Rectangle>& entry = Textures::get(id);
+    return entry ? *entry : orvane::Rectangle();
   }
-  void add(std::string id) {
-    table_.emplace(std::move(id), orvane::Rectangle(16.0 * static_cast<double>(table_.size()), 0, 16, 16));
-  }
-
- private:
-  std::map<std::string, orvane::Rectangle, std::less<>> table_;
 };
 
 void BM_RebuildChunkQuads(benchmark::State& state) {
   World& world = *setting().world;
-  TableAtlas atlas;
-  for (std::size_t i = 0; i < BlockId::count(); ++i)
-    atlas.add(BlockId::fromHandle(static_cast<BlockId::Handle>(i)).name());
-  for (const char* id :
-       {"missing", "dirt_grass21", "dirt_grass22", "water1", "water2", "water3", "water4", "torch1", "torch2"})
-    atlas.add(id);
-  for (int m = 0; m < 16; ++m) atlas.add("W" + std::to_string(m));
+  AtlasTextures atlas;
   ChunkQuads::Options options;
   std::vector<ChunkQuad> quads;
   // A full chunk at the surface: grass over dirt and stone, the walls
