@@ -1,6 +1,6 @@
 // What drawing the world costs when something changes: baking one chunk's
 // light map (the sky's rays from 144 blocks and the point lights nearby), at
-// the surface and in a cave under 15 blocks of rock, and rebuilding one
+// the surface and in a cave under a dozen blocks of rock, and rebuilding one
 // chunk's quads.
 
 #include <benchmark/benchmark.h>
