@@ -118,10 +118,10 @@ class Lighting {
   // valid.
   static void relightIfDue(WorldChunk& chunk, World& world);
   // Adds the chunk's light map to `entity`: its 8 by 8 own texels (the rim
-  // only feeds the blur) stretched over the chunk's 128 by 128 pixels at
-  // (chunkX * 128, -(chunkY + 1) * 128), y up as the world is drawn; and
-  // marks the slot as in use this frame, so that no chunk baked later in the
-  // frame takes it.
+  // only feeds the blur) stretched over the chunk's 128 by 128 pixels with
+  // their top left corner at (chunkX * 128, -(chunkY + 1) * 128), the world's
+  // pixels with y turned downward; and marks the slot as in use this frame,
+  // so that no chunk baked later in the frame takes it.
   static void addChunkQuad(const WorldChunk& chunk);
   // Empties lightingCache once gameTime lies more than 60 seconds of play
   // from the last emptying (either way: another world's clock may be behind),
