@@ -1,6 +1,5 @@
 #include "WorldChunk.h"
 
-#include "Lighting.h"
 #include "Region.h"
 #include "World.h"
 
@@ -58,19 +57,6 @@ bool WorldChunk::UpdateBlocks::remove(std::int32_t x, std::int32_t y) {
     }
   }
   return true;
-}
-
-void WorldChunk::render(World& world, bool relight) {
-  // Until chunk drawing arrives this keeps only the bookkeeping the world and
-  // lighting rely on: the chunk counts as drawn and is filed as such.
-  isRenderable = true;
-  if (relight) Lighting::renderChunk(*this, world);
-  world.loadedChunks.set(id, shared_from_this());
-}
-
-void WorldChunk::clearPools() {
-  // The pools are made by chunk drawing, which has not arrived yet; with no
-  // pools there is nothing to empty.
 }
 
 const std::string& WorldChunk::cellKey(std::int32_t x, std::int32_t y) {

@@ -93,7 +93,8 @@ class WorldChunk : public std::enable_shared_from_this<WorldChunk> {
   std::optional<WorldKeyedMap<std::string, EntityRef>> entities;
   bool isLoaded = false;
   bool isRenderable = false;
-  // Made by the chunk's first drawing; never in tests without GL.
+  // The background and foreground pools, made by the chunk's first drawing
+  // and kept for its life.
   std::shared_ptr<orvane::QuadPoolEntity> imageDataBG;
   std::shared_ptr<orvane::QuadPoolEntity> imageDataFG;
   std::int32_t lightingIndex = -1;
