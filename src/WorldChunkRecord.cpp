@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "Base64.h"
 #include "BlockInfo.h"
 #include "Region.h"
 #include "WorldChunk.h"
@@ -19,67 +20,6 @@
 using orvane::Value;
 
 namespace {
-
-constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-
-void encodeBase64(const orvane::Bytes& bytes, std::string& out) {
-  out.resize((bytes.size() + 2) / 3 * 4);
-  char* to = out.data();
-  std::size_t i = 0;
-  for (; i + 3 <= bytes.size(); i += 3) {
-    std::uint32_t n = (std::uint32_t{bytes[i]} << 16) | (std::uint32_t{bytes[i + 1]} << 8) | bytes[i + 2];
-    *to++ = kAlphabet[(n >> 18) & 63];
-    *to++ = kAlphabet[(n >> 12) & 63];
-    *to++ = kAlphabet[(n >> 6) & 63];
-    *to++ = kAlphabet[n & 63];
-  }
-  std::size_t rest = bytes.size() - i;
-  if (rest > 0) {
-    std::uint32_t n = std::uint32_t{bytes[i]} << 16;
-    if (rest == 2) n |= std::uint32_t{bytes[i + 1]} << 8;
-    *to++ = kAlphabet[(n >> 18) & 63];
-    *to++ = kAlphabet[(n >> 12) & 63];
-    *to++ = rest == 2 ? kAlphabet[(n >> 6) & 63] : '=';
-    *to++ = '=';
-  }
-}
-
-// The value of each Base64 digit, -1 for any other character.
-const std::array<std::int8_t, 256>& base64Digits() {
-  static const std::array<std::int8_t, 256> table = [] {
-    std::array<std::int8_t, 256> t;
-    t.fill(-1);
-    for (int i = 0; i < 64; ++i) t[static_cast<unsigned char>(kAlphabet[i])] = static_cast<std::int8_t>(i);
-    return t;
-  }();
-  return table;
-}
-
-// Strict: whole groups of four, padding only at the end.
-bool decodeBase64(const std::string& text, orvane::Bytes& out) {
-  const std::size_t n = text.size();
-  if (n % 4 != 0) return false;
-  std::size_t pad = 0;
-  if (n > 0 && text[n - 1] == '=') pad = text[n - 2] == '=' ? 2 : 1;
-  out.resize(n / 4 * 3 - pad);
-  const auto& digits = base64Digits();
-  const auto* in = reinterpret_cast<const unsigned char*>(text.data());
-  std::uint8_t* to = out.data();
-  for (std::size_t i = 0; i < n; i += 4) {
-    const bool last = i + 4 == n;
-    const int keep = last ? 4 - static_cast<int>(pad) : 4;
-    std::uint32_t v = 0;
-    for (int k = 0; k < 4; ++k) {
-      int d = k < keep ? digits[in[i + static_cast<std::size_t>(k)]] : 0;
-      if (d < 0) return false;
-      v = (v << 6) | static_cast<std::uint32_t>(d);
-    }
-    *to++ = static_cast<std::uint8_t>(v >> 16);
-    if (keep > 2) *to++ = static_cast<std::uint8_t>(v >> 8);
-    if (keep > 3) *to++ = static_cast<std::uint8_t>(v);
-  }
-  return true;
-}
 
 std::string textOf(const Value& v) { return v.isString() ? v.asString() : v.toString(); }
 
@@ -117,7 +57,6 @@ Value WorldChunk::serialize() {
     auto& columns = b.asArray();
     columns.reserve(8);
     orvane::Bytes bytes;
-    std::string text;
     for (std::int32_t x = 0; x < 8; ++x) {
       for (std::int32_t y = 0; y < 8; ++y) {
         BlockData* cell = getBlock(x, y);
@@ -139,8 +78,7 @@ Value WorldChunk::serialize() {
           bytes.push_back(fg);
           bytes.push_back(bg);
         }
-        encodeBase64(bytes, text);
-        column.emplace_back(std::string_view(text));
+        column.emplace_back(Base64::encode(bytes));
       }
     }
   }
@@ -214,7 +152,6 @@ void WorldChunk::deserialize(const Value& record) {
   }
   blocks = std::make_unique<Cells>();
   const auto& columns = b.asArray();
-  orvane::Bytes bytes;
   for (std::int32_t x = 0; x < 8 && static_cast<std::size_t>(x) < columns.size(); ++x) {
     const Value& column = columns[static_cast<std::size_t>(x)];
     if (column.isNull()) continue;
@@ -227,11 +164,14 @@ void WorldChunk::deserialize(const Value& record) {
     for (std::int32_t y = 0; y < 8 && static_cast<std::size_t>(y) < texts.size(); ++y) {
       const Value& text = texts[static_cast<std::size_t>(y)];
       if (text.isNull()) continue;
-      if (!text.isString() || !decodeBase64(text.asString(), bytes)) {
+      std::optional<orvane::Bytes> decoded;
+      if (text.isString()) decoded = Base64::decode(text.asString());
+      if (!decoded) {
         ORVANE_LOG("Warning! Unreadable cell " + cellKey(x, y) + " of chunk " + id + " in region " +
                    std::to_string(regionX) + ", left out.");
         continue;
       }
+      const orvane::Bytes& bytes = *decoded;
       try {
         BlockData* slot = nullptr;
         if (bytes.size() == 2 && bytes[0] < blockRegistry.size() && bytes[1] < blockRegistry.size()) {
