@@ -10,7 +10,6 @@
 
 #include "BlockData.h"
 #include "BlockInfo.h"
-#include "BlockKinds.h"
 #include "Language.h"
 
 namespace {
@@ -18,7 +17,7 @@ namespace {
 void buildTables() {
   static bool built = false;
   if (built) return;
-  for (const auto& [id, key] : BlockKinds::nameKeys()) Language::strings[key] = key;
+  Language::loadEnglish();
   BlockInfo::initBlockData();
   built = true;
 }

@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "BlockInfo.h"
-#include "BlockKinds.h"
 #include "ChunkQuads.h"
 #include "Language.h"
 #include "Lighting.h"
@@ -38,7 +37,7 @@ namespace {
 class Setting {
  public:
   Setting() {
-    for (const auto& [id, key] : BlockKinds::nameKeys()) Language::strings[key] = key;
+    Language::loadEnglish();
     BlockInfo::initBlockData();
     ObjectInfo::initObjectData();
     orvane::Log::setSink([](const std::string&) {});

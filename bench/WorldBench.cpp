@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "BlockInfo.h"
-#include "BlockKinds.h"
 #include "Language.h"
 #include "ObjectInfo.h"
 #include "Region.h"
@@ -31,7 +30,7 @@ namespace {
 class Setting {
  public:
   Setting() {
-    for (const auto& [id, key] : BlockKinds::nameKeys()) Language::strings[key] = key;
+    Language::loadEnglish();
     BlockInfo::initBlockData();
     ObjectInfo::initObjectData();
     orvane::Log::setSink([](const std::string&) {});
@@ -82,7 +81,7 @@ void fillRegion(World& world) {
 
 void BM_GetFG(benchmark::State& state) {
   setting();
-  auto world = newWorld("bench-read");
+  auto world = newWorld("bench_read");
   fillRegion(*world);
   std::mt19937 rng(9);
   std::vector<std::pair<double, double>> at(4096);
@@ -99,7 +98,7 @@ BENCHMARK(BM_GetFG);
 // Runs of reads along a column, as lighting and drawing read.
 void BM_GetFGColumn(benchmark::State& state) {
   setting();
-  auto world = newWorld("bench-column");
+  auto world = newWorld("bench_column");
   fillRegion(*world);
   int x = 0;
   for (auto _ : state) {
@@ -113,7 +112,7 @@ BENCHMARK(BM_GetFGColumn);
 
 void BM_SetFG(benchmark::State& state) {
   setting();
-  auto world = newWorld("bench-write");
+  auto world = newWorld("bench_write");
   fillRegion(*world);
   std::mt19937 rng(9);
   std::vector<std::pair<double, double>> at(4096);
@@ -131,7 +130,7 @@ BENCHMARK(BM_SetFG)->Arg(0)->Arg(1)->ArgName("refresh");
 
 void BM_SaveRegion(benchmark::State& state) {
   setting();
-  auto world = newWorld("bench-save");
+  auto world = newWorld("bench_save");
   fillRegion(*world);
   Region* region = world->getRegion(0);
   for (auto _ : state) {
@@ -146,7 +145,7 @@ BENCHMARK(BM_SaveRegion)->Unit(benchmark::kMillisecond);
 // The two halves of a save: every chunk record rebuilt, then the file written.
 void BM_RegionChunkRecords(benchmark::State& state) {
   setting();
-  auto world = newWorld("bench-records");
+  auto world = newWorld("bench_records");
   fillRegion(*world);
   Region* region = world->getRegion(0);
   for (auto _ : state) {
@@ -160,7 +159,7 @@ BENCHMARK(BM_RegionChunkRecords)->Unit(benchmark::kMillisecond);
 
 void BM_RegionWriteOnly(benchmark::State& state) {
   setting();
-  auto world = newWorld("bench-writeonly");
+  auto world = newWorld("bench_writeonly");
   fillRegion(*world);
   Region* region = world->getRegion(0);
   region->needsSave = true;
@@ -173,7 +172,7 @@ BENCHMARK(BM_RegionWriteOnly)->Unit(benchmark::kMillisecond);
 void BM_LoadRegion(benchmark::State& state) {
   setting();
   {
-    auto world = newWorld("bench-load");
+    auto world = newWorld("bench_load");
     fillRegion(*world);
     world->saveAll();
     world->close();
@@ -181,7 +180,11 @@ void BM_LoadRegion(benchmark::State& state) {
   double bytes = 0;
   for (auto _ : state) {
     std::shared_ptr<World> world;
-    World::fromSave("bench-load", [&](std::shared_ptr<World> w) { world = w; }, [] {});
+    World::fromSave("bench_load", [&](std::shared_ptr<World> w) { world = w; }, [] {});
+    if (!world) {
+      state.SkipWithError("the saved world did not open");
+      break;
+    }
     std::size_t before = mallinfo2().uordblks;
     Region* region = world->getRegion(0);
     bytes = static_cast<double>(mallinfo2().uordblks - before);
