@@ -2,26 +2,22 @@
 // the slowest single call matters as much as a whole region.
 
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <ctime>
-#include <filesystem>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
+#include "BenchStorage.h"
 #include "BlockInfo.h"
 #include "ObjectInfo.h"
 #include "Region.h"
 #include "World.h"
 #include "WorldGenerator.h"
 #include "orvane/LocalStorage.h"
-#include "orvane/Log.h"
-#include "orvane/platform/FileSystem.h"
 
 namespace {
 
@@ -30,12 +26,9 @@ void prepare() {
   static bool done = false;
   if (done) return;
   done = true;
-  std::string pattern = (std::filesystem::temp_directory_path() / "stonewick-bench-XXXXXX").string();
-  if (mkdtemp(pattern.data())) orvane::platform::FileSystem::overrideStorageFolder(std::optional<std::string>(pattern));
-  auto previous = orvane::Log::setSink([](const std::string&) {});
+  BenchStorage::get();
   BlockInfo::initBlockData();
   ObjectInfo::initObjectData();
-  orvane::Log::setSink(previous);
 }
 
 std::shared_ptr<World> newWorld(std::int32_t seed) {

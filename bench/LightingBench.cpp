@@ -4,15 +4,14 @@
 // chunk's quads.
 
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
-#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
+#include "BenchStorage.h"
 #include "BlockInfo.h"
 #include "ChunkQuads.h"
 #include "Language.h"
@@ -24,10 +23,7 @@
 #include "WorldBlockReader.h"
 #include "WorldChunk.h"
 #include "orvane/LocalStorage.h"
-#include "orvane/Log.h"
 #include "orvane/QuadPoolEntity.h"
-#include "orvane/platform/Application.h"
-#include "orvane/platform/FileSystem.h"
 
 namespace {
 
@@ -37,17 +33,10 @@ namespace {
 class Setting {
  public:
   Setting() {
+    BenchStorage::get();
     Language::loadEnglish();
     BlockInfo::initBlockData();
     ObjectInfo::initObjectData();
-    orvane::Log::setSink([](const std::string&) {});
-    std::string pattern = (std::filesystem::temp_directory_path() / "stonewick-lighting-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("no temporary folder");
-    root_ = pattern;
-    setenv("XDG_DATA_HOME", root_.c_str(), 1);
-    orvane::platform::FileSystem::overrideStorageFolder(std::nullopt);
-    app_.setMeta("company", "Quenbrook");
-    app_.setMeta("file", "Stonewick 2");
     world = World::fromNew("bench", std::make_shared<orvane::LocalStorage>("/Stonewick2/saves/bench/data", "/"), 1,
                            "survival");
     build(*world);
@@ -59,8 +48,6 @@ class Setting {
   }
   ~Setting() {
     world->close();
-    std::error_code ignored;
-    std::filesystem::remove_all(root_, ignored);
   }
 
   std::shared_ptr<World> world;
@@ -88,8 +75,6 @@ class Setting {
     fill(w, 30, 203, 30, 206, "wood_pine", "air");
   }
 
-  std::string root_;
-  orvane::platform::Application app_;
 };
 
 Setting& setting() {

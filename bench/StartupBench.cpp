@@ -7,14 +7,13 @@
 // start (tests/e2e/startup.sh prints it).
 
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "Base64.h"
+#include "BenchStorage.h"
 #include "BlockInfo.h"
 #include "CraftingRecipes.h"
 #include "GlobalSave.h"
@@ -24,23 +23,13 @@
 #include "Textures.h"
 #include "orvane/Image.h"
 #include "orvane/LocalStorage.h"
-#include "orvane/Log.h"
-#include "orvane/platform/Application.h"
-#include "orvane/platform/FileSystem.h"
 
 namespace {
 
 class Setting {
  public:
   Setting() {
-    orvane::Log::setSink([](const std::string&) {});
-    std::string pattern = (std::filesystem::temp_directory_path() / "stonewick-bench-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("no temporary folder");
-    root_ = pattern;
-    setenv("XDG_DATA_HOME", root_.c_str(), 1);
-    orvane::platform::FileSystem::overrideStorageFolder(std::nullopt);
-    app_.setMeta("company", "Quenbrook");
-    app_.setMeta("file", "Stonewick 2");
+    BenchStorage::get();
     if (Language::tableRebuilds.empty()) {
       Language::addTableRebuild(BlockInfo::initBlockData);
       Language::addTableRebuild(ObjectInfo::initObjectData);
@@ -48,13 +37,7 @@ class Setting {
   }
   ~Setting() {
     GlobalSave::reset();
-    std::error_code ignored;
-    std::filesystem::remove_all(root_, ignored);
   }
-
- private:
-  orvane::platform::Application app_;
-  std::string root_;
 };
 
 void BM_ManifestInit(benchmark::State& state) {

@@ -5,7 +5,6 @@
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <memory>
@@ -13,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchStorage.h"
 #include "BlockInfo.h"
 #include "Language.h"
 #include "ObjectInfo.h"
@@ -20,9 +20,6 @@
 #include "World.h"
 #include "WorldChunk.h"
 #include "orvane/LocalStorage.h"
-#include "orvane/Log.h"
-#include "orvane/platform/Application.h"
-#include "orvane/platform/FileSystem.h"
 
 namespace {
 
@@ -30,26 +27,11 @@ namespace {
 class Setting {
  public:
   Setting() {
+    BenchStorage::get();
     Language::loadEnglish();
     BlockInfo::initBlockData();
     ObjectInfo::initObjectData();
-    orvane::Log::setSink([](const std::string&) {});
-    std::string pattern = (std::filesystem::temp_directory_path() / "stonewick-bench-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("no temporary folder");
-    root_ = pattern;
-    setenv("XDG_DATA_HOME", root_.c_str(), 1);
-    orvane::platform::FileSystem::overrideStorageFolder(std::nullopt);
-    app_.setMeta("company", "Quenbrook");
-    app_.setMeta("file", "Stonewick 2");
   }
-  ~Setting() {
-    std::error_code ignored;
-    std::filesystem::remove_all(root_, ignored);
-  }
-
- private:
-  std::string root_;
-  orvane::platform::Application app_;
 };
 
 Setting& setting() {

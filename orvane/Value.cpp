@@ -31,6 +31,17 @@ void destroy(HeapObject* obj) {
   }
 }
 
+// Equal maps hold equal values under the same keys, whatever their order.
+template <class Map>
+bool sameEntries(const Map& a, const Map& b) {
+  if (a.size() != b.size()) return false;
+  for (const auto& [key, value] : a) {
+    const Value* found = b.find(key);
+    if (!found || !(value == *found)) return false;
+  }
+  return true;
+}
+
 [[noreturn]] void wrongKind(const char* wanted) {
   throw std::logic_error(std::string("Value is not ") + wanted);
 }
@@ -333,28 +344,8 @@ bool Value::operator==(const Value& other) const {
       }
       return true;
     }
-    case Type::Map: {
-      if (obj_ == other.obj_) return true;
-      const auto& a = asMap();
-      const auto& b = other.asMap();
-      if (a.size() != b.size()) return false;
-      for (const auto& [key, value] : a) {
-        const Value* found = b.find(key);
-        if (!found || !(value == *found)) return false;
-      }
-      return true;
-    }
-    case Type::IntMap: {
-      if (obj_ == other.obj_) return true;
-      const auto& a = asIntMap();
-      const auto& b = other.asIntMap();
-      if (a.size() != b.size()) return false;
-      for (const auto& [key, value] : a) {
-        const Value* found = b.find(key);
-        if (!found || !(value == *found)) return false;
-      }
-      return true;
-    }
+    case Type::Map: return obj_ == other.obj_ || sameEntries(asMap(), other.asMap());
+    case Type::IntMap: return obj_ == other.obj_ || sameEntries(asIntMap(), other.asIntMap());
     default: return false;
   }
 }

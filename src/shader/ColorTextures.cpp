@@ -1,49 +1,19 @@
 #include "shader/ColorTextures.h"
 
 #include "orvane/ShaderProgram.h"
-#include "orvane/shader/ShaderText.h"
 #include "shader/GameShaderText.h"
 
 namespace shader {
 
-using orvane::ShaderProgram;
-using orvane::shader::ShaderText;
+std::shared_ptr<orvane::ShaderProgram> ColorTextures::shader;
 
-std::shared_ptr<ShaderProgram> ColorTextures::shader;
-
-std::shared_ptr<ShaderProgram> ColorTextures::getShader() {
-  if (shader) return shader;
-  shader = std::make_shared<ShaderProgram>("shader.color_textures", getFragmentShader(), getVertexShader());
-  shader->setBuiltInBuffers("vertexPosition", "modelMatrix", "cameraMatrix", "projectionMatrix", "uvPosition");
-  shader->setAttrib("texClip", "float", 4);
-  shader->setAttrib("color", "float", 4);
-  shader->setAttrib("colorOffset", "float", 4);
-  shader->setUniform("texSize", {0, 0}, "float2");
+std::shared_ptr<orvane::ShaderProgram> ColorTextures::getShader() {
+  if (!shader) shader = GameShaderText::colorTexturesProgram("shader.color_textures", false);
   return shader;
 }
 
-std::string ColorTextures::getVertexShader() { return GameShaderText::quadVertexShader({"color", "colorOffset"}); }
+std::string ColorTextures::getVertexShader() { return GameShaderText::colorTexturesVertexShader(false); }
 
-std::string ColorTextures::getFragmentShader() {
-  return ShaderText::precision() +
-         ShaderText::lines({
-             "varying vec2 uvPositionF;",
-             "varying vec4 texClipF;",
-             "varying vec4 colorF;",
-             "varying vec4 colorOffsetF;",
-             "uniform sampler2D texture;",
-             "uniform vec2 texSize;",
-         }) +
-         GameShaderText::sampleClipFunction() +
-         ShaderText::lines({
-             "void main(void) {",
-             "\tvec4 src = sampleClip(texClipF);",
-             "\tsrc.rgb /= max(src.a, 0.00001);",
-             "\tsrc *= colorF;",
-             "\tsrc.rgb *= src.a;",
-             "\tgl_FragColor = clamp(colorOffsetF + src, 0.0, 1.0);",
-             "}",
-         });
-}
+std::string ColorTextures::getFragmentShader() { return GameShaderText::colorTexturesFragmentShader(false); }
 
 }  // namespace shader

@@ -1,5 +1,6 @@
 #include "shader/GameShaderText.h"
 
+#include "orvane/ShaderProgram.h"
 #include "orvane/shader/ShaderText.h"
 
 namespace shader {
@@ -42,6 +43,45 @@ std::string GameShaderText::quadVertexShader(std::initializer_list<const char*> 
       "}",
   });
   return text;
+}
+
+std::shared_ptr<orvane::ShaderProgram> GameShaderText::colorTexturesProgram(const std::string& name, bool masked) {
+  auto program = std::make_shared<orvane::ShaderProgram>(name, colorTexturesFragmentShader(masked),
+                                                         colorTexturesVertexShader(masked));
+  program->setBuiltInBuffers("vertexPosition", "modelMatrix", "cameraMatrix", "projectionMatrix", "uvPosition");
+  program->setAttrib("texClip", "float", 4);
+  program->setAttrib("color", "float", 4);
+  program->setAttrib("colorOffset", "float", 4);
+  if (masked) program->setAttrib("maskClip", "float", 4);
+  program->setUniform("texSize", {0, 0}, "float2");
+  return program;
+}
+
+std::string GameShaderText::colorTexturesVertexShader(bool masked) {
+  return masked ? quadVertexShader({"color", "colorOffset", "maskClip"}) : quadVertexShader({"color", "colorOffset"});
+}
+
+std::string GameShaderText::colorTexturesFragmentShader(bool masked) {
+  std::string text = ShaderText::precision() + ShaderText::lines({
+                                                   "varying vec2 uvPositionF;",
+                                                   "varying vec4 texClipF;",
+                                                   "varying vec4 colorF;",
+                                                   "varying vec4 colorOffsetF;",
+                                               });
+  if (masked) text += ShaderText::lines({"varying vec4 maskClipF;"});
+  text += ShaderText::lines({"uniform sampler2D texture;", "uniform vec2 texSize;"}) + sampleClipFunction() +
+          ShaderText::lines({
+              "void main(void) {",
+              "\tvec4 src = sampleClip(texClipF);",
+              "\tsrc.rgb /= max(src.a, 0.00001);",
+              "\tsrc *= colorF;",
+          });
+  if (masked) text += ShaderText::lines({"\tif (maskClipF.z > 0.0) src.a *= sampleClip(maskClipF).a;"});
+  return text + ShaderText::lines({
+                    "\tsrc.rgb *= src.a;",
+                    "\tgl_FragColor = clamp(colorOffsetF + src, 0.0, 1.0);",
+                    "}",
+                });
 }
 
 }  // namespace shader

@@ -1,7 +1,12 @@
 #pragma once
 
 #include <initializer_list>
+#include <memory>
 #include <string>
+
+namespace orvane {
+class ShaderProgram;
+}
 
 namespace shader {
 
@@ -20,6 +25,14 @@ class GameShaderText {
   // The vertex stage of the quad programs: passes "uvPosition", "texClip"
   // and each named per-vertex vec4 on to its "…F" varying.
   static std::string quadVertexShader(std::initializer_list<const char*> extraVec4s);
+
+  // The quad pools' program: textured quads tinted per vertex by "color" and
+  // "colorOffset"; with `masked`, each quad's alpha is also multiplied by the
+  // alpha of a second atlas rectangle, "maskClip" (a width of 0 turns it
+  // off).
+  static std::shared_ptr<orvane::ShaderProgram> colorTexturesProgram(const std::string& name, bool masked);
+  static std::string colorTexturesVertexShader(bool masked);
+  static std::string colorTexturesFragmentShader(bool masked);
 };
 
 }  // namespace shader

@@ -15,30 +15,10 @@ set -euo pipefail
 program="$(realpath "$1")"
 build="$(realpath "$2")"
 
-if [[ -z "${STONEWICK_E2E_INNER:-}" ]]; then
-  export STONEWICK_E2E_INNER=1
-  exec xvfb-run -a -s '-screen 0 1280x720x24' bash "$0" "$@"
-fi
-
-export STONEWICK_NO_MESSAGE_BOX=1 STONEWICK_LOG_FRAMES=1 STONEWICK_LOG_INPUT=1 MESA_SHADER_CACHE_DISABLE=true
-export ALSOFT_DRIVERS="${ALSOFT_DRIVERS:-null}"
-work="$(mktemp -d)"
+source "$(dirname "$0")/lib/session.sh" "$@"
+export STONEWICK_LOG_FRAMES=1 STONEWICK_LOG_INPUT=1
 shots="${STONEWICK_E2E_SHOTS:-$work}"
 mkdir -p "$shots"
-export XDG_RUNTIME_DIR="$work/runtime" XDG_DATA_HOME="$work/data" XDG_CACHE_HOME="$work/cache" XDG_CONFIG_HOME="$work/config"
-mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
-pid=""
-cleanup() {
-  [[ -n "$pid" ]] && kill -KILL "$pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*" >&2
-  [[ -f "$work/log" ]] && sed 's/^/  log: /' "$work/log" >&2
-  exit 1
-}
 
 # start [env assignments…]: runs the program in the background, logging to $work/log.
 start() {
@@ -46,16 +26,6 @@ start() {
   pid=$!
   window="$(timeout 20 xdotool search --sync --onlyvisible --name '^Stonewick 2$' | head -n1)" ||
     fail "no window appeared"
-}
-
-# await TEXT [seconds]: waits until the log has a line containing TEXT.
-await() {
-  local tries=$((${2:-10} * 10))
-  until grep -qF -- "$1" "$work/log"; do
-    ((tries-- > 0)) || fail "no log line '$1'"
-    kill -0 "$pid" 2>/dev/null || fail "the program ended while waiting for '$1'"
-    sleep 0.1
-  done
 }
 
 # finish [code]: waits for the program and checks its exit code (0 by default).

@@ -12,30 +12,8 @@ program="$(realpath "$1")"
 build="$(realpath "$2")"
 keep="${3:-}"
 
-if [[ -z "${STONEWICK_E2E_INNER:-}" ]]; then
-  export STONEWICK_E2E_INNER=1
-  exec xvfb-run -a -s '-screen 0 1280x720x24' bash "$0" "$@"
-fi
-
-export STONEWICK_NO_MESSAGE_BOX=1 MESA_SHADER_CACHE_DISABLE=true
-export ALSOFT_DRIVERS="${ALSOFT_DRIVERS:-null}"
-work="$(mktemp -d)"
-export XDG_RUNTIME_DIR="$work/runtime" XDG_DATA_HOME="$work/data" XDG_CACHE_HOME="$work/cache" XDG_CONFIG_HOME="$work/config"
-mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+source "$(dirname "$0")/lib/session.sh" "$@"
 settings="$XDG_DATA_HOME/Quenbrook/Stonewick 2/Stonewick2/Settings"
-pid=""
-cleanup() {
-  [[ -n "${STONEWICK_E2E_KEEP_WORK:-}" ]] && cp -r "$work" "$STONEWICK_E2E_KEEP_WORK"
-  [[ -n "$pid" ]] && kill -KILL "$pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*" >&2
-  [[ -f "$work/log" ]] && sed 's/^/  log: /' "$work/log" >&2
-  exit 1
-}
 
 # The file dialog: a stand-in zenity that records its arguments and answers
 # with the path written in $work/answer.

@@ -13,40 +13,9 @@ set -euo pipefail
 build="$(realpath "$2")"
 demo="$build/text_field_demo"
 
-if [[ -z "${STONEWICK_E2E_INNER:-}" ]]; then
-  export STONEWICK_E2E_INNER=1
-  exec xvfb-run -a -s '-screen 0 1280x720x24' bash "$0" "$@"
-fi
-
-export STONEWICK_NO_MESSAGE_BOX=1 MESA_SHADER_CACHE_DISABLE=true
-export ALSOFT_DRIVERS="${ALSOFT_DRIVERS:-null}"
-work="$(mktemp -d)"
+source "$(dirname "$0")/lib/session.sh" "$@"
 shots="${STONEWICK_E2E_SHOTS:-$work}"
 mkdir -p "$shots"
-export XDG_RUNTIME_DIR="$work/runtime" XDG_DATA_HOME="$work/data" XDG_CACHE_HOME="$work/cache" XDG_CONFIG_HOME="$work/config"
-mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
-pid=""
-cleanup() {
-  [[ -n "$pid" ]] && kill -KILL "$pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*" >&2
-  [[ -f "$work/log" ]] && sed 's/^/  log: /' "$work/log" >&2
-  exit 1
-}
-
-# await TEXT [seconds]: waits until the log has a line containing TEXT.
-await() {
-  local tries=$((${2:-10} * 10))
-  until grep -qF -- "$1" "$work/log"; do
-    ((tries-- > 0)) || fail "no log line '$1'"
-    kill -0 "$pid" 2>/dev/null || fail "the program ended while waiting for '$1'"
-    sleep 0.1
-  done
-}
 
 # The field's box in scene pixels (the window shows the scene at scale 1),
 # its colour, and that colour inverted: what the caret and the selection

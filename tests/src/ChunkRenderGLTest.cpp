@@ -18,6 +18,7 @@
 #include "LanguageFixture.h"
 #include "Lighting.h"
 #include "Textures.h"
+#include "TexturesFixture.h"
 #include "World.h"
 #include "WorldChunk.h"
 #include "orvane/AssetManager.h"
@@ -32,6 +33,10 @@
 
 namespace {
 
+using textures_fixture::resetTextures;
+using textures_fixture::readFile;
+using textures_fixture::writeFile;
+
 using orvane::platform::PixelBuffer;
 using orvane::platform::Png;
 
@@ -44,27 +49,6 @@ constexpr int kWidth = (kChunkX1 - kChunkX0 + 1) * 128;
 constexpr int kHeight = (kChunkY1 - kChunkY0 + 1) * 128;
 // Channels of the half-size picture may differ from the golden one by this.
 constexpr int kTolerance = 8;
-
-std::vector<std::uint8_t> readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
-}
-
-void writeFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-  std::ofstream(path, std::ios::binary)
-      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
-void resetTextures() {
-  Textures::state = TextureLoadingState::DONE;
-  Textures::blockTextureMap.clear();
-  Textures::textures.reset();
-  Textures::texturesUnoccupied.clear();
-  Textures::texturesScene.reset();
-  Textures::texturePackJson = nullptr;
-  Textures::inputTextures.clear();
-  orvane::AssetManager::images.clear();
-}
 
 // The built-in atlas, built on the GPU from the sheets in the source tree.
 void buildAtlas() {

@@ -18,6 +18,7 @@
 #include "SW2Helpers.h"
 #include "orvane/AssetManager.h"
 #include "Textures.h"
+#include "TexturesFixture.h"
 #include "orvane/Image.h"
 #include "orvane/Log.h"
 #include "orvane/QuadPoolEntity.h"
@@ -31,6 +32,9 @@
 
 namespace {
 
+using textures_fixture::resetTextures;
+using textures_fixture::readFile;
+
 namespace fs = std::filesystem;
 using nlohmann::ordered_json;
 using orvane::Image;
@@ -42,29 +46,10 @@ using orvane::test::Rgba;
 
 const std::string kImages = std::string(STONEWICK_SOURCE_DIR) + "/assets/images/";
 
-std::vector<std::uint8_t> readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
-}
-
 std::shared_ptr<Image> decodeFile(const std::string& path) {
   auto image = std::make_shared<Image>();
   image->fromData(Png::decode(readFile(path)));
   return image;
-}
-
-void resetTextures() {
-  Textures::state = TextureLoadingState::DONE;
-  Textures::texturePackError.clear();
-  Textures::texturePackSuccess.clear();
-  Textures::blockTextureMap.clear();
-  Textures::textures.reset();
-  Textures::texturesUnoccupied.clear();
-  Textures::texturesScene.reset();
-  Textures::texturePackJson = nullptr;
-  Textures::inputTextures.clear();
-  Textures::saveTexturePack = nullptr;
-  orvane::AssetManager::images.clear();
 }
 
 // The built-in description and its six sheets, read from the source tree.

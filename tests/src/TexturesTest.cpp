@@ -17,6 +17,7 @@
 #include "Language.h"
 #include "orvane/AssetManager.h"
 #include "Textures.h"
+#include "TexturesFixture.h"
 #include "orvane/Image.h"
 #include "orvane/Log.h"
 #include "orvane/platform/Dialog.h"
@@ -25,6 +26,8 @@
 #include "orvane/platform/Png.h"
 
 namespace {
+
+using textures_fixture::resetTextures;
 
 namespace fs = std::filesystem;
 using nlohmann::ordered_json;
@@ -42,20 +45,6 @@ Box box(const Rectangle& r) { return {r.x, r.y, r.get_width(), r.get_height()}; 
 ordered_json builtInDescription() {
   std::ifstream in(std::string(STONEWICK_SOURCE_DIR) + "/assets/images/textures.json");
   return ordered_json::parse(in);
-}
-
-// Every static of the atlas back to its start.
-void resetTextures() {
-  Textures::state = TextureLoadingState::DONE;
-  Textures::texturePackError.clear();
-  Textures::texturePackSuccess.clear();
-  Textures::blockTextureMap.clear();
-  Textures::textures.reset();
-  Textures::texturesUnoccupied.clear();
-  Textures::texturesScene.reset();
-  Textures::texturePackJson = nullptr;
-  Textures::inputTextures.clear();
-  Textures::saveTexturePack = nullptr;
 }
 
 class TexturesTest : public ::testing::Test {
