@@ -20,53 +20,21 @@ constexpr std::int32_t kHighestRow = 499;
 
 bool isSolid(BlockId id) { return BlockInfo::has(id, BlockInfo::Solid); }
 
-void check(BlockId mine, BlockId world, double x, double y) {
+}  // namespace
+
+void GenerationWorld::findChunk(Slot& slot, std::int32_t cx, std::int32_t cy, std::uint64_t key) {
+  slot.chunk = world_.createChunk(cx, cy);
+  slot.key = key;
+  // A region that is not loaded gives no chunk; ask again next time.
+  slot.used = slot.chunk != nullptr;
+}
+
+void GenerationWorld::check(BlockId mine, bool foreground, double x, double y) const {
+  const BlockId world = foreground ? world_.getFG(x, y) : world_.getBG(x, y);
   if (mine != world) {
     throw std::logic_error("Generation read " + mine.name() + " at " + std::to_string(x) + ", " + std::to_string(y) +
                            " where the world has " + world.name());
   }
-}
-
-}  // namespace
-
-WorldChunk* GenerationWorld::chunkAt(std::int32_t cx, std::int32_t cy) {
-  const std::uint64_t key = World::chunkKey(cx, cy);
-  Slot& slot = chunks_[(static_cast<std::uint32_t>(cx) * 67u + static_cast<std::uint32_t>(cy)) % chunks_.size()];
-  if (!slot.used || slot.key != key) [[unlikely]] {
-    slot.chunk = world_.createChunk(cx, cy);
-    slot.key = key;
-    // A region that is not loaded gives no chunk; ask again next time.
-    slot.used = slot.chunk != nullptr;
-  }
-  return slot.chunk;
-}
-
-const BlockData* GenerationWorld::cellAt(double x, double y) {
-  const std::int32_t column = floorInt(x);
-  const std::int32_t row = floorInt(y);
-  // floor(v / 8) is the whole part's, shifted; the world's way for any
-  // coordinate a region can hold.
-  WorldChunk* chunk = std::abs(column) < (1 << 28) && std::abs(row) < (1 << 28)
-                          ? chunkAt(column >> 3, row >> 3)
-                          : chunkAt(floorInt(x * 0.125), floorInt(y * 0.125));
-  if (!chunk || !chunk->blocks) return nullptr;
-  const std::uint32_t index = static_cast<std::uint32_t>((column & 7) * 8 + (row & 7));
-  if ((chunk->blocks->present & (std::uint64_t{1} << index)) == 0) return nullptr;
-  return &chunk->blocks->cells[index];
-}
-
-BlockId GenerationWorld::getFG(double x, double y) {
-  const BlockData* cell = cellAt(x, y);
-  BlockId id = cell ? cell->fg : BlockId::air();
-  if (verify) check(id, world_.getFG(x, y), x, y);
-  return id;
-}
-
-BlockId GenerationWorld::getBG(double x, double y) {
-  const BlockData* cell = cellAt(x, y);
-  BlockId id = cell ? cell->bg : BlockId::air();
-  if (verify) check(id, world_.getBG(x, y), x, y);
-  return id;
 }
 
 bool GenerationWorld::setFG(double x, double y, BlockId id) {

@@ -6,11 +6,11 @@
 #include <optional>
 #include <unordered_map>
 
+#include "BlockData.h"
 #include "BlockId.h"
-
-class BlockData;
-class World;
-class WorldChunk;
+#include "FloorInt.h"
+#include "World.h"
+#include "WorldChunk.h"
 
 // The world as one generation step sees it. Writes go to the world's own
 // block operations, every optional flag false. Reads find the cell the way
@@ -28,8 +28,18 @@ class GenerationWorld {
 
   World& world() const { return world_; }
 
-  BlockId getFG(double x, double y);
-  BlockId getBG(double x, double y);
+  BlockId getFG(double x, double y) {
+    const BlockData* cell = cellAt(x, y);
+    BlockId id = cell ? cell->fg : BlockId::air();
+    if (verify) [[unlikely]] check(id, true, x, y);
+    return id;
+  }
+  BlockId getBG(double x, double y) {
+    const BlockData* cell = cellAt(x, y);
+    BlockId id = cell ? cell->bg : BlockId::air();
+    if (verify) [[unlikely]] check(id, false, x, y);
+    return id;
+  }
   bool setFG(double x, double y, BlockId id);
   bool setBG(double x, double y, BlockId id);
   void mineFG(double x, double y);
@@ -47,13 +57,7 @@ class GenerationWorld {
 
   // floor(v) as an integer, saturating (not-a-number gives 0), as the world
   // floors its coordinates.
-  static std::int32_t floorInt(double v) {
-    const double f = std::floor(v);
-    if (f >= 2147483647.0) return 2147483647;
-    if (f <= -2147483648.0) return -2147483647 - 1;
-    if (f != f) return 0;
-    return static_cast<std::int32_t>(f);
-  }
+  static std::int32_t floorInt(double v) { return ::floorInt(v); }
 
   // Tests set this: every read and every height is then checked against the
   // world's own answer, and a difference throws std::logic_error.
@@ -61,9 +65,37 @@ class GenerationWorld {
 
  private:
   enum Query { AnyFG, SolidFG, AnyBG, QueryCount };
+  struct Slot {
+    std::uint64_t key = 0;
+    WorldChunk* chunk = nullptr;
+    bool used = false;
+  };
 
-  const BlockData* cellAt(double x, double y);
-  WorldChunk* chunkAt(std::int32_t cx, std::int32_t cy);
+
+  // Inline, as a step's reads are most of its work.
+  const BlockData* cellAt(double x, double y) {
+    const std::int32_t column = floorInt(x);
+    const std::int32_t row = floorInt(y);
+    // floor(v / 8) is the whole part's, shifted; the world's way for any
+    // coordinate a region can hold.
+    WorldChunk* chunk = std::abs(column) < (1 << 28) && std::abs(row) < (1 << 28)
+                            ? chunkAt(column >> 3, row >> 3)
+                            : chunkAt(floorInt(x * 0.125), floorInt(y * 0.125));
+    if (!chunk || !chunk->blocks) return nullptr;
+    const auto index = static_cast<std::uint32_t>((column & 7) * 8 + (row & 7));
+    if ((chunk->blocks->present & (std::uint64_t{1} << index)) == 0) return nullptr;
+    return &chunk->blocks->cells[index];
+  }
+  WorldChunk* chunkAt(std::int32_t cx, std::int32_t cy) {
+    const std::uint64_t key = World::chunkKey(cx, cy);
+    Slot& slot = chunks_[(static_cast<std::uint32_t>(cx) * 67u + static_cast<std::uint32_t>(cy)) % chunks_.size()];
+    if (!slot.used || slot.key != key) [[unlikely]] findChunk(slot, cx, cy, key);
+    return slot.chunk;
+  }
+  // Fills a slot of the chunk table from the world.
+  void findChunk(Slot& slot, std::int32_t cx, std::int32_t cy, std::uint64_t key);
+  // Throws when the world's own read of the cell differs from `id`.
+  void check(BlockId id, bool foreground, double x, double y) const;
   std::optional<std::int32_t> answer(Query query, std::int32_t x);
   std::int32_t scan(Query query, std::int32_t x);
   std::optional<std::int32_t> ask(Query query, std::int32_t x) const;
@@ -71,12 +103,6 @@ class GenerationWorld {
   // whether the cell's new block is one the query looks for.
   void changed(Query query, double x, double y, bool counts);
   void forget(double x);
-
-  struct Slot {
-    std::uint64_t key = 0;
-    WorldChunk* chunk = nullptr;
-    bool used = false;
-  };
 
   World& world_;
   // A small direct-mapped table of the chunks found so far.

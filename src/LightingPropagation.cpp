@@ -66,8 +66,6 @@ const Powers& greenPowers() {
   return powers;
 }
 
-std::int32_t floorInt(double v) { return static_cast<std::int32_t>(std::floor(v)); }
-
 // A light's colour as 0xRRGGBB; a stored colour never has alpha bits, and a
 // damaged record's are dropped rather than spilt into the alpha sums.
 std::uint32_t lightColour(const Light& light) { return static_cast<std::uint32_t>(light.lightSourceColor) & 0xFFFFFFu; }

@@ -25,14 +25,6 @@ BlockId World::stone() {
   return id;
 }
 
-std::int32_t World::floorToInt(double v) {
-  double f = std::floor(v);
-  if (f >= 2147483647.0) return std::numeric_limits<std::int32_t>::max();
-  if (f <= -2147483648.0) return std::numeric_limits<std::int32_t>::min();
-  if (std::isnan(f)) return 0;
-  return static_cast<std::int32_t>(f);
-}
-
 // floor(x mod 8) with a non-negative remainder, always in step with the chunk
 // floor(x / 8) (the remainder of a tiny negative x would round up to 8).
 std::int32_t World::localOf(double v) { return floorToInt(v) & 7; }
@@ -65,16 +57,22 @@ bool World::generatedAt(std::int32_t x) const {
 }
 
 WorldChunk* World::createChunk(std::int32_t cx, std::int32_t cy) {
-  Region* region = getRegion(cx * 8.0);
-  if (!region || !region->isLoaded) return nullptr;
-  std::uint64_t key = chunkKey(cx, cy);
+  const std::uint64_t key = chunkKey(cx, cy);
+  ChunkSlot& slot = recentChunks_[(static_cast<std::uint32_t>(cx) * 67u + static_cast<std::uint32_t>(cy)) & 255u];
+  Region* region = nullptr;
   WorldChunk* chunk = nullptr;
-  if (lastChunk_ && lastChunkKey_ == key) {
-    chunk = lastChunk_;
+  if (slot.chunk && slot.key == key) {
+    // A chunk in memory belongs to the region in memory where it lies: both
+    // leave together, and the slots are cleared then.
+    chunk = slot.chunk;
+    region = chunk->region;
+    region->boop();
+    if (!region->isLoaded) return nullptr;
   } else {
+    region = getRegion(cx * 8.0);
+    if (!region || !region->isLoaded) return nullptr;
     chunk = ensureChunk(cx, cy, region);
-    lastChunk_ = chunk;
-    lastChunkKey_ = key;
+    if (chunk->region == region) slot = {key, chunk};
   }
   if (!chunk->isLoaded) region->loadWorldChunk(*chunk, cx, cy);
   return chunk;
@@ -128,12 +126,13 @@ void World::forgetChunksOf(const Region& region) {
       if (auto* queued = savingChunks.find(chunk->id); queued && queued->chunk == chunk) savingChunks.remove(chunk->id);
     }
   }
-  lastChunk_ = nullptr;
+  recentChunks_.fill({});
 }
 
 void World::dropRegion(std::int32_t rx) {
   loadedRegions.remove(rx);
   if (lastRegionX_ == rx) lastRegion_ = nullptr;
+  recentChunks_.fill({});
 }
 
 void World::close() {

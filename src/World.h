@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "BlockId.h"
+#include "FloorInt.h"
 #include "Item.h"
 #include "Light.h"
 #include "WeatherAndTime.h"
@@ -201,7 +203,7 @@ class World {
   static bool isSafeSaveName(std::string_view name);
 
   // floor(v) as a 32-bit integer, saturating (not-a-number gives 0).
-  static std::int32_t floorToInt(double v);
+  static std::int32_t floorToInt(double v) { return floorInt(v); }
 
  private:
   static BlockId stone();
@@ -215,12 +217,22 @@ class World {
   // Takes a region out of memory (after it unloaded).
   void dropRegion(std::int32_t rx);
 
-  // The last region and chunk looked up, to spare the tables on runs of
-  // reads; cleared whenever either leaves memory.
+  // The last region looked up, and the chunks looked up lately by where
+  // they lie, to spare the tables on runs of reads and on the neighbourhood
+  // scans of every block written; cleared whenever a region or its chunks
+  // leave memory.
+  struct ChunkSlot {
+    std::uint64_t key = 0;
+    WorldChunk* chunk = nullptr;
+  };
   Region* lastRegion_ = nullptr;
   std::int32_t lastRegionX_ = 0;
-  WorldChunk* lastChunk_ = nullptr;
-  std::uint64_t lastChunkKey_ = 0;
+  // The chunk last found in the save queue, and the queue's removal count
+  // then: runs of writes land in one chunk, and it stays queued until
+  // something leaves the queue.
+  const WorldChunk* lastQueued_ = nullptr;
+  std::uint64_t lastQueuedRemovals_ = 0;
+  std::array<ChunkSlot, 256> recentChunks_{};
   // The whole second of gameTime the save schedule last acted on.
   double lastSaveSecond_ = 0;
 };

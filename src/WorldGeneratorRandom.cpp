@@ -1,4 +1,6 @@
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 #include "World.h"
 #include "WorldGenerator.h"
@@ -39,8 +41,11 @@ double WorldGenerator::seedModulus(double a, double b) {
   return splitRemainder(a, static_cast<std::int64_t>(b));
 }
 
-std::int32_t WorldGenerator::randomNumberSeed(double x, std::int32_t min, std::int32_t max, std::int32_t seed) {
-  const double modulus = 233280;
+namespace {
+
+// The place-and-seed half of a roll: a fraction of 233280 that the range
+// then scales.
+double seedFraction(double x, std::int32_t seed) {
   const double multiplier = 930001;
   // 7·seed wraps as a 32-bit product before it becomes a double; every other
   // use of the seed takes its exact value.
@@ -52,8 +57,36 @@ std::int32_t WorldGenerator::randomNumberSeed(double x, std::int32_t min, std::i
   for (double i = 1; m >= i; i = i + 1) {
     r = remainderBy<233280>(s * x + r * multiplier);
   }
+  return r;
+}
+
+std::int32_t scaleFraction(double r, std::int32_t min, std::int32_t max) {
+  const double modulus = 233280;
   double span = static_cast<double>(WrapInt::add(WrapInt::sub(max, min), 1));
   return WrapInt::fromDouble(std::floor(span * r / modulus + static_cast<double>(min)));
+}
+
+// The rolls of a region replay the same stretch of their sequence many times
+// over (the mines start afresh every tenth, and only their ranges may
+// differ), so the fractions worked out lately are kept by place.
+double recentSeedFraction(std::int32_t x, std::int32_t seed) {
+  struct Entry {
+    std::int32_t x = 0;
+    std::int32_t seed = 0;
+    double fraction = -1;  // none yet: a fraction is never negative
+  };
+  thread_local std::vector<Entry> recent(std::size_t{1} << 16);
+  Entry& entry = recent[static_cast<std::uint32_t>(x) & 0xFFFFu];
+  if (entry.fraction < 0 || entry.x != x || entry.seed != seed) {
+    entry = {x, seed, seedFraction(static_cast<double>(x), seed)};
+  }
+  return entry.fraction;
+}
+
+}  // namespace
+
+std::int32_t WorldGenerator::randomNumberSeed(double x, std::int32_t min, std::int32_t max, std::int32_t seed) {
+  return scaleFraction(seedFraction(x, seed), min, max);
 }
 
 std::int32_t WorldGenerator::regionSalt(std::int32_t rx) noexcept {
@@ -65,7 +98,7 @@ WorldGenerator::Rolls::Rolls(std::int32_t seed, std::int32_t rx, std::int32_t st
 
 std::int32_t WorldGenerator::Rolls::roll(std::int32_t min, std::int32_t max) {
   skip();
-  return randomNumberSeed(static_cast<double>(currentX()), min, max, seed_);
+  return scaleFraction(recentSeedFraction(currentX(), seed_), min, max);
 }
 
 std::int32_t WorldGenerator::Rolls::nextSalt() noexcept {

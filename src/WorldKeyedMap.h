@@ -92,6 +92,7 @@ class WorldKeyedMap {
     entries_[i].second = T();
     alive_[i] = 0;
     ++holes_;
+    ++removals_;
     if (holes_ * 2 >= entries_.size()) rebuild();
     return true;
   }
@@ -101,7 +102,11 @@ class WorldKeyedMap {
     index_.clear();
     holes_ = 0;
     indexed_ = false;
+    ++removals_;
   }
+  // How many times anything has left the table: a key seen present stays
+  // present while this holds still.
+  std::uint64_t removals() const noexcept { return removals_; }
   // Keys in order; a snapshot, safe to walk while the table changes.
   std::vector<K> keys() const {
     std::vector<K> result;
@@ -160,4 +165,5 @@ class WorldKeyedMap {
   std::unordered_map<K, std::size_t, Hash, Equal> index_;
   std::size_t holes_ = 0;
   bool indexed_ = false;
+  std::uint64_t removals_ = 0;
 };

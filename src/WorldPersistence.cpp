@@ -153,8 +153,13 @@ bool World::saveWorldInfo() {
 }
 
 void World::appendSavingChunk(WorldChunk* chunk) {
-  if (!chunk || savingChunks.has(chunk->id)) return;
-  savingChunks.set(chunk->id, SaveEntry{chunk->shared_from_this(), SW2Helpers::randomNumber(10, 20)});
+  if (!chunk) return;
+  if (chunk == lastQueued_ && savingChunks.removals() == lastQueuedRemovals_) return;
+  if (!savingChunks.has(chunk->id)) {
+    savingChunks.set(chunk->id, SaveEntry{chunk->shared_from_this(), SW2Helpers::randomNumber(10, 20)});
+  }
+  lastQueued_ = chunk;
+  lastQueuedRemovals_ = savingChunks.removals();
 }
 
 void World::recordSavedRegion(const Region& region) {

@@ -89,6 +89,20 @@ TEST_F(WorldPersistenceTest, AChangedChunkIsWrittenWhenItsTimeoutRunsOut) {
   EXPECT_TRUE(chunkStored(region, 0, 25));
   EXPECT_FALSE(world->savingChunks.has("X0Y25"));
   EXPECT_EQ(world->saveFile->data.get("savedRegions"), Value::map({{"0", "0"}}));
+
+  // Written once more, the same chunk goes back in the queue.
+  world->setFG(4, 200, "stone");
+  EXPECT_TRUE(world->savingChunks.has("X0Y25"));
+}
+
+TEST_F(WorldPersistenceTest, AChunkTakenOutOfTheQueueByHandIsQueuedAgainOnItsNextWrite) {
+  world->setFG(3, 200, "dirt");
+  world->savingChunks.remove("X0Y25");
+  world->setFG(3, 201, "dirt");
+  EXPECT_TRUE(world->savingChunks.has("X0Y25"));
+  world->savingChunks.clear();
+  world->setFG(3, 202, "dirt");
+  EXPECT_TRUE(world->savingChunks.has("X0Y25"));
 }
 
 TEST_F(WorldPersistenceTest, OneChanceInElevenToBeWrittenEarly) {

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+
+// floor(v) as a 32-bit integer, saturating, not-a-number giving 0: how the
+// world turns every coordinate into a column or a row. Inside the integer
+// range the truncation is exact and one step down mends negative fractions;
+// a library floor call at every read of a cell is dearer than the read.
+inline std::int32_t floorInt(double v) {
+  if (v > -2147483648.0 && v < 2147483647.0) {
+    const auto t = static_cast<std::int32_t>(v);
+    return static_cast<double>(t) > v ? t - 1 : t;
+  }
+  if (v >= 2147483647.0) return 2147483647;
+  if (v <= -2147483648.0) return -2147483647 - 1;
+  return 0;
+}
