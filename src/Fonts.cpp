@@ -1,6 +1,7 @@
 #include "Fonts.h"
 
 #include <string>
+#include <utility>
 
 #include "orvane/AssetManager.h"
 #include "orvane/BitmapFont.h"
@@ -44,10 +45,15 @@ constexpr int kBackOffsets[] = {
 
 }  // namespace
 
+std::span<const int> Fonts::backOffsets() { return kBackOffsets; }
+
 std::shared_ptr<orvane::BitmapFont> Fonts::get_jaggedDreams() {
-  if (jaggedDreams) return jaggedDreams;
-  auto font = std::make_shared<orvane::BitmapFont>(orvane::AssetManager::getImage("font_jagged_dreams"),
-                                                   std::nullopt, std::string_view(kCharacters), 14, 16);
+  if (!jaggedDreams) jaggedDreams = cut(orvane::AssetManager::getImage("font_jagged_dreams"));
+  return jaggedDreams;
+}
+
+std::shared_ptr<orvane::BitmapFont> Fonts::cut(std::shared_ptr<orvane::Image> sheet) {
+  auto font = std::make_shared<orvane::BitmapFont>(std::move(sheet), std::nullopt, std::string_view(kCharacters), 14, 16);
   std::size_t next = 0;
   for (char32_t character : orvane::Utf8::decode(kCharacters)) {
     if (character == U'\n') continue;
@@ -56,6 +62,5 @@ std::shared_ptr<orvane::BitmapFont> Fonts::get_jaggedDreams() {
     ++next;
   }
   if (orvane::pieces::BitmapFontGlyph* j = font->glyph(U'j')) j->frontOffset = 7;
-  jaggedDreams = font;
-  return jaggedDreams;
+  return font;
 }

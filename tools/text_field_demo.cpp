@@ -8,10 +8,10 @@
 #include <cstdio>
 #include <exception>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "Fonts.h"
 #include "orvane/BitmapFont.h"
 #include "orvane/BitmapFontEntity.h"
 #include "orvane/Color.h"
@@ -21,7 +21,6 @@
 #include "orvane/Orvane.h"
 #include "orvane/Rectangle.h"
 #include "orvane/Scene.h"
-#include "orvane/Utf8.h"
 #include "orvane/platform/EmbeddedFiles.h"
 #include "orvane/platform/Png.h"
 #include "orvane/platform/SdlMessageBox.h"
@@ -36,45 +35,13 @@ constexpr int kWidth = 900;
 constexpr int kHeight = 360;
 const Rectangle kBox(140, 136, 620, 49);
 
-// The game font as the game cuts its sheet: 16 columns, 14 rows of
-// characters joined by line feeds, its own advances, and "j" reaching back
-// under the letter before it.
+// The game font, cut from the embedded sheet as the game cuts it.
 std::shared_ptr<BitmapFont> gameFont() {
   const platform::EmbeddedFile* file = platform::EmbeddedFiles::find("assets/images/font_jagged_dreams.png");
   if (!file) throw std::runtime_error("The font sheet is not embedded");
   auto sheet = std::make_shared<Image>();
   sheet->fromData(platform::Png::decode(file->bytes()));
-  const std::vector<std::string> rows = {
-      "ABCDEFGHIJKLMNOP", "QRSTUVWXYZ ",      "abcdefghijklmnop", "qrstuvwxyz",         "0123456789",
-      "~!@#$%^&*()_-+=[", "]{}|\\;:'\",.<>?/`", "\u2122",           "",                   "ÄÁÀÃÂÅÆÇŒßËÉÈẼÊÏ",
-      "ÍÌĨÎÑÖÓÒÕÔØÜÚÙŨÛ", "Ÿ",                "äáàãâåæçëéèẽêïíì", "ĩîñöóòõôøœüúùũûÿ",
-  };
-  const std::vector<std::string> advances = {
-      "13 13 13 13 13 12 13 13 6 13 13 14 19 13 13 13",
-      "13 13 13 12 13 13 19 13 13 13 11",
-      "13 13 13 13 13 11 13 13 6 8 13 6 19 13 13 13",
-      "13 11 13 12 13 13 19 13 13 13",
-      "13 11 13 13 13 13 13 13 13 13",
-      "18 6 15 17 13 27 10 13 15 9 9 21 13 17 17 12",
-      "12 12 12 6 14 6 6 6 11 6 6 15 15 13 14 8",
-      "20",
-      "",
-      "13 13 13 14 13 13 19 13 19 13 13 13 13 14 13 11",
-      "8 8 11 10 14 13 13 13 14 13 13 13 13 13 13 13",
-      "13",
-      "13 13 13 14 13 13 19 13 13 13 13 13 13 11 8 8",
-      "9 10 14 13 13 13 14 13 13 19 13 13 13 13 13 13",
-  };
-  std::string characters;
-  for (std::size_t r = 0; r < rows.size(); ++r) characters += (r ? "\n" : "") + rows[r];
-  auto font = std::make_shared<BitmapFont>(sheet, std::nullopt, characters, 14, 16);
-  for (std::size_t r = 0; r < rows.size(); ++r) {
-    std::u32string row = Utf8::decode(rows[r]);
-    std::istringstream values(advances[r]);
-    for (char32_t c : row) values >> font->glyph(c)->backOffset;
-  }
-  font->glyph(U'j')->frontOffset = 7;
-  return font;
+  return Fonts::cut(sheet);
 }
 
 class Demo : public Orvane {

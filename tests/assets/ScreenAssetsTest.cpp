@@ -8,9 +8,11 @@
 #include <algorithm>
 #include <cstdint>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
+
+#include "Fonts.h"
+#include "orvane/Utf8.h"
 
 namespace {
 
@@ -100,41 +102,6 @@ TEST(ScreenAssets, StarFieldIsSquareAndTransparentBetweenTheStars) {
 constexpr int kColumns = 16;
 constexpr int kRows = 14;
 
-// The character order of the sheet, as the game builds the font from it.
-const std::u32string kCharacterRows[kRows] = {
-    U"ABCDEFGHIJKLMNOP",
-    U"QRSTUVWXYZ ",
-    U"abcdefghijklmnop",
-    U"qrstuvwxyz",
-    U"0123456789",
-    U"~!@#$%^&*()_-+=[",
-    U"]{}|\\;:'\",.<>?/`",
-    U"\u2122",
-    U"",
-    U"ÄÁÀÃÂÅÆÇŒßËÉÈẼÊÏ",
-    U"ÍÌĨÎÑÖÓÒÕÔØÜÚÙŨÛ",
-    U"Ÿ",
-    U"äáàãâåæçëéèẽêïíì",
-    U"ĩîñöóòõôøœüúùũûÿ",
-};
-
-// The game's pen advance for each character, row by row in the same order.
-const char* const kAdvanceRows[kRows] = {
-    "13 13 13 13 13 12 13 13 6 13 13 14 19 13 13 13",
-    "13 13 13 12 13 13 19 13 13 13 11",
-    "13 13 13 13 13 11 13 13 6 8 13 6 19 13 13 13",
-    "13 11 13 12 13 13 19 13 13 13",
-    "13 11 13 13 13 13 13 13 13 13",
-    "18 6 15 17 13 27 10 13 15 9 9 21 13 17 17 12",
-    "12 12 12 6 14 6 6 6 11 6 6 15 15 13 14 8",
-    "20",
-    "",
-    "13 13 13 14 13 13 19 13 19 13 13 13 13 14 13 11",
-    "8 8 11 10 14 13 13 13 14 13 13 13 13 13 13 13",
-    "13",
-    "13 13 13 14 13 13 19 13 13 13 13 13 13 11 8 8",
-    "9 10 14 13 13 13 14 13 13 19 13 13 13 13 13 13",
-};
 
 // The engine font's default width digits, which seed each glyph's advance.
 const std::string kDefaultWidths =
@@ -152,14 +119,9 @@ struct CutGlyph {
 // Cuts the sheet the way the engine's bitmap font does: the rows joined by line
 // feeds, one cell per character, a line feed moving to the next grid row.
 std::vector<CutGlyph> cutFont(int cellWidth, int cellHeight) {
-    std::u32string text;
-    std::vector<int> advances;
-    for (int r = 0; r < kRows; ++r) {
-        if (r > 0) text += U'\n';
-        text += kCharacterRows[r];
-        std::istringstream in(kAdvanceRows[r]);
-        for (int v; in >> v;) advances.push_back(v);
-    }
+    // The game's own character order and advances.
+    const std::u32string text = orvane::Utf8::decode(Fonts::kCharacters);
+    const std::vector<int> advances(Fonts::backOffsets().begin(), Fonts::backOffsets().end());
     std::vector<CutGlyph> glyphs;
     std::set<char32_t> seen;
     int row = 0;
