@@ -188,12 +188,7 @@ void InputField::insertText(std::u32string_view typed) {
 void InputField::insertText(std::string_view typed) { insertText(Utf8::decode(typed)); }
 
 void InputField::deleteBackwards(bool byWord, bool selectionOnly) {
-  std::u32string edited = textFieldEntity->text;
-  std::int32_t replaceIndex = -1;
-  std::int32_t previousStart = 0;
-  std::vector<bool> marked(cursors.size(), false);
-  for (std::size_t i = 0; i < cursors.size(); ++i) {
-    TextCursor& c = cursors[i];
+  deleteAtCursors([&](TextCursor& c, std::u32string& edited) {
     if (c.start == c.end && c.start > 0 && !selectionOnly) {
       if (byWord) {
         std::int32_t boundary = textFieldEntity->previousWordBoundary(c.end);
@@ -210,24 +205,11 @@ void InputField::deleteBackwards(bool byWord, bool selectionOnly) {
       c.end = first(c);
       c.start = c.end;
     }
-    if (i == 0) replaceIndex = first(c);
-    marked[i] = i > 0 && c.start == previousStart;
-    previousStart = c.start;
-    c.anchor.reset();
-  }
-  removeMarked(marked);
-  cursorsDirty = true;
-  replaceTailFrom(replaceIndex, edited);
-  scrollToCursor();
+  });
 }
 
 void InputField::deleteForwards(bool byWord) {
-  std::u32string edited = textFieldEntity->text;
-  std::int32_t replaceIndex = -1;
-  std::int32_t previousStart = 0;
-  std::vector<bool> marked(cursors.size(), false);
-  for (std::size_t i = 0; i < cursors.size(); ++i) {
-    TextCursor& c = cursors[i];
+  deleteAtCursors([&](TextCursor& c, std::u32string& edited) {
     if (c.start != c.end) {
       edited = joined(head(edited, first(c)), tail(edited, last(c)));
       c.end = first(c);
@@ -238,7 +220,19 @@ void InputField::deleteForwards(bool byWord) {
       // At the end of the text there is nothing after the caret.
       edited = joined(head(edited, c.start), tail(edited, std::int64_t{c.start} + 1));
     }
+  });
+}
+
+void InputField::deleteAtCursors(const std::function<void(TextCursor&, std::u32string&)>& edit) {
+  std::u32string edited = textFieldEntity->text;
+  std::int32_t replaceIndex = -1;
+  std::int32_t previousStart = 0;
+  std::vector<bool> marked(cursors.size(), false);
+  for (std::size_t i = 0; i < cursors.size(); ++i) {
+    TextCursor& c = cursors[i];
+    edit(c, edited);
     if (i == 0) replaceIndex = first(c);
+    // Carets that the deletion brought together become one.
     marked[i] = i > 0 && c.start == previousStart;
     previousStart = c.start;
     c.anchor.reset();

@@ -174,6 +174,9 @@ class InputField {
   void verticalMove(bool up, bool extend);
   void jumpToEdge(bool toEnd, bool extend);
   void removeMarked(const std::vector<bool>& marked);
+  // Runs `edit` on each cursor in turn over the text being edited, then
+  // merges the carets that met and puts the edited text in place.
+  void deleteAtCursors(const std::function<void(TextCursor&, std::u32string&)>& edit);
   void replaceTailFrom(std::int32_t replaceIndex, const std::u32string& edited);
   // The engine's frame counter; 0 without a running application.
   static std::uint32_t engineTick();
