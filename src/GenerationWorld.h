@@ -55,9 +55,6 @@ class GenerationWorld {
   std::int32_t fgSolidTop(std::int32_t x) { return fgSolidHeight(x).value_or(0); }
   std::int32_t bgTop(std::int32_t x) { return bgHeight(x).value_or(0); }
 
-  // floor(v) as an integer, saturating (not-a-number gives 0), as the world
-  // floors its coordinates.
-  static std::int32_t floorInt(double v) { return ::floorInt(v); }
 
   // Tests set this: every read and every height is then checked against the
   // world's own answer, and a difference throws std::logic_error.

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "FloorInt.h"
 #include "GenerationWorld.h"
 #include "Region.h"
 #include "World.h"
@@ -66,7 +67,7 @@ struct Walker {
         const double offset = std::floor(x + i - left);
         if (offset < first || offset > last) continue;
         if (!(static_cast<double>(i * i + j * j) <= reach)) continue;
-        cell(GenerationWorld::floorInt(x + i), GenerationWorld::floorInt(y + j), j);
+        cell(floorInt(x + i), floorInt(y + j), j);
       }
     }
   }
@@ -89,7 +90,7 @@ void WorldGenerator::digMines(Region& region, World& world) {
     w.r = rolls.roll(9, 19) * 0.25;
     w.x =
         left + rolls.roll(static_cast<std::int32_t>(std::floor(w.r)), static_cast<std::int32_t>(std::floor(150 - w.r)));
-    const std::int32_t top = gen.fgTop(GenerationWorld::floorInt(w.x));
+    const std::int32_t top = gen.fgTop(floorInt(w.x));
     w.y = rolls.roll(30, top - 31);
     w.vx = rolls.roll(-14, 14);
     w.vy = rolls.roll(-3, 5);
@@ -135,7 +136,7 @@ void WorldGenerator::digCaverns(Region& region, World& world) {
     w.r = rolls.roll(15, 26) * 0.25;
     w.x = left + rolls.roll(static_cast<std::int32_t>(std::floor(w.r * 0.5)),
                             static_cast<std::int32_t>(std::floor(150 - w.r * 0.5)));
-    const std::int32_t top = gen.fgTop(GenerationWorld::floorInt(w.x));
+    const std::int32_t top = gen.fgTop(floorInt(w.x));
     w.y = rolls.roll(30, top - 31);
     // Carved cells at or below the start row hold the liquid.
     const double level = std::floor(w.y);
