@@ -55,7 +55,6 @@ class GenerationWorld {
   std::int32_t fgSolidTop(std::int32_t x) { return fgSolidHeight(x).value_or(0); }
   std::int32_t bgTop(std::int32_t x) { return bgHeight(x).value_or(0); }
 
-
   // Tests set this: every read and every height is then checked against the
   // world's own answer, and a difference throws std::logic_error.
   static bool verify;
@@ -67,7 +66,6 @@ class GenerationWorld {
     WorldChunk* chunk = nullptr;
     bool used = false;
   };
-
 
   // Inline, as a step's reads are most of its work.
   const BlockData* cellAt(double x, double y) {
