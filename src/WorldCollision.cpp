@@ -20,7 +20,8 @@ namespace {
 // the chunk their object is listed in. Returns whether something was hit.
 template <class Hit>
 bool scanObjects(World& world, const Rectangle& rect, std::string_view list, Hit hit) {
-  auto chunkOf = [](double v) { return World::floorToInt(std::floor(v) / 8); };
+  // Division by 8 is exact, so this is the chunk of floor(v).
+  auto chunkOf = [](double v) { return World::floorToInt(v / 8); };
   const std::int32_t x0 = chunkOf(rect.get_left()) - 1;
   const std::int32_t x1 = chunkOf(rect.get_right()) + 1;
   const std::int32_t y0 = chunkOf(rect.get_top()) - 1;
