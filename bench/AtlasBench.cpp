@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <memory>
 
+#include "app/Textures.h"
 #include "orvane/AssetManager.h"
-#include "Textures.h"
 #include "orvane/Image.h"
 #include "orvane/Renderer.h"
 #include "orvane/platform/MainThreadQueue.h"

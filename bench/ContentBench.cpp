@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "BlockData.h"
-#include "BlockInfo.h"
-#include "Language.h"
+#include "app/Language.h"
+#include "content/BlockData.h"
+#include "content/BlockInfo.h"
 
 namespace {
 

@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "BenchStorage.h"
-#include "BlockInfo.h"
-#include "ObjectInfo.h"
-#include "Region.h"
-#include "World.h"
-#include "WorldGenerator.h"
+#include "content/BlockInfo.h"
+#include "content/ObjectInfo.h"
+#include "generation/WorldGenerator.h"
 #include "orvane/LocalStorage.h"
+#include "world/Region.h"
+#include "world/World.h"
 
 namespace {
 

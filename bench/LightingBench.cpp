@@ -12,18 +12,18 @@
 #include <vector>
 
 #include "BenchStorage.h"
-#include "BlockInfo.h"
-#include "ChunkQuads.h"
-#include "Language.h"
-#include "Lighting.h"
-#include "ObjectInfo.h"
-#include "Region.h"
-#include "Textures.h"
-#include "World.h"
-#include "WorldBlockReader.h"
-#include "WorldChunk.h"
+#include "app/Language.h"
+#include "app/Textures.h"
+#include "content/BlockInfo.h"
+#include "content/ObjectInfo.h"
+#include "lighting/ChunkQuads.h"
+#include "lighting/Lighting.h"
+#include "lighting/WorldBlockReader.h"
 #include "orvane/LocalStorage.h"
 #include "orvane/QuadPoolEntity.h"
+#include "world/Region.h"
+#include "world/World.h"
+#include "world/WorldChunk.h"
 
 namespace {
 

@@ -12,15 +12,15 @@
 #include <string>
 #include <vector>
 
-#include "Base64.h"
 #include "BenchStorage.h"
-#include "BlockInfo.h"
-#include "CraftingRecipes.h"
-#include "GlobalSave.h"
-#include "Language.h"
-#include "ManifestResources.h"
-#include "ObjectInfo.h"
-#include "Textures.h"
+#include "app/Base64.h"
+#include "app/GlobalSave.h"
+#include "app/Language.h"
+#include "app/ManifestResources.h"
+#include "app/Textures.h"
+#include "content/BlockInfo.h"
+#include "content/CraftingRecipes.h"
+#include "content/ObjectInfo.h"
 #include "orvane/Image.h"
 #include "orvane/LocalStorage.h"
 

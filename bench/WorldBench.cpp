@@ -13,13 +13,13 @@
 #include <vector>
 
 #include "BenchStorage.h"
-#include "BlockInfo.h"
-#include "Language.h"
-#include "ObjectInfo.h"
-#include "Region.h"
-#include "World.h"
-#include "WorldChunk.h"
+#include "app/Language.h"
+#include "content/BlockInfo.h"
+#include "content/ObjectInfo.h"
 #include "orvane/LocalStorage.h"
+#include "world/Region.h"
+#include "world/World.h"
+#include "world/WorldChunk.h"
 
 namespace {
 

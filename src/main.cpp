@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "ApplicationMain.h"
+#include "app/ApplicationMain.h"
 #include "orvane/platform/SdlMessageBox.h"
 
 // An error that nothing else catches ends the program here, with a message

@@ -20,16 +20,16 @@
 #include <string>
 #include <vector>
 
-#include "BlockInfo.h"
-#include "ObjectInfo.h"
-#include "Region.h"
-#include "World.h"
-#include "WorldGenerator.h"
+#include "content/BlockInfo.h"
+#include "content/ObjectInfo.h"
+#include "generation/WorldGenerator.h"
 #include "orvane/LocalStorage.h"
 #include "orvane/Log.h"
 #include "orvane/platform/FileSystem.h"
 #include "orvane/platform/PixelBuffer.h"
 #include "orvane/platform/Png.h"
+#include "world/Region.h"
+#include "world/World.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "ApplicationMain.h"
+#include "app/ApplicationMain.h"
 
 #include <memory>
 
-#include "Main.h"
-#include "ManifestResources.h"
+#include "app/Main.h"
+#include "app/ManifestResources.h"
 #include "orvane/platform/SdlRunner.h"
 
 using orvane::Value;

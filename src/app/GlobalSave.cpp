@@ -1,17 +1,17 @@
-#include "GlobalSave.h"
+#include "app/GlobalSave.h"
 
 #include <algorithm>
 #include <stdexcept>
 
-#include "Base64.h"
-#include "Language.h"
-#include "Textures.h"
-#include "World.h"
+#include "app/Base64.h"
+#include "app/Language.h"
+#include "app/Textures.h"
 #include "orvane/Image.h"
 #include "orvane/LocalStorage.h"
 #include "orvane/Log.h"
 #include "orvane/platform/Application.h"
 #include "orvane/platform/FileSystem.h"
+#include "world/World.h"
 
 using orvane::LocalStorage;
 using orvane::Value;

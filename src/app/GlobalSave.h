@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "SaveFileMeta.h"
+#include "app/SaveFileMeta.h"
 #include "orvane/Value.h"
 
 namespace orvane {

@@ -1,10 +1,10 @@
-#include "Language.h"
+#include "app/Language.h"
 
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
-#include "GlobalSave.h"
-#include "Main.h"
+#include "app/GlobalSave.h"
+#include "app/Main.h"
 #include "orvane/Helpers.h"
 #include "orvane/Log.h"
 #include "orvane/Value.h"

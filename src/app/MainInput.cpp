@@ -1,9 +1,9 @@
 // The game root's global keys, the mouse-up hook and the way a maximized
 // window becomes fullscreen.
-#include "Main.h"
-#include "World.h"
+#include "app/Main.h"
 #include "orvane/platform/Window.h"
 #include "scenes/Scene_Game.h"
+#include "world/World.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include <cstdio>
 #include <ctime>
 
-#include "Main.h"
+#include "app/Main.h"
 #include "orvane/File.h"
 #include "orvane/Image.h"
 #include "orvane/Log.h"

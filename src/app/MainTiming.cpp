@@ -5,7 +5,7 @@
 #include <limits>
 #include <vector>
 
-#include "Main.h"
+#include "app/Main.h"
 #include "orvane/Helpers.h"
 #include "orvane/Mathz.h"
 

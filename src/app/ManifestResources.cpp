@@ -1,4 +1,4 @@
-#include "ManifestResources.h"
+#include "app/ManifestResources.h"
 
 #include <filesystem>
 #include <map>

@@ -1,4 +1,4 @@
-#include "SW2Helpers.h"
+#include "app/SW2Helpers.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "SaveFileMeta.h"
+#include "app/SaveFileMeta.h"
 
 #include <cmath>
 

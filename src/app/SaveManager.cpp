@@ -1,14 +1,14 @@
-#include "SaveManager.h"
+#include "app/SaveManager.h"
 
 #include <charconv>
 #include <exception>
 #include <vector>
 
-#include "GlobalSave.h"
-#include "World.h"
+#include "app/GlobalSave.h"
 #include "orvane/LocalStorage.h"
 #include "orvane/Log.h"
 #include "orvane/platform/FileSystem.h"
+#include "world/World.h"
 
 using orvane::LocalStorage;
 using orvane::Value;

@@ -1,4 +1,4 @@
-#include "Sounds.h"
+#include "app/Sounds.h"
 
 #include "orvane/AssetManager.h"
 #include "orvane/Sound.h"

@@ -1,9 +1,9 @@
-#include "TextCache.h"
+#include "app/TextCache.h"
 
 #include <cmath>
 #include <vector>
 
-#include "Fonts.h"
+#include "app/Fonts.h"
 #include "orvane/BitmapFontEntity.h"
 #include "orvane/shader/BasicFont.h"
 #include "shader/ScaledText.h"

@@ -1,4 +1,4 @@
-#include "Textures.h"
+#include "app/Textures.h"
 
 #include <algorithm>
 #include <cmath>

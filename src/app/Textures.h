@@ -10,7 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "TextureLoadingState.h"
+#include "app/TextureLoadingState.h"
 #include "orvane/Point.h"
 #include "orvane/Rectangle.h"
 

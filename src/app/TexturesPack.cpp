@@ -3,9 +3,9 @@
 #include <exception>
 #include <string>
 
-#include "Language.h"
+#include "app/Language.h"
+#include "app/Textures.h"
 #include "orvane/AssetManager.h"
-#include "Textures.h"
 #include "orvane/File.h"
 #include "orvane/Image.h"
 #include "orvane/Log.h"

@@ -1,4 +1,4 @@
-#include "BlockData.h"
+#include "content/BlockData.h"
 
 #include <algorithm>
 #include <limits>

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "BlockId.h"
+#include "content/BlockId.h"
 #include "orvane/Value.h"
 
 // The cell of one block position: the foreground and background block ids and

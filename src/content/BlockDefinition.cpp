@@ -1,4 +1,4 @@
-#include "BlockDefinition.h"
+#include "content/BlockDefinition.h"
 
 #include <stdexcept>
 #include <utility>

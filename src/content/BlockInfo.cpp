@@ -1,8 +1,8 @@
-#include "BlockInfo.h"
+#include "content/BlockInfo.h"
 
 #include <algorithm>
 
-#include "BlockKinds.h"
+#include "content/BlockKinds.h"
 
 using orvane::Value;
 

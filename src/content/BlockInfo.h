@@ -5,9 +5,9 @@
 #include <string_view>
 #include <vector>
 
-#include "BlockDefinition.h"
-#include "BlockId.h"
-#include "Item.h"
+#include "content/BlockDefinition.h"
+#include "content/BlockId.h"
+#include "content/Item.h"
 #include "orvane/Value.h"
 
 // The table of every kind of block and item, keyed by block id; tools, ingots

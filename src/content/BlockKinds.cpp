@@ -1,11 +1,11 @@
-#include "BlockKinds.h"
+#include "content/BlockKinds.h"
 
 #include <limits>
 #include <optional>
 #include <stdexcept>
 #include <unordered_map>
 
-#include "Language.h"
+#include "app/Language.h"
 
 using orvane::Value;
 

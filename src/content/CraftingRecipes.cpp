@@ -1,6 +1,6 @@
-#include "CraftingRecipes.h"
+#include "content/CraftingRecipes.h"
 
-#include "BlockInfo.h"
+#include "content/BlockInfo.h"
 
 using orvane::Value;
 

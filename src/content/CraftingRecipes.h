@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "Item.h"
+#include "content/Item.h"
 
 // The shapeless crafting recipes, built once at start. A recipe is a list of
 // input slots, each met by one stack of a suitable kind and size, and the

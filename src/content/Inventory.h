@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "Item.h"
+#include "content/Item.h"
 
 // The shape of the player's inventory: 40 slots, slots 0 to 9 the hotbar, and
 // where each slot's box sits on the inventory panel.

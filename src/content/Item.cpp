@@ -1,9 +1,9 @@
-#include "Item.h"
+#include "content/Item.h"
 
 #include <cmath>
 #include <utility>
 
-#include "BlockInfo.h"
+#include "content/BlockInfo.h"
 
 using orvane::Value;
 

@@ -1,4 +1,4 @@
-#include "ObjectDefinition.h"
+#include "content/ObjectDefinition.h"
 
 #include <stdexcept>
 #include <utility>

@@ -1,9 +1,9 @@
-#include "ObjectInfo.h"
+#include "content/ObjectInfo.h"
 
 #include <optional>
 #include <vector>
 
-#include "Language.h"
+#include "app/Language.h"
 
 using orvane::Value;
 

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "ObjectDefinition.h"
+#include "content/ObjectDefinition.h"
 #include "orvane/Value.h"
 
 // The table of world-object kinds: tall plants, boulders, cobwebs, cotton

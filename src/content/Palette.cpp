@@ -1,6 +1,6 @@
-#include "Palette.h"
+#include "content/Palette.h"
 
-#include "Language.h"
+#include "app/Language.h"
 
 std::optional<std::vector<std::pair<std::string, Palette::WoolColor>>> Palette::woolColors;
 

@@ -1,14 +1,14 @@
-#include "GenerationWorld.h"
+#include "generation/GenerationWorld.h"
 
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <string>
 
-#include "BlockData.h"
-#include "BlockInfo.h"
-#include "World.h"
-#include "WorldChunk.h"
+#include "content/BlockData.h"
+#include "content/BlockInfo.h"
+#include "world/World.h"
+#include "world/WorldChunk.h"
 
 bool GenerationWorld::verify = false;
 

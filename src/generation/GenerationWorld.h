@@ -6,11 +6,11 @@
 #include <optional>
 #include <unordered_map>
 
-#include "BlockData.h"
-#include "BlockId.h"
-#include "FloorInt.h"
-#include "World.h"
-#include "WorldChunk.h"
+#include "app/FloorInt.h"
+#include "content/BlockData.h"
+#include "content/BlockId.h"
+#include "world/World.h"
+#include "world/WorldChunk.h"
 
 // The world as one generation step sees it. Writes go to the world's own
 // block operations, every optional flag false. Reads find the cell the way

@@ -1,13 +1,13 @@
-#include "WorldGenerator.h"
+#include "generation/WorldGenerator.h"
 
 #include <cmath>
 #include <exception>
 #include <string>
 
-#include "Region.h"
-#include "World.h"
 #include "orvane/Log.h"
 #include "orvane/Mathz.h"
+#include "world/Region.h"
+#include "world/World.h"
 
 using orvane::Mathz;
 

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "BlockId.h"
-#include "Item.h"
+#include "content/BlockId.h"
+#include "content/Item.h"
 #include "orvane/Value.h"
 
 class World;

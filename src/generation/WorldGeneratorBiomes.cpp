@@ -4,9 +4,9 @@
 
 #include <cmath>
 
-#include "Region.h"
-#include "World.h"
-#include "WorldGenerator.h"
+#include "generation/WorldGenerator.h"
+#include "world/Region.h"
+#include "world/World.h"
 
 using orvane::Value;
 

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "GenerationWorld.h"
-#include "Inventory.h"
-#include "Region.h"
-#include "World.h"
-#include "WorldGenerator.h"
-#include "WrapInt.h"
+#include "content/Inventory.h"
+#include "generation/GenerationWorld.h"
+#include "generation/WorldGenerator.h"
+#include "generation/WrapInt.h"
+#include "world/Region.h"
+#include "world/World.h"
 
 using orvane::Value;
 

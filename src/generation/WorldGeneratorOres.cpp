@@ -3,11 +3,11 @@
 
 #include <cmath>
 
-#include "GenerationWorld.h"
-#include "Region.h"
-#include "World.h"
-#include "WorldGenerator.h"
-#include "WrapInt.h"
+#include "generation/GenerationWorld.h"
+#include "generation/WorldGenerator.h"
+#include "generation/WrapInt.h"
+#include "world/Region.h"
+#include "world/World.h"
 
 void WorldGenerator::scatterVeins(Region& region, World& world) {
   static const BlockId stone("stone");

@@ -2,10 +2,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "World.h"
-#include "WorldGenerator.h"
-#include "WrapInt.h"
+#include "generation/WorldGenerator.h"
+#include "generation/WrapInt.h"
 #include "orvane/Mathz.h"
+#include "world/World.h"
 
 using orvane::Mathz;
 

@@ -4,10 +4,10 @@
 
 #include <cmath>
 
-#include "GenerationWorld.h"
-#include "Region.h"
-#include "World.h"
-#include "WorldGenerator.h"
+#include "generation/GenerationWorld.h"
+#include "generation/WorldGenerator.h"
+#include "world/Region.h"
+#include "world/World.h"
 
 namespace {
 

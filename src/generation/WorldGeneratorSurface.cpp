@@ -1,10 +1,10 @@
 // The surface: grass on every dirt top and one roll for what stands on it;
 // rocks and desert bushes on sand.
 
-#include "GenerationWorld.h"
-#include "Region.h"
-#include "World.h"
-#include "WorldGenerator.h"
+#include "generation/GenerationWorld.h"
+#include "generation/WorldGenerator.h"
+#include "world/Region.h"
+#include "world/World.h"
 
 namespace {
 

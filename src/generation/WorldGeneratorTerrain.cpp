@@ -5,10 +5,10 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "GenerationWorld.h"
-#include "Region.h"
-#include "World.h"
-#include "WorldGenerator.h"
+#include "generation/GenerationWorld.h"
+#include "generation/WorldGenerator.h"
+#include "world/Region.h"
+#include "world/World.h"
 
 namespace {
 

@@ -4,12 +4,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "GenerationWorld.h"
-#include "Region.h"
-#include "SW2Helpers.h"
-#include "World.h"
-#include "WorldGenerator.h"
-#include "WrapInt.h"
+#include "app/SW2Helpers.h"
+#include "generation/GenerationWorld.h"
+#include "generation/WorldGenerator.h"
+#include "generation/WrapInt.h"
+#include "world/Region.h"
+#include "world/World.h"
 
 namespace {
 

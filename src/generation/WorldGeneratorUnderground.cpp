@@ -3,11 +3,11 @@
 
 #include <cmath>
 
-#include "FloorInt.h"
-#include "GenerationWorld.h"
-#include "Region.h"
-#include "World.h"
-#include "WorldGenerator.h"
+#include "app/FloorInt.h"
+#include "generation/GenerationWorld.h"
+#include "generation/WorldGenerator.h"
+#include "world/Region.h"
+#include "world/World.h"
 
 namespace {
 

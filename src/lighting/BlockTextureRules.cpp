@@ -1,10 +1,10 @@
-#include "BlockTextureRules.h"
+#include "lighting/BlockTextureRules.h"
 
 #include <array>
 #include <cmath>
 
-#include "BlockInfo.h"
-#include "WorldBlockReader.h"
+#include "content/BlockInfo.h"
+#include "lighting/WorldBlockReader.h"
 #include "orvane/Mathz.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "BlockId.h"
+#include "content/BlockId.h"
 
 class WorldBlockReader;
 

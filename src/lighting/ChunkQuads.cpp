@@ -1,10 +1,10 @@
-#include "ChunkQuads.h"
+#include "lighting/ChunkQuads.h"
 
 #include <string>
 
-#include "BlockInfo.h"
-#include "BlockTextureRules.h"
-#include "WorldBlockReader.h"
+#include "content/BlockInfo.h"
+#include "lighting/BlockTextureRules.h"
+#include "lighting/WorldBlockReader.h"
 #include "orvane/Log.h"
 
 namespace {

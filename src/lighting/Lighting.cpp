@@ -2,14 +2,12 @@
 // lights that reach a chunk and the per-block light of entities. How one
 // light adds to a map or a block is in LightingPropagation.cpp.
 
-#include "Lighting.h"
+#include "lighting/Lighting.h"
 
 #include <cmath>
 #include <string>
 
-#include "GlobalSave.h"
-#include "World.h"
-#include "WorldChunk.h"
+#include "app/GlobalSave.h"
 #include "orvane/Image.h"
 #include "orvane/Log.h"
 #include "orvane/Mathz.h"
@@ -17,6 +15,8 @@
 #include "orvane/QuadPoolEntity.h"
 #include "orvane/Rectangle.h"
 #include "shader/LightingShader.h"
+#include "world/World.h"
+#include "world/WorldChunk.h"
 
 namespace {
 

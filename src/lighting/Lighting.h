@@ -7,8 +7,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "Light.h"
 #include "orvane/Point.h"
+#include "world/Light.h"
 
 class World;
 class WorldChunk;

@@ -9,13 +9,13 @@
 #include <cmath>
 #include <numbers>
 
-#include "BlockInfo.h"
-#include "Lighting.h"
-#include "World.h"
-#include "WorldBlockReader.h"
-#include "WorldChunk.h"
+#include "content/BlockInfo.h"
+#include "lighting/Lighting.h"
+#include "lighting/WorldBlockReader.h"
 #include "orvane/Log.h"
 #include "orvane/Mathz.h"
+#include "world/World.h"
+#include "world/WorldChunk.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "WorldBlockReader.h"
+#include "lighting/WorldBlockReader.h"
 
-#include "World.h"
+#include "world/World.h"
 
 WorldChunk* WorldBlockReader::fetch(Entry& entry, std::int32_t cx, std::int32_t cy) {
   entry.cx = cx;

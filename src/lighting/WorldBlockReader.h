@@ -3,9 +3,9 @@
 #include <array>
 #include <cstdint>
 
-#include "BlockData.h"
-#include "BlockId.h"
-#include "WorldChunk.h"
+#include "content/BlockData.h"
+#include "content/BlockId.h"
+#include "world/WorldChunk.h"
 
 class World;
 

@@ -7,17 +7,17 @@
 #include <string>
 #include <vector>
 
-#include "ChunkQuads.h"
-#include "GlobalSave.h"
-#include "Lighting.h"
-#include "Main.h"
-#include "Palette.h"
-#include "SW2Helpers.h"
-#include "Textures.h"
-#include "World.h"
-#include "WorldBlockReader.h"
-#include "WorldChunk.h"
+#include "app/GlobalSave.h"
+#include "app/Main.h"
+#include "app/SW2Helpers.h"
+#include "app/Textures.h"
+#include "content/Palette.h"
+#include "lighting/ChunkQuads.h"
+#include "lighting/Lighting.h"
+#include "lighting/WorldBlockReader.h"
 #include "orvane/QuadPoolEntity.h"
+#include "world/World.h"
+#include "world/WorldChunk.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The text operation of the scene base: one line of cached text, with an
 // optional shadow, queued into a scene.
-#include "Fonts.h"
-#include "TextCache.h"
+#include "app/Fonts.h"
+#include "app/TextCache.h"
 #include "orvane/BitmapFontEntity.h"
 #include "orvane/Color.h"
 #include "orvane/Point.h"

@@ -1,8 +1,8 @@
 #include "scenes/Scene_Game.h"
 
-#include "Language.h"
-#include "World.h"
+#include "app/Language.h"
 #include "orvane/Scene.h"
+#include "world/World.h"
 
 namespace scenes {
 

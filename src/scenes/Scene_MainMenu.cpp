@@ -1,16 +1,16 @@
 #include "scenes/Scene_MainMenu.h"
 
-#include "GlobalSave.h"
-#include "Language.h"
-#include "Main.h"
-#include "Textures.h"
-#include "World.h"
-#include "SW2Helpers.h"
-#include "orvane/QuadPoolEntity.h"
-#include "orvane/Vector3.h"
+#include "app/GlobalSave.h"
+#include "app/Language.h"
+#include "app/Main.h"
+#include "app/SW2Helpers.h"
+#include "app/Textures.h"
 #include "orvane/Image.h"
+#include "orvane/QuadPoolEntity.h"
 #include "orvane/Scene.h"
+#include "orvane/Vector3.h"
 #include "scenes/Scene_Game.h"
+#include "world/World.h"
 
 namespace scenes {
 namespace {

@@ -1,4 +1,4 @@
-#include "Light.h"
+#include "world/Light.h"
 
 using orvane::Value;
 

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include "WorldKeyedMap.h"
 #include "orvane/Value.h"
+#include "world/WorldKeyedMap.h"
 
 // A light source: the sky of the lighting model, or a point light placed in a
 // chunk by a light-giving block or a burning campfire. A placed light sits at

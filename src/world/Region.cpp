@@ -1,15 +1,15 @@
-#include "Region.h"
+#include "world/Region.h"
 
 #include <charconv>
 #include <cmath>
 
-#include "SW2Helpers.h"
-#include "World.h"
-#include "WorldChunk.h"
-#include "WorldGenerator.h"
+#include "app/SW2Helpers.h"
+#include "generation/WorldGenerator.h"
 #include "orvane/LocalStorage.h"
 #include "orvane/Log.h"
 #include "orvane/platform/FileSystem.h"
+#include "world/World.h"
+#include "world/WorldChunk.h"
 
 using orvane::Value;
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "BlockId.h"
+#include "content/BlockId.h"
 #include "orvane/Value.h"
 
 class World;

@@ -1,14 +1,14 @@
-#include "World.h"
+#include "world/World.h"
 
 #include <cmath>
 #include <limits>
 
-#include "Inventory.h"
-#include "Region.h"
-#include "WorldChunk.h"
-#include "WorldGenerator.h"
+#include "content/Inventory.h"
+#include "generation/WorldGenerator.h"
 #include "orvane/Helpers.h"
 #include "orvane/LocalStorage.h"
+#include "world/Region.h"
+#include "world/WorldChunk.h"
 
 std::shared_ptr<World> World::currentGame;
 

@@ -10,15 +10,15 @@
 #include <unordered_map>
 #include <vector>
 
-#include "BlockId.h"
-#include "FloorInt.h"
-#include "Item.h"
-#include "Light.h"
-#include "WeatherAndTime.h"
-#include "WorldKeyedMap.h"
+#include "app/FloorInt.h"
+#include "content/BlockId.h"
+#include "content/Item.h"
 #include "orvane/Point.h"
 #include "orvane/Rectangle.h"
 #include "orvane/Value.h"
+#include "world/Light.h"
+#include "world/WeatherAndTime.h"
+#include "world/WorldKeyedMap.h"
 
 class Region;
 class WorldChunk;

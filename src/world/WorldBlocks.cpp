@@ -5,10 +5,10 @@
 #include <charconv>
 #include <cmath>
 
-#include "BlockInfo.h"
-#include "Region.h"
-#include "World.h"
-#include "WorldChunk.h"
+#include "content/BlockInfo.h"
+#include "world/Region.h"
+#include "world/World.h"
+#include "world/WorldChunk.h"
 
 using orvane::Value;
 

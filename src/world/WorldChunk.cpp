@@ -1,7 +1,7 @@
-#include "WorldChunk.h"
+#include "world/WorldChunk.h"
 
-#include "Region.h"
-#include "World.h"
+#include "world/Region.h"
+#include "world/World.h"
 
 std::int32_t WorldChunk::lightingKeyIndex = 0;
 

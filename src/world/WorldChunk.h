@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "BlockData.h"
-#include "BlockId.h"
-#include "Light.h"
-#include "WorldKeyedMap.h"
+#include "content/BlockData.h"
+#include "content/BlockId.h"
 #include "orvane/Value.h"
+#include "world/Light.h"
+#include "world/WorldKeyedMap.h"
 
 class Region;
 class World;

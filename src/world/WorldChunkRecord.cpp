@@ -11,11 +11,11 @@
 #include <optional>
 #include <string>
 
-#include "Base64.h"
-#include "BlockInfo.h"
-#include "Region.h"
-#include "WorldChunk.h"
+#include "app/Base64.h"
+#include "content/BlockInfo.h"
 #include "orvane/Log.h"
+#include "world/Region.h"
+#include "world/WorldChunk.h"
 
 using orvane::Value;
 

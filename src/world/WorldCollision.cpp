@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "BlockInfo.h"
-#include "ObjectInfo.h"
-#include "World.h"
-#include "WorldChunk.h"
+#include "content/BlockInfo.h"
+#include "content/ObjectInfo.h"
+#include "world/World.h"
+#include "world/WorldChunk.h"
 
 using orvane::Rectangle;
 using orvane::Value;

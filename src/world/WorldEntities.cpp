@@ -3,15 +3,15 @@
 
 #include <cmath>
 
-#include "BlockInfo.h"
-#include "Inventory.h"
-#include "ObjectInfo.h"
-#include "Region.h"
-#include "World.h"
-#include "WorldChunk.h"
+#include "content/BlockInfo.h"
+#include "content/Inventory.h"
+#include "content/ObjectInfo.h"
 #include "orvane/Log.h"
 #include "orvane/Mathz.h"
 #include "orvane/Random.h"
+#include "world/Region.h"
+#include "world/World.h"
+#include "world/WorldChunk.h"
 
 using orvane::Value;
 

@@ -5,10 +5,10 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "Lighting.h"
-#include "World.h"
-#include "WorldChunk.h"
+#include "lighting/Lighting.h"
 #include "orvane/Mathz.h"
+#include "world/World.h"
+#include "world/WorldChunk.h"
 
 void World::setLight(std::int32_t x, std::int32_t y, const std::string& type, std::int32_t size, std::int32_t color,
                      const std::optional<Light::Origin>& origin) {

@@ -5,14 +5,14 @@
 
 #include <cmath>
 
-#include "Inventory.h"
-#include "Region.h"
-#include "SW2Helpers.h"
-#include "World.h"
-#include "WorldChunk.h"
+#include "app/SW2Helpers.h"
+#include "content/Inventory.h"
 #include "orvane/Helpers.h"
 #include "orvane/LocalStorage.h"
 #include "orvane/Log.h"
+#include "world/Region.h"
+#include "world/World.h"
+#include "world/WorldChunk.h"
 
 using orvane::Value;
 

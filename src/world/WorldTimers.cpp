@@ -2,9 +2,9 @@
 // again and again (campfires, growing plants), kept by the region of their
 // chunk so that the region file saves them.
 
-#include "Region.h"
-#include "World.h"
-#include "WorldChunk.h"
+#include "world/Region.h"
+#include "world/World.h"
+#include "world/WorldChunk.h"
 
 using orvane::Value;
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "Fonts.h"
+#include "app/Fonts.h"
 #include "orvane/Utf8.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "BlockData.h"
+#include "content/BlockData.h"
 
 namespace {
 

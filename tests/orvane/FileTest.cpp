@@ -15,8 +15,8 @@
 #include "orvane/platform/Dialog.h"
 #include "orvane/platform/DialogRunner.h"
 #include "orvane/platform/DialogWorker.h"
-#include "orvane/platform/MainThreadQueue.h"
 #include "orvane/platform/FileSystem.h"
+#include "orvane/platform/MainThreadQueue.h"
 #include "orvane/platform/SubprocessDialog.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <limits>
 #include <vector>
 
-#include "ManifestResources.h"
+#include "app/ManifestResources.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) {

@@ -1,14 +1,14 @@
-#include "ApplicationMain.h"
+#include "app/ApplicationMain.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <iterator>
 
-#include "GameAssets.h"
-#include "ManifestResources.h"
+#include "app/ManifestResources.h"
 #include "orvane/Log.h"
 #include "orvane/platform/EmbeddedFiles.h"
+#include "src/app/GameAssets.h"
 
 namespace {
 

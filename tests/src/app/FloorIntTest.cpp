@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "FloorInt.h"
+#include "app/FloorInt.h"
 
 namespace {
 

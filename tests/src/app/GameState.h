@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "GlobalSave.h"
-#include "Language.h"
-#include "Palette.h"
-#include "Textures.h"
-#include "GameAssets.h"
+#include "app/GlobalSave.h"
+#include "app/Language.h"
+#include "app/Textures.h"
+#include "content/Palette.h"
+#include "src/app/GameAssets.h"
 
 // Saves the game's shared static state (texts, settings, world list, texture
 // sources) and puts it back afterwards, so a test that loads languages or

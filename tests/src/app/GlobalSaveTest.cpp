@@ -1,17 +1,17 @@
-#include "GlobalSave.h"
+#include "app/GlobalSave.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 
-#include "Base64.h"
-#include "GameState.h"
-#include "Language.h"
-#include "Textures.h"
+#include "app/Base64.h"
+#include "app/Language.h"
+#include "app/Textures.h"
 #include "orvane/Image.h"
 #include "orvane/LocalStorage.h"
 #include "orvane/Log.h"
+#include "src/app/GameState.h"
 #include "support/FakeWindow.h"
 #include "support/StorageTestFolder.h"
 

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "BlockInfo.h"
-#include "Language.h"
-#include "ObjectInfo.h"
+#include "app/Language.h"
+#include "content/BlockInfo.h"
+#include "content/ObjectInfo.h"
 
 namespace fixture {
 

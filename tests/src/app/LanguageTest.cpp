@@ -1,10 +1,10 @@
-#include "Language.h"
+#include "app/Language.h"
 
 #include <gtest/gtest.h>
 
-#include "GameState.h"
-#include "GlobalSave.h"
+#include "app/GlobalSave.h"
 #include "orvane/Log.h"
+#include "src/app/GameState.h"
 
 TEST(Language, MissingKeyIsLoggedOnceAndStandsForItself) {
   Language::strings.erase("SOME_MISSING_KEY");

@@ -1,23 +1,23 @@
-#include "Main.h"
+#include "app/Main.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <ctime>
 
-#include "BlockInfo.h"
-#include "GameState.h"
-#include "GlobalSave.h"
-#include "Language.h"
-#include "World.h"
+#include "app/GlobalSave.h"
+#include "app/Language.h"
+#include "content/BlockInfo.h"
 #include "orvane/AssetManager.h"
 #include "orvane/Scene.h"
-#include "orvane/screens/SplashScreen.h"
-#include "support/StorageTestFolder.h"
 #include "orvane/platform/Clock.h"
+#include "orvane/screens/SplashScreen.h"
 #include "scenes/Scene_Game.h"
 #include "scenes/Scene_MainMenu.h"
+#include "src/app/GameState.h"
 #include "support/FakeWindow.h"
+#include "support/StorageTestFolder.h"
+#include "world/World.h"
 
 namespace {
 

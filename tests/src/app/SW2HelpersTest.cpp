@@ -1,11 +1,11 @@
-#include "SW2Helpers.h"
+#include "app/SW2Helpers.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <ctime>
 
-#include "WorldFixture.h"
+#include "src/world/WorldFixture.h"
 
 TEST(SW2Helpers, RandomNumberIsFloorOfTheScaledDraw) {
   struct Case {

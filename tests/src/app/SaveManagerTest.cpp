@@ -1,4 +1,4 @@
-#include "SaveManager.h"
+#include "app/SaveManager.h"
 
 #include <gtest/gtest.h>
 
@@ -6,12 +6,12 @@
 #include <filesystem>
 #include <fstream>
 
-#include "GameState.h"
-#include "GlobalSave.h"
-#include "World.h"
+#include "app/GlobalSave.h"
 #include "orvane/LocalStorage.h"
 #include "orvane/Log.h"
+#include "src/app/GameState.h"
 #include "support/StorageTestFolder.h"
+#include "world/World.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "TextCache.h"
+#include "app/TextCache.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "Textures.h"
+#include "app/Textures.h"
 #include "orvane/AssetManager.h"
 
 namespace textures_fixture {

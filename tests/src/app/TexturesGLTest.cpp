@@ -14,11 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "Language.h"
-#include "SW2Helpers.h"
+#include "app/Language.h"
+#include "app/SW2Helpers.h"
+#include "app/Textures.h"
 #include "orvane/AssetManager.h"
-#include "Textures.h"
-#include "TexturesFixture.h"
 #include "orvane/Image.h"
 #include "orvane/Log.h"
 #include "orvane/QuadPoolEntity.h"
@@ -28,6 +27,7 @@
 #include "orvane/platform/MainThreadQueue.h"
 #include "orvane/platform/PixelBuffer.h"
 #include "orvane/platform/Png.h"
+#include "src/app/TexturesFixture.h"
 #include "support/GLTestContext.h"
 
 namespace {

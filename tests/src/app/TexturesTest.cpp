@@ -14,16 +14,16 @@
 #include <string>
 #include <vector>
 
-#include "Language.h"
+#include "app/Language.h"
+#include "app/Textures.h"
 #include "orvane/AssetManager.h"
-#include "Textures.h"
-#include "TexturesFixture.h"
 #include "orvane/Image.h"
 #include "orvane/Log.h"
 #include "orvane/platform/Dialog.h"
 #include "orvane/platform/MainThreadQueue.h"
 #include "orvane/platform/PixelBuffer.h"
 #include "orvane/platform/Png.h"
+#include "src/app/TexturesFixture.h"
 
 namespace {
 

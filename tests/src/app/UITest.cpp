@@ -1,4 +1,4 @@
-#include "UI.h"
+#include "app/UI.h"
 
 #include <gtest/gtest.h>
 

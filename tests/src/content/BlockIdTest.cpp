@@ -1,4 +1,4 @@
-#include "BlockId.h"
+#include "content/BlockId.h"
 
 #include <gtest/gtest.h>
 

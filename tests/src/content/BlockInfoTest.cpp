@@ -1,4 +1,4 @@
-#include "BlockInfo.h"
+#include "content/BlockInfo.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +8,9 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
-#include "BlockKinds.h"
-#include "LanguageFixture.h"
+#include "content/BlockKinds.h"
 #include "orvane/Log.h"
+#include "src/app/LanguageFixture.h"
 
 using orvane::Value;
 

@@ -1,8 +1,8 @@
-#include "CraftingRecipes.h"
+#include "content/CraftingRecipes.h"
 
 #include <gtest/gtest.h>
 
-#include "LanguageFixture.h"
+#include "src/app/LanguageFixture.h"
 
 using orvane::Value;
 

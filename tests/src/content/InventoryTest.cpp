@@ -1,4 +1,4 @@
-#include "Inventory.h"
+#include "content/Inventory.h"
 
 #include <gtest/gtest.h>
 

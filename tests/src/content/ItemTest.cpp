@@ -1,9 +1,9 @@
-#include "Item.h"
+#include "content/Item.h"
 
 #include <gtest/gtest.h>
 
-#include "BlockInfo.h"
-#include "LanguageFixture.h"
+#include "content/BlockInfo.h"
+#include "src/app/LanguageFixture.h"
 
 using orvane::Value;
 

@@ -1,10 +1,10 @@
-#include "ObjectInfo.h"
+#include "content/ObjectInfo.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 
-#include "LanguageFixture.h"
+#include "src/app/LanguageFixture.h"
 
 using orvane::Value;
 using Box = std::array<double, 4>;

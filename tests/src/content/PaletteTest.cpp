@@ -1,9 +1,9 @@
-#include "Palette.h"
+#include "content/Palette.h"
 
 #include <gtest/gtest.h>
 
-#include "GameState.h"
-#include "Language.h"
+#include "app/Language.h"
+#include "src/app/GameState.h"
 
 TEST(Palette, WoolColoursCarryTheirMultipliersAndLocalNames) {
   GameState state;

@@ -16,15 +16,15 @@
 #include <string>
 #include <vector>
 
-#include "GenerationWorld.h"
-#include "LanguageFixture.h"
-#include "Region.h"
-#include "World.h"
-#include "WorldChunk.h"
-#include "WorldFixture.h"
-#include "WorldGenerator.h"
+#include "generation/GenerationWorld.h"
+#include "generation/WorldGenerator.h"
 #include "orvane/Value.h"
+#include "src/app/LanguageFixture.h"
+#include "src/world/WorldFixture.h"
 #include "support/StorageTestFolder.h"
+#include "world/Region.h"
+#include "world/World.h"
+#include "world/WorldChunk.h"
 
 namespace fixture {
 

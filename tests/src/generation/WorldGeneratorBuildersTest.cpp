@@ -3,8 +3,8 @@
 #include <cmath>
 #include <optional>
 
-#include "GenerationFixture.h"
-#include "Inventory.h"
+#include "content/Inventory.h"
+#include "src/generation/GenerationFixture.h"
 
 using orvane::Value;
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <tuple>
 
-#include "GenerationFixture.h"
 #include "orvane/Log.h"
+#include "src/generation/GenerationFixture.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "WorldGenerator.h"
-#include "WrapInt.h"
+#include "generation/WorldGenerator.h"
+#include "generation/WrapInt.h"
 #include "orvane/Log.h"
 #include "orvane/Mathz.h"
 
@@ -22,7 +22,7 @@ constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
 constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
 
 std::vector<std::string> runReference() {
-  std::string command = "/usr/bin/python3 \"" STONEWICK_SOURCE_DIR "/tests/src/generation_reference.py\"";
+  std::string command = "/usr/bin/python3 \"" STONEWICK_SOURCE_DIR "/tests/src/generation/generation_reference.py\"";
   std::vector<std::string> lines;
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return lines;

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "GenerationFixture.h"
 #include "orvane/Log.h"
+#include "src/generation/GenerationFixture.h"
 
 using orvane::Value;
 

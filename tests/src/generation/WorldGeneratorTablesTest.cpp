@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "WorldGenerator.h"
+#include "generation/WorldGenerator.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <limits>
 #include <vector>
 
-#include "GenerationFixture.h"
 #include "orvane/Log.h"
+#include "src/generation/GenerationFixture.h"
 
 using orvane::Value;
 

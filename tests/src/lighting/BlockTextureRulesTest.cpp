@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "BlockTextureRules.h"
-#include "WorldBlockReader.h"
-#include "WorldFixture.h"
+#include "lighting/BlockTextureRules.h"
+#include "lighting/WorldBlockReader.h"
+#include "src/world/WorldFixture.h"
 
 namespace {
 

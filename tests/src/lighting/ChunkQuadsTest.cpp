@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "ChunkQuads.h"
-#include "WorldBlockReader.h"
-#include "WorldFixture.h"
+#include "lighting/ChunkQuads.h"
+#include "lighting/WorldBlockReader.h"
 #include "orvane/Log.h"
+#include "src/world/WorldFixture.h"
 
 namespace {
 

@@ -15,12 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "LanguageFixture.h"
-#include "Lighting.h"
-#include "Textures.h"
-#include "TexturesFixture.h"
-#include "World.h"
-#include "WorldChunk.h"
+#include "app/Textures.h"
+#include "lighting/Lighting.h"
 #include "orvane/AssetManager.h"
 #include "orvane/Image.h"
 #include "orvane/LocalStorage.h"
@@ -28,8 +24,12 @@
 #include "orvane/Scene.h"
 #include "orvane/platform/PixelBuffer.h"
 #include "orvane/platform/Png.h"
+#include "src/app/LanguageFixture.h"
+#include "src/app/TexturesFixture.h"
 #include "support/GLTestContext.h"
 #include "support/StorageTestFolder.h"
+#include "world/World.h"
+#include "world/WorldChunk.h"
 
 namespace {
 

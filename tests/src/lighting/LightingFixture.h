@@ -7,10 +7,10 @@
 #include <cstdint>
 #include <string>
 
-#include "Lighting.h"
-#include "WorldFixture.h"
+#include "lighting/Lighting.h"
 #include "orvane/Image.h"
 #include "orvane/Orvane.h"
+#include "src/world/WorldFixture.h"
 
 class LightingTestBase : public WorldTestBase {
  protected:

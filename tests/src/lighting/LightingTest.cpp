@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "Lighting.h"
-#include "LightingFixture.h"
+#include "lighting/Lighting.h"
 #include "orvane/Log.h"
 #include "orvane/QuadPoolEntity.h"
+#include "src/lighting/LightingFixture.h"
 
 namespace {
 

@@ -3,12 +3,12 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "BlockInfo.h"
-#include "GlobalSave.h"
-#include "LightingFixture.h"
-#include "Textures.h"
+#include "app/GlobalSave.h"
+#include "app/Textures.h"
+#include "content/BlockInfo.h"
 #include "orvane/Log.h"
 #include "orvane/QuadPoolEntity.h"
+#include "src/lighting/LightingFixture.h"
 
 namespace {
 

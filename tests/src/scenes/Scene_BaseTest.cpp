@@ -4,8 +4,8 @@
 
 #include <map>
 
-#include "Fonts.h"
-#include "TextCache.h"
+#include "app/Fonts.h"
+#include "app/TextCache.h"
 #include "orvane/AssetManager.h"
 #include "orvane/BitmapFontEntity.h"
 #include "orvane/Image.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "SW2Helpers.h"
+#include "app/SW2Helpers.h"
 #include "orvane/Image.h"
 #include "orvane/QuadPoolEntity.h"
 #include "orvane/Scene.h"

@@ -1,15 +1,15 @@
-#include "Region.h"
+#include "world/Region.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <random>
 
-#include "WorldFixture.h"
 #include "orvane/Log.h"
 #include "orvane/Serializer.h"
 #include "orvane/Unserializer.h"
 #include "orvane/platform/FileSystem.h"
+#include "src/world/WorldFixture.h"
 
 using orvane::Value;
 using orvane::platform::FileSystem;

@@ -1,4 +1,4 @@
-#include "WeatherAndTime.h"
+#include "world/WeatherAndTime.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "WorldFixture.h"
+#include "src/world/WorldFixture.h"
 
 using orvane::Value;
 

@@ -1,13 +1,13 @@
-#include "WorldChunk.h"
+#include "world/WorldChunk.h"
 
 #include <gtest/gtest.h>
 
-#include "LanguageFixture.h"
-#include "Region.h"
-#include "World.h"
 #include "orvane/Log.h"
 #include "orvane/Serializer.h"
 #include "orvane/Unserializer.h"
+#include "src/app/LanguageFixture.h"
+#include "world/Region.h"
+#include "world/World.h"
 
 using orvane::Value;
 

@@ -9,9 +9,9 @@
 #include <filesystem>
 #include <random>
 
-#include "WorldFixture.h"
 #include "orvane/Log.h"
 #include "orvane/platform/FileSystem.h"
+#include "src/world/WorldFixture.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "BlockInfo.h"
-#include "WorldFixture.h"
+#include "content/BlockInfo.h"
 #include "orvane/Log.h"
+#include "src/world/WorldFixture.h"
 
 using orvane::Value;
 

@@ -12,13 +12,13 @@
 #include <utility>
 #include <vector>
 
-#include "LanguageFixture.h"
-#include "Region.h"
-#include "World.h"
-#include "WorldChunk.h"
 #include "orvane/LocalStorage.h"
 #include "orvane/Random.h"
+#include "src/app/LanguageFixture.h"
 #include "support/StorageTestFolder.h"
+#include "world/Region.h"
+#include "world/World.h"
+#include "world/WorldChunk.h"
 
 namespace fixture {
 

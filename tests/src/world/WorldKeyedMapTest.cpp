@@ -1,11 +1,11 @@
-#include "WorldKeyedMap.h"
+#include "world/WorldKeyedMap.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "WorldChunk.h"
+#include "world/WorldChunk.h"
 
 namespace {
 

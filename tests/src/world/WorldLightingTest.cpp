@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "Lighting.h"
-#include "WorldFixture.h"
+#include "lighting/Lighting.h"
+#include "src/world/WorldFixture.h"
 
 namespace {
 

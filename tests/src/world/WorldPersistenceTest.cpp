@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "WorldFixture.h"
 #include "orvane/Serializer.h"
 #include "orvane/Unserializer.h"
 #include "orvane/platform/FileSystem.h"
+#include "src/world/WorldFixture.h"
 
 using orvane::Value;
 using orvane::platform::FileSystem;

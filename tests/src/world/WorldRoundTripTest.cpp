@@ -6,7 +6,7 @@
 
 #include <map>
 
-#include "WorldFixture.h"
+#include "src/world/WorldFixture.h"
 
 using orvane::Value;
 

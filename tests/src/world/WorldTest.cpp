@@ -1,9 +1,9 @@
-#include "World.h"
+#include "world/World.h"
 
 #include <gtest/gtest.h>
 
-#include "WorldFixture.h"
 #include "orvane/platform/FileSystem.h"
+#include "src/world/WorldFixture.h"
 
 using orvane::Value;
 
