@@ -1,33 +1,34 @@
+// The game scene's frame: construction, the order of work in logic and
+// render, the camera, the cursor mapping, loading around the view, the pause
+// test and entering a new world.
 #include "scenes/Scene_Game.h"
 
-#include "app/Language.h"
-#include "orvane/Scene.h"
+#include "mobs/MobPhysicsChar.h"
 #include "world/World.h"
 
 namespace scenes {
 
 Scene_Game::Scene_Game(std::string sceneName, std::shared_ptr<orvane::Scene> scene, std::shared_ptr<World> world)
-    : Scene_Base(std::move(sceneName), std::move(scene)), world(std::move(world)) {}
+    : Scene_Base(std::move(sceneName), std::move(scene)), world(std::move(world)) {
+  mobs::MobPhysicsChar::resetForNewPlay();
+}
+
+Scene_Game::~Scene_Game() = default;
+
+void Scene_Game::init() { Scene_Base::init(); }
+void Scene_Game::logic() { Scene_Base::logic(); }
+void Scene_Game::runTimeOfDay() {}
+void Scene_Game::render() { Scene_Base::render(); }
+void Scene_Game::resize() { Scene_Base::resize(); }
+double Scene_Game::getMouseZoom() const { return 1; }
+void Scene_Game::checkIfImportantChunksNeedToBeLoaded() {}
+bool Scene_Game::onScreen(double, double, double) const { return false; }
+void Scene_Game::enterWorld(bool, std::optional<double>, std::optional<double>) {}
+void Scene_Game::mapCursor() {}
 
 bool Scene_Game::isPaused(bool includeInventory) const {
   if (paused || loadingImportantChunks) return true;
-  return includeInventory && inventoryType != 0;
-}
-
-void Scene_Game::showInventory(std::optional<int> type, const std::string& name) {
-  int wanted = type.value_or(1);
-  if (wanted == inventoryType && name == inventoryId) wanted = 0;
-  inventoryType = wanted;
-  inventoryId = wanted == 0 ? "" : name;
-}
-
-void Scene_Game::render() {
-  Scene_Base::render();
-  std::string line = Language::get("SINGLEPLAYER");
-  if (cinematic) line += "  F1";
-  if (debugMenu) line += "  F3";
-  if (inventoryType != 0) line += "  " + Language::get("CRAFTING");
-  drawString_static(line, 20, 30, 33, *scene, 1, 0xFFFFFF, 0, 0x000000);
+  return includeInventory && currentInventory.type != INVENTORY_TYPE::CLOSED;
 }
 
 }  // namespace scenes

@@ -25,6 +25,17 @@ class Scene_MainMenu : public Scene_Base {
   void logic() override;
   void render() override;
 
+  // The page shown, shared with the pause menu. A change started by
+  // changeMenuScreen shows after 0.1 s of frame time; a direct write of
+  // menuFrame shows at once.
+  static inline std::string menuFrame = "main";
+  static inline std::string nextMenu;
+  static inline double menuTimer = 0;
+  static void changeMenuScreen(const std::string& screen = "main");
+  // The page transition, run once a frame by the main menu and the pause
+  // menu before they draw the page of menuFrame.
+  static void runMenuTransition(double timeDelta);
+
   // The atlas is drawn this tall, at the left edge.
   static constexpr double kAtlasShown = 352;
 

@@ -225,7 +225,7 @@ TEST_F(MainKeys, GameKeysDoNothingOutsideTheGameScene) {
     release(key);
   }
   EXPECT_EQ(world->selectedInventoryItem, 0);
-  EXPECT_EQ(main.gameScene->inventoryType, 0);
+  EXPECT_EQ(static_cast<int>(main.gameScene->currentInventory.type), 0);
   EXPECT_FALSE(main.gameScene->cinematic);
   EXPECT_FALSE(main.gameScene->debugMenu);
 }
@@ -243,8 +243,8 @@ TEST_F(MainKeys, FunctionKeysToggleOncePerDeliveredEventAndAreCancelled) {
   EXPECT_TRUE(main.keyEventCancelled);
   press(kE);
   EXPECT_FALSE(main.keyEventCancelled);
-  EXPECT_EQ(main.gameScene->inventoryType, 1);
-  EXPECT_EQ(main.gameScene->inventoryId, "main");
+  EXPECT_EQ(static_cast<int>(main.gameScene->currentInventory.type), 1);
+  EXPECT_EQ(main.gameScene->currentInventory.id, "main");
 }
 
 TEST_F(MainKeys, DoublePressingWSwitchesFlyingOnlyInCreative) {
@@ -290,6 +290,7 @@ TEST_F(MainKeys, EscapeLeavesTheFullscreenTheMaximizeButtonMade) {
     window.setFullscreen(true);
     main.fullscreenCache = true;
     main.gameScene->paused = c.paused;
+    main.gameScene->loadingImportantChunks = false;
     main.currentScene = c.gameCurrent ? std::static_pointer_cast<scenes::Scene_Base>(main.gameScene)
                                       : scenes::Scene_Base::create<scenes::Scene_MainMenu>("m", main.scene);
     nextFrame();
