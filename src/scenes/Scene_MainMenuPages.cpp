@@ -1,4 +1,6 @@
 // The page state the main menu and the pause menu share.
+#include "app/GlobalSave.h"
+#include "app/Textures.h"
 #include "scenes/Scene_MainMenu.h"
 
 namespace scenes {
@@ -6,7 +8,20 @@ namespace scenes {
 void Scene_MainMenu::changeMenuScreen(const std::string& screen) {
   nextMenu = screen;
   menuTimer = 1.0;
+  // A texture-pack message belongs to the page it was shown on.
+  Textures::texturePackError.clear();
+  Textures::texturePackSuccess.clear();
+  // Built now, so the list is current when the page shows.
+  if (screen == "singleplayer") GlobalSave::updateSaveList();
 }
-void Scene_MainMenu::runMenuTransition(double) {}
+
+void Scene_MainMenu::runMenuTransition(double timeDelta) {
+  if (menuTimer <= 0) return;
+  menuTimer -= timeDelta * 5;
+  if (menuTimer < 0) menuTimer = 0;
+  // Halfway through, the new page replaces the old one (also one written
+  // directly since the change began).
+  if (menuTimer <= 0.5 && menuFrame != nextMenu) menuFrame = nextMenu;
+}
 
 }  // namespace scenes
