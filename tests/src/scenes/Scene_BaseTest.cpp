@@ -108,3 +108,19 @@ TEST_F(DrawStringTest, AShadowGoesFirstThreeScaledPixelsLowerAndAlignmentMovesTh
   EXPECT_EQ(right->textAlignment, orvane::TextAlignment::RIGHT);
   EXPECT_NEAR(right->transform.getX(), 610 - right->calculatedWidth, 1e-9) << "ends at the box's right edge";
 }
+
+TEST_F(DrawStringTest, EqualTextsNeedDifferentSuffixesToShowTwiceInOneFrame) {
+  auto first = scenes::Scene_Base::drawString_static("Same", 0, 10, 33, scene, 1, 0, 0, std::nullopt, 0, 600, true,
+                                                     "_a");
+  auto second = scenes::Scene_Base::drawString_static("Same", 0, 50, 33, scene, 1, 0, 0, std::nullopt, 0, 600, true,
+                                                      "_b");
+  EXPECT_NE(first, second);
+  EXPECT_NEAR(first->transform.getY(), 9, 1e-9);
+  EXPECT_NEAR(second->transform.getY(), 49, 1e-9);
+
+  auto again = scenes::Scene_Base::drawString_static("Same", 0, 90, 33, scene, 1, 0, 0, std::nullopt, 0, 600, true,
+                                                     "_a");
+  EXPECT_EQ(again, first) << "one entity per key: moved to the later place";
+  EXPECT_NEAR(first->transform.getY(), 89, 1e-9);
+  EXPECT_EQ(scene.renderQueue.size(), 3u);
+}
