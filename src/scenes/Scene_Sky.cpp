@@ -27,10 +27,10 @@ namespace {
 
 constexpr double kTwoPi = 2 * std::numbers::pi;
 constexpr std::int32_t kLayers = 10;
-// Where a new cloud starts: just beyond the left edge, for the widest cloud
-// at the nearest layer's scale.
+// Where a new cloud starts: off the left edge, far enough out for the widest
+// cloud at the nearest layer's scale.
 constexpr double kCloudStartX = -716.8;
-// The star image is 1600 pixels across, shown at this fraction on a
+// The star quad is 1600 pixels square, shown at this fraction of that on a
 // 900 by 360 screen.
 constexpr double kStarFieldSize = 1600;
 constexpr double kStarFieldScale = 0.8316008316008316;
