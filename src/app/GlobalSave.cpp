@@ -11,6 +11,7 @@
 #include "orvane/Log.h"
 #include "orvane/platform/Application.h"
 #include "orvane/platform/FileSystem.h"
+#include "world/SavePaths.h"
 #include "world/World.h"
 
 using orvane::LocalStorage;
@@ -68,18 +69,18 @@ void ensureMap(LocalStorage& store, const char* key, bool& movedAside) {
 
 std::shared_ptr<LocalStorage> openStore() {
   try {
-    return std::make_shared<LocalStorage>("Settings", "Stonewick2");
+    return std::make_shared<LocalStorage>(SavePaths::settingsName(), SavePaths::gameFolder());
   } catch (const std::exception& error) {
     ORVANE_LOG(std::string("Cannot read the settings: ") + error.what());
   }
   // Whatever sits at the path could not even be read: move it out of the way
   // once and start from an empty store.
   try {
-    std::string path = LocalStorage::validatePath("Stonewick2/Settings");
+    std::string path = LocalStorage::validatePath(SavePaths::gameFolder() + "/" + SavePaths::settingsName());
     if (orvane::platform::FileSystem::exists(path)) {
       ORVANE_LOG("Settings file moved to " + orvane::platform::FileSystem::moveAside(path));
     }
-    return std::make_shared<LocalStorage>("Settings", "Stonewick2");
+    return std::make_shared<LocalStorage>(SavePaths::settingsName(), SavePaths::gameFolder());
   } catch (const std::exception& error) {
     ORVANE_LOG(std::string("Settings cannot be kept this time: ") + error.what());
   }

@@ -8,6 +8,7 @@
 #include "orvane/LocalStorage.h"
 #include "orvane/Log.h"
 #include "orvane/platform/FileSystem.h"
+#include "world/SavePaths.h"
 #include "world/World.h"
 #include "world/WorldChunk.h"
 
@@ -41,7 +42,7 @@ Region::Region(World* world, std::int32_t x) : world(world), x(x) {}
 
 Region::~Region() { closeStorage(); }
 
-std::string Region::fileName() const { return "/Stonewick2/saves/" + world->saveName + "/" + std::to_string(x); }
+std::string Region::fileName() const { return SavePaths::regionFile(world->saveName, x); }
 
 void Region::init() {
   const std::string name = fileName();
