@@ -169,7 +169,7 @@ Value LocalStorage::load(const DataCallback& callback) {
       data = content;
       lastLoad_ = LoadResult::Loaded;
     } else {
-      movedAsidePath_ = FileSystem::moveAside(fullPath);
+      moveAside();
       lastLoad_ = LoadResult::MovedAside;
       ORVANE_LOG("Unreadable store " + fullPath + " (" + shortened(problem) + ") moved to " + movedAsidePath_);
     }
@@ -189,6 +189,20 @@ LocalStorage& LocalStorage::destroy() {
   removeSaveOnExitListener();
   if (FileSystem::exists(fullPath)) FileSystem::remove(fullPath);
   return *this;
+}
+
+std::string LocalStorage::moveAside() {
+  std::string moved = moveAsideAt(fullPath);
+  if (!moved.empty()) movedAsidePath_ = moved;
+  return moved;
+}
+
+std::string LocalStorage::moveAside(const std::string& name, const std::string& folder) {
+  return moveAsideAt(validatePath(folder + "/" + name));
+}
+
+std::string LocalStorage::moveAsideAt(const std::string& path) {
+  return FileSystem::exists(path) ? FileSystem::moveAside(path) : std::string();
 }
 
 void LocalStorage::mkdir(const std::string& path) {

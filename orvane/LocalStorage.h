@@ -83,9 +83,19 @@ class LocalStorage {
   LocalStorage& destroy();
   // Creates every missing folder of path.
   static void mkdir(const std::string& path);
+  // Moves the store's file out of the way, "<file>.corrupt-<time>", so that
+  // no later save overwrites it: load does this with a file it cannot use,
+  // and a caller with a file whose content it cannot use. Returns where the
+  // file went (movedAsidePath() too), empty when there was no file. Errors go
+  // out.
+  std::string moveAside();
+  // The same for the file of a store that could not be opened at all, named
+  // as for the constructor.
+  static std::string moveAside(const std::string& name, const std::string& folder);
 
   LoadResult lastLoad() const { return lastLoad_; }
-  // Where the last unreadable file went; empty when none was moved.
+  // Where the last unreadable file went; empty when none was moved since the
+  // last load.
   const std::string& movedAsidePath() const { return movedAsidePath_; }
 
   std::string name;
@@ -94,6 +104,8 @@ class LocalStorage {
   LoadedCallback callbackWhenLoaded;
 
  private:
+  static std::string moveAsideAt(const std::string& path);
+
   LoadResult lastLoad_ = LoadResult::NoFile;
   std::string movedAsidePath_;
 };

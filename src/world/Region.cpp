@@ -7,7 +7,6 @@
 #include "generation/WorldGenerator.h"
 #include "orvane/LocalStorage.h"
 #include "orvane/Log.h"
-#include "orvane/platform/FileSystem.h"
 #include "world/SavePaths.h"
 #include "world/World.h"
 #include "world/WorldChunk.h"
@@ -57,10 +56,8 @@ void Region::init() {
     // Out of the way with it, so that nothing written later replaces it, and
     // start afresh; when even that fails the region lives in memory only.
     try {
-      std::string path = orvane::LocalStorage::validatePath("/" + name);
-      if (orvane::platform::FileSystem::exists(path)) {
-        ORVANE_LOG("Region file moved to " + orvane::platform::FileSystem::moveAside(path));
-      }
+      std::string moved = orvane::LocalStorage::moveAside(name, "/");
+      if (!moved.empty()) ORVANE_LOG("Region file moved to " + moved);
       storage = std::make_unique<orvane::LocalStorage>(name, "/");
     } catch (const std::exception& again) {
       storage.reset();

@@ -226,6 +226,32 @@ TEST_F(LocalStorageTest, UnreadableFilesAreMovedAsideNeverOverwritten) {
   }
 }
 
+TEST_F(LocalStorageTest, MovingAsideKeepsTheFileOutOfTheWayOfLaterSaves) {
+  // A store whose content its reader refuses moves its own file.
+  LocalStorage store("/Stonewick2/saves/w/data", "/");
+  EXPECT_EQ(store.moveAside(), "");
+  EXPECT_TRUE(store.movedAsidePath().empty());
+  store.data.set("kind", "unusable");
+  store.save();
+  std::string moved = store.moveAside();
+  EXPECT_EQ(moved, store.movedAsidePath());
+  EXPECT_EQ(movedAside(store.fullPath), std::vector<std::string>{moved});
+  EXPECT_EQ(FileSystem::readText(moved), "by4:kindy8:unusableh");
+  store.data.set("kind", "fresh");
+  store.save();
+  EXPECT_EQ(FileSystem::readText(moved), "by4:kindy8:unusableh");
+
+  // What no store can open goes by its store path, whatever it is.
+  std::string blocked = fileOf("Stonewick2/saves/w/0");
+  std::filesystem::create_directories(blocked + "/inside");
+  std::string blockedMoved = LocalStorage::moveAside("Stonewick2/saves/w/0", "/");
+  EXPECT_EQ(movedAside(blocked), std::vector<std::string>{blockedMoved});
+  EXPECT_TRUE(FileSystem::isDirectory(blockedMoved + "/inside"));
+  EXPECT_FALSE(FileSystem::exists(blocked));
+  EXPECT_EQ(LocalStorage::moveAside("0", "Stonewick2/saves/w"), "");
+  EXPECT_THROW(LocalStorage::moveAside("../../x", "/"), std::invalid_argument);
+}
+
 TEST_F(LocalStorageTest, AFileThatCannotBeReadIsRaisedAndNeverWritten) {
   std::string path = fileOf("Stonewick2/saves/w/data");
   std::filesystem::create_directories(path);
