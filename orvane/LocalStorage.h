@@ -19,6 +19,11 @@ namespace orvane {
 // region stores pass a whole relative path as the name and "/" as the folder:
 // LocalStorage("/Stonewick2/saves/<world>/data", "/").
 //
+// Opening a store (the constructor) first deletes the temporary files that
+// saves of its file killed mid-write left beside it (see
+// platform::FileSystem::removeTemporaries), with one log line; nothing else
+// in the folder is touched, and a failure to delete is logged, not raised.
+//
 // What load (and so the constructor) does with the file:
 //   - no file: `data` stays as it is (a new store's empty map); the callbacks
 //     run. lastLoad() is NoFile.
@@ -104,6 +109,7 @@ class LocalStorage {
   LoadedCallback callbackWhenLoaded;
 
  private:
+  void removeLeftovers();
   static std::string moveAsideAt(const std::string& path);
 
   LoadResult lastLoad_ = LoadResult::NoFile;
