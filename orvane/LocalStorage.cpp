@@ -81,6 +81,7 @@ std::string shortened(std::string text) {
 LocalStorage::LocalStorage(std::string name, const std::string& folder, LoadedCallback callbackWhenLoaded)
     : name(std::move(name)), fullPath(validatePath(folder + "/" + this->name)), data(Value::map()) {
   this->callbackWhenLoaded = std::move(callbackWhenLoaded);
+  removeLeftovers();
   try {
     load();
   } catch (...) {
@@ -92,6 +93,19 @@ LocalStorage::LocalStorage(std::string name, const std::string& folder, LoadedCa
 }
 
 LocalStorage::~LocalStorage() { removeSaveOnExitListener(); }
+
+void LocalStorage::removeLeftovers() {
+  try {
+    std::vector<std::string> removed = FileSystem::removeTemporaries(fullPath);
+    if (removed.empty()) return;
+    std::string names;
+    for (const std::string& path : removed) names += (names.empty() ? "" : ", ") + path;
+    ORVANE_LOG("Removed what interrupted saves of " + fullPath + " left: " + names);
+  } catch (const FileError& error) {
+    // The leftovers only take room; the store itself is still good to open.
+    ORVANE_LOG("Cannot remove what interrupted saves of " + fullPath + " left: " + error.what());
+  }
+}
 
 void LocalStorage::onExitCallback(int) {
   try {
@@ -169,7 +183,7 @@ Value LocalStorage::load(const DataCallback& callback) {
       data = content;
       lastLoad_ = LoadResult::Loaded;
     } else {
-      movedAsidePath_ = FileSystem::moveAside(fullPath);
+      moveAside();
       lastLoad_ = LoadResult::MovedAside;
       ORVANE_LOG("Unreadable store " + fullPath + " (" + shortened(problem) + ") moved to " + movedAsidePath_);
     }
@@ -189,6 +203,20 @@ LocalStorage& LocalStorage::destroy() {
   removeSaveOnExitListener();
   if (FileSystem::exists(fullPath)) FileSystem::remove(fullPath);
   return *this;
+}
+
+std::string LocalStorage::moveAside() {
+  std::string moved = moveAsideAt(fullPath);
+  if (!moved.empty()) movedAsidePath_ = moved;
+  return moved;
+}
+
+std::string LocalStorage::moveAside(const std::string& name, const std::string& folder) {
+  return moveAsideAt(validatePath(folder + "/" + name));
+}
+
+std::string LocalStorage::moveAsideAt(const std::string& path) {
+  return FileSystem::exists(path) ? FileSystem::moveAside(path) : std::string();
 }
 
 void LocalStorage::mkdir(const std::string& path) {

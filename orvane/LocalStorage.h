@@ -19,6 +19,11 @@ namespace orvane {
 // region stores pass a whole relative path as the name and "/" as the folder:
 // LocalStorage("/Stonewick2/saves/<world>/data", "/").
 //
+// Opening a store (the constructor) first deletes the temporary files that
+// saves of its file killed mid-write left beside it (see
+// platform::FileSystem::removeTemporaries), with one log line; nothing else
+// in the folder is touched, and a failure to delete is logged, not raised.
+//
 // What load (and so the constructor) does with the file:
 //   - no file: `data` stays as it is (a new store's empty map); the callbacks
 //     run. lastLoad() is NoFile.
@@ -83,9 +88,19 @@ class LocalStorage {
   LocalStorage& destroy();
   // Creates every missing folder of path.
   static void mkdir(const std::string& path);
+  // Moves the store's file out of the way, "<file>.corrupt-<time>", so that
+  // no later save overwrites it: load does this with a file it cannot use,
+  // and a caller with a file whose content it cannot use. Returns where the
+  // file went (movedAsidePath() too), empty when there was no file. Errors go
+  // out.
+  std::string moveAside();
+  // The same for the file of a store that could not be opened at all, named
+  // as for the constructor.
+  static std::string moveAside(const std::string& name, const std::string& folder);
 
   LoadResult lastLoad() const { return lastLoad_; }
-  // Where the last unreadable file went; empty when none was moved.
+  // Where the last unreadable file went; empty when none was moved since the
+  // last load.
   const std::string& movedAsidePath() const { return movedAsidePath_; }
 
   std::string name;
@@ -94,6 +109,9 @@ class LocalStorage {
   LoadedCallback callbackWhenLoaded;
 
  private:
+  void removeLeftovers();
+  static std::string moveAsideAt(const std::string& path);
+
   LoadResult lastLoad_ = LoadResult::NoFile;
   std::string movedAsidePath_;
 };

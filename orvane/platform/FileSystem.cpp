@@ -28,6 +28,25 @@ std::optional<std::optional<std::string>>& storageOverride() {
   throw FileError(what + " " + path + ": " + std::strerror(error));
 }
 
+std::function<void(const std::string&)>& beforeReplaceHook() {
+  static std::function<void(const std::string&)> hook;
+  return hook;
+}
+
+// A temporary file's name: the target's name, this marker, and the
+// characters mkstemp puts in place of the template's X's.
+constexpr std::string_view kTemporaryMarker = ".tmp-";
+constexpr std::size_t kTemporaryRandomLength = 6;
+
+std::string temporaryTemplate(const std::string& path) {
+  return path + std::string(kTemporaryMarker) + std::string(kTemporaryRandomLength, 'X');
+}
+
+// mkstemp's alphabet, whatever the locale.
+bool isTemporaryCharacter(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
 std::string parentOf(const std::string& path) {
   auto slash = path.find_last_of('/');
   if (slash == std::string::npos) return ".";
@@ -95,7 +114,7 @@ std::vector<std::uint8_t> FileSystem::readBytes(const std::string& path) {
 
 void FileSystem::writeAtomic(const std::string& path, std::string_view content) {
   std::string folder = parentOf(path);
-  std::string temp = path + ".tmp-XXXXXX";
+  std::string temp = temporaryTemplate(path);
   int fd = ::mkstemp(temp.data());
   if (fd < 0) fail("Cannot create", temp);
   try {
@@ -103,6 +122,7 @@ void FileSystem::writeAtomic(const std::string& path, std::string_view content) 
     if (::fsync(fd) != 0) fail("Cannot sync", temp);
     // mkstemp makes the file private; saves are ordinary user files.
     ::fchmod(fd, 0644);
+    if (beforeReplaceHook()) beforeReplaceHook()(temp);
   } catch (...) {
     ::close(fd);
     ::unlink(temp.c_str());
@@ -123,6 +143,48 @@ void FileSystem::writeAtomic(const std::string& path, std::string_view content) 
     ::fsync(dir);
     ::close(dir);
   }
+}
+
+bool FileSystem::isTemporaryOf(std::string_view fileName, std::string_view targetName) {
+  if (targetName.empty()) return false;
+  if (fileName.size() != targetName.size() + kTemporaryMarker.size() + kTemporaryRandomLength) return false;
+  if (fileName.substr(0, targetName.size()) != targetName) return false;
+  fileName.remove_prefix(targetName.size());
+  if (fileName.substr(0, kTemporaryMarker.size()) != kTemporaryMarker) return false;
+  fileName.remove_prefix(kTemporaryMarker.size());
+  for (char c : fileName) {
+    if (!isTemporaryCharacter(c)) return false;
+  }
+  return true;
+}
+
+std::vector<std::string> FileSystem::removeTemporaries(const std::string& path) {
+  std::string folder = parentOf(path);
+  std::string target = path.substr(path.find_last_of('/') + 1);
+  std::vector<std::string> removed;
+  std::error_code error;
+  fs::directory_iterator entries(folder, error);
+  if (error == std::errc::no_such_file_or_directory) return removed;
+  for (; !error && entries != fs::directory_iterator(); entries.increment(error)) {
+    std::string name = entries->path().filename().string();
+    if (!isTemporaryOf(name, target)) continue;
+    std::string temp = folder + "/" + name;
+    // mkstemp only makes plain files; a folder or a link of that name is not
+    // a leftover of ours.
+    struct stat st;
+    if (::lstat(temp.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    if (::unlink(temp.c_str()) != 0) {
+      if (errno != ENOENT) fail("Cannot delete", temp);
+      continue;
+    }
+    removed.push_back(temp);
+  }
+  if (error) throw FileError("Cannot list " + folder + ": " + error.message());
+  return removed;
+}
+
+void FileSystem::setBeforeReplaceHook(std::function<void(const std::string& temporary)> hook) {
+  beforeReplaceHook() = std::move(hook);
 }
 
 void FileSystem::remove(const std::string& path) {

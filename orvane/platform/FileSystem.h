@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -36,6 +37,18 @@ class FileSystem {
   // or the new content: a temporary file in the same folder is written,
   // flushed to disk and renamed over the target, then the folder is synced.
   static void writeAtomic(const std::string& path, std::string_view content);
+  // Whether fileName is the name of a temporary file that writeAtomic makes
+  // for a target named targetName (both without folders). A writer killed
+  // before its rename leaves such a file behind.
+  static bool isTemporaryOf(std::string_view fileName, std::string_view targetName);
+  // Deletes the temporary files that interrupted writeAtomic(path, …) calls
+  // left beside path, and nothing else; a missing folder holds none. Returns
+  // the paths deleted. Only safe while nothing writes path.
+  static std::vector<std::string> removeTemporaries(const std::string& path);
+  // Called by writeAtomic with the temporary path once it holds the whole
+  // content and is about to replace the target: tests stop a writer there to
+  // leave a real leftover. Empty means none.
+  static void setBeforeReplaceHook(std::function<void(const std::string& temporary)> hook);
   static void remove(const std::string& path);
   // Removes a folder and everything in it; a missing folder is not an error.
   static void removeTree(const std::string& path);

@@ -10,7 +10,7 @@
 #include "orvane/LocalStorage.h"
 #include "orvane/Log.h"
 #include "orvane/platform/Application.h"
-#include "orvane/platform/FileSystem.h"
+#include "world/SavePaths.h"
 #include "world/World.h"
 
 using orvane::LocalStorage;
@@ -41,16 +41,10 @@ std::int32_t checkedSetting(const Value& settings, const char* key, std::int32_t
   return fallback;
 }
 
-// Keeps an unreadable settings file for the player to look at; the store
+// An unreadable settings file is kept for the player to look at; the store
 // writes a fresh one later.
-void moveAside(LocalStorage& store) {
-  try {
-    if (orvane::platform::FileSystem::exists(store.fullPath)) {
-      ORVANE_LOG("Settings file moved to " + orvane::platform::FileSystem::moveAside(store.fullPath));
-    }
-  } catch (const std::exception& error) {
-    ORVANE_LOG(std::string("Cannot move the settings file aside: ") + error.what());
-  }
+void logMovedAside(const std::string& moved) {
+  if (!moved.empty()) ORVANE_LOG("Settings file moved to " + moved);
 }
 
 // The store's value under key as a map: a value of another kind is logged,
@@ -60,7 +54,13 @@ void ensureMap(LocalStorage& store, const char* key, bool& movedAside) {
   if (value.isMap()) return;
   if (!value.isNull()) {
     ORVANE_LOG("The settings file holds a \"" + std::string(key) + "\" that is not a map; using defaults");
-    if (!movedAside) moveAside(store);
+    if (!movedAside) {
+      try {
+        logMovedAside(store.moveAside());
+      } catch (const std::exception& error) {
+        ORVANE_LOG(std::string("Cannot move the settings file aside: ") + error.what());
+      }
+    }
     movedAside = true;
   }
   store.data.set(key, Value::map());
@@ -68,18 +68,15 @@ void ensureMap(LocalStorage& store, const char* key, bool& movedAside) {
 
 std::shared_ptr<LocalStorage> openStore() {
   try {
-    return std::make_shared<LocalStorage>("Settings", "Stonewick2");
+    return std::make_shared<LocalStorage>(SavePaths::settingsName(), SavePaths::gameFolder());
   } catch (const std::exception& error) {
     ORVANE_LOG(std::string("Cannot read the settings: ") + error.what());
   }
   // Whatever sits at the path could not even be read: move it out of the way
   // once and start from an empty store.
   try {
-    std::string path = LocalStorage::validatePath("Stonewick2/Settings");
-    if (orvane::platform::FileSystem::exists(path)) {
-      ORVANE_LOG("Settings file moved to " + orvane::platform::FileSystem::moveAside(path));
-    }
-    return std::make_shared<LocalStorage>("Settings", "Stonewick2");
+    logMovedAside(LocalStorage::moveAside(SavePaths::settingsName(), SavePaths::gameFolder()));
+    return std::make_shared<LocalStorage>(SavePaths::settingsName(), SavePaths::gameFolder());
   } catch (const std::exception& error) {
     ORVANE_LOG(std::string("Settings cannot be kept this time: ") + error.what());
   }

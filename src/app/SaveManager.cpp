@@ -2,12 +2,14 @@
 
 #include <charconv>
 #include <exception>
+#include <optional>
 #include <vector>
 
 #include "app/GlobalSave.h"
 #include "orvane/LocalStorage.h"
 #include "orvane/Log.h"
 #include "orvane/platform/FileSystem.h"
+#include "world/SavePaths.h"
 #include "world/World.h"
 
 using orvane::LocalStorage;
@@ -16,15 +18,19 @@ using orvane::platform::FileSystem;
 
 namespace {
 
-std::string worldFolder(const std::string& name) { return "/Stonewick2/saves/" + name; }
+// The region x a text names, only in the form region files are named in.
+std::optional<std::int32_t> regionX(const std::string& text) {
+  std::int32_t x = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), x);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size() || std::to_string(x) != text) {
+    return std::nullopt;
+  }
+  return x;
+}
 
 }  // namespace
 
-bool SaveManager::isRegionName(const std::string& text) {
-  std::int32_t x = 0;
-  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), x);
-  return !text.empty() && error == std::errc() && end == text.data() + text.size() && std::to_string(x) == text;
-}
+bool SaveManager::isRegionName(const std::string& text) { return regionX(text).has_value(); }
 
 void SaveManager::editWorld(const std::string& name, const std::string& visibleName) {
   std::shared_ptr<SaveFileMeta> meta = GlobalSave::saveList.find(name);
@@ -47,45 +53,44 @@ bool SaveManager::deleteWorld(const std::string& name, Callback callback) {
 
   std::shared_ptr<LocalStorage> dataStore;
   try {
-    dataStore = std::make_shared<LocalStorage>(worldFolder(name) + "/data", "/");
+    dataStore = std::make_shared<LocalStorage>(SavePaths::dataFile(name), "/");
   } catch (const std::exception& error) {
     // Unreadable data: there is no region list to walk, but the folder still
     // goes as a whole.
     ORVANE_LOG("The data of world " + name + " cannot be read: " + error.what());
   }
   Value regions = dataStore ? dataStore->data.get("savedRegions") : Value();
-  std::vector<std::string> regionNames;
+  std::vector<std::int32_t> regionXs;
   if (regions.isMap()) {
     for (const auto& [key, value] : regions.asMap()) {
       std::string region = value.isString() ? value.asString() : value.toString();
-      if (!isRegionName(region)) {
+      std::optional<std::int32_t> x = regionX(region);
+      if (!x) {
         ORVANE_LOG("World " + name + " lists a region that is not a region x: \"" + region + "\"");
         continue;
       }
-      regionNames.push_back(region);
+      regionXs.push_back(*x);
     }
   }
   // Count them all first, so that the count reaches 0 only after the last.
   Counter counter;
-  counter.value = static_cast<int>(regionNames.size());
+  counter.value = static_cast<int>(regionXs.size());
   if (counter.value > 0) {
     bool done = false;
-    for (const std::string& region : regionNames) {
-      done = deleteSaveRegion(dataStore, name, name + "/" + region, counter, callback);
-    }
+    for (std::int32_t x : regionXs) done = deleteSaveRegion(dataStore, name, x, counter, callback);
     return done;
   }
   return finishDeleteWorld(dataStore, name, callback);
 }
 
 bool SaveManager::deleteSaveRegion(const std::shared_ptr<LocalStorage>& dataStore, const std::string& name,
-                                   const std::string& regionPath, Counter& counter, const Callback& callback) {
+                                   std::int32_t x, Counter& counter, const Callback& callback) {
   try {
-    std::string path = LocalStorage::validatePath("/Stonewick2/saves/" + regionPath);
+    std::string path = LocalStorage::validatePath(SavePaths::regionFile(name, x));
     if (FileSystem::exists(path) && !FileSystem::isDirectory(path)) FileSystem::remove(path);
   } catch (const std::exception& error) {
     // The folder removal at the end still takes it.
-    ORVANE_LOG("Cannot delete region " + regionPath + ": " + error.what());
+    ORVANE_LOG("Cannot delete region " + name + "/" + std::to_string(x) + ": " + error.what());
   }
   counter.value -= 1;
   if (counter.value == 0) return finishDeleteWorld(dataStore, name, callback);
@@ -98,7 +103,7 @@ bool SaveManager::finishDeleteWorld(const std::shared_ptr<LocalStorage>& dataSto
     if (dataStore) dataStore->destroy();
     // Region files the data store no longer lists, stores moved aside as
     // unreadable, the folder itself: nothing of the world may stay.
-    std::string folder = LocalStorage::validatePath(worldFolder(name));
+    std::string folder = LocalStorage::validatePath(SavePaths::worldFolder(name));
     FileSystem::removeTree(folder);
     if (FileSystem::exists(folder)) throw std::runtime_error("the folder is still there");
   } catch (const std::exception& error) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -8,9 +9,8 @@ namespace orvane {
 class LocalStorage;
 }
 
-// Renames and deletes saved worlds. A world lives in the folder
-// "/Stonewick2/saves/<name>/" of the storage folder: its data store "data"
-// and one store per saved region, named by the region's x.
+// Renames and deletes saved worlds, whose files lie as SavePaths lays them
+// out: a folder per world with its data store and its region stores.
 class SaveManager {
  public:
   SaveManager() = delete;
@@ -30,10 +30,10 @@ class SaveManager {
   // storage name, a folder that cannot be removed) the failure is logged,
   // the list entry stays and the callback does not run.
   static bool deleteWorld(const std::string& name, Callback callback);
-  // Deletes one region store named in the world's "savedRegions"; the last
-  // one finishes the deletion.
+  // Deletes the store of region x of world name, one of those its
+  // "savedRegions" lists; the last one finishes the deletion.
   static bool deleteSaveRegion(const std::shared_ptr<orvane::LocalStorage>& dataStore, const std::string& name,
-                               const std::string& regionPath, Counter& counter, const Callback& callback);
+                               std::int32_t x, Counter& counter, const Callback& callback);
   static bool finishDeleteWorld(const std::shared_ptr<orvane::LocalStorage>& dataStore, const std::string& name,
                                 const Callback& callback);
 

@@ -7,7 +7,7 @@
 #include "generation/WorldGenerator.h"
 #include "orvane/LocalStorage.h"
 #include "orvane/Log.h"
-#include "orvane/platform/FileSystem.h"
+#include "world/SavePaths.h"
 #include "world/World.h"
 #include "world/WorldChunk.h"
 
@@ -41,7 +41,7 @@ Region::Region(World* world, std::int32_t x) : world(world), x(x) {}
 
 Region::~Region() { closeStorage(); }
 
-std::string Region::fileName() const { return "/Stonewick2/saves/" + world->saveName + "/" + std::to_string(x); }
+std::string Region::fileName() const { return SavePaths::regionFile(world->saveName, x); }
 
 void Region::init() {
   const std::string name = fileName();
@@ -56,10 +56,8 @@ void Region::init() {
     // Out of the way with it, so that nothing written later replaces it, and
     // start afresh; when even that fails the region lives in memory only.
     try {
-      std::string path = orvane::LocalStorage::validatePath("/" + name);
-      if (orvane::platform::FileSystem::exists(path)) {
-        ORVANE_LOG("Region file moved to " + orvane::platform::FileSystem::moveAside(path));
-      }
+      std::string moved = orvane::LocalStorage::moveAside(name, "/");
+      if (!moved.empty()) ORVANE_LOG("Region file moved to " + moved);
       storage = std::make_unique<orvane::LocalStorage>(name, "/");
     } catch (const std::exception& again) {
       storage.reset();

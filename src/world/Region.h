@@ -63,7 +63,7 @@ class Region {
   std::int32_t startHeight = -1;
   std::int32_t biomeSpot = -1;
 
-  // "/Stonewick2/saves/" + world name + "/" + region x.
+  // The region's store path, SavePaths::regionFile of the world's name and x.
   std::string fileName() const;
   // Opens the region file and loads it.
   void init();

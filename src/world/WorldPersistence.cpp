@@ -11,14 +11,13 @@
 #include "orvane/LocalStorage.h"
 #include "orvane/Log.h"
 #include "world/Region.h"
+#include "world/SavePaths.h"
 #include "world/World.h"
 #include "world/WorldChunk.h"
 
 using orvane::Value;
 
 namespace {
-
-std::string dataFileName(const std::string& saveName) { return "/Stonewick2/saves/" + saveName + "/data"; }
 
 // A number from the data file: 0 when absent; a value that is not a number,
 // or lies outside [min, max], is logged and read as fallback.
@@ -69,7 +68,7 @@ void World::fromSave(const std::string& saveName, const std::function<void(std::
   }
   std::shared_ptr<orvane::LocalStorage> store;
   try {
-    store = std::make_shared<orvane::LocalStorage>(dataFileName(saveName), "/");
+    store = std::make_shared<orvane::LocalStorage>(SavePaths::dataFile(saveName), "/");
   } catch (const std::exception& error) {
     ORVANE_LOG("Error: world " + saveName + " could not be opened: " + error.what());
     onFailed();

@@ -1,11 +1,15 @@
 #include "orvane/LocalStorage.h"
 
 #include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -23,6 +27,75 @@ using orvane::platform::FileError;
 using orvane::platform::FileSystem;
 
 namespace {
+
+// A record whose every part follows from n, so that a mix of two saves shows.
+void fillRecord(const Value& data, int n) {
+  data.set("n", n);
+  data.set("text", std::string(static_cast<std::size_t>(4000 + n), static_cast<char>('a' + n % 26)));
+}
+
+// Saves the store at storePath over and over, save n holding fillRecord(n).
+// Save number stopAt reports "<n> <temporary path>" through fd once it is
+// inside its write (the temporary file complete, not yet renamed) and waits
+// there to be killed.
+[[noreturn]] void saveUntilStopped(const char* storePath, int stopAt, int fd) {
+  int saves = 0;
+  int n = 0;
+  FileSystem::setBeforeReplaceHook([&](const std::string& temporary) {
+    if (++saves < stopAt) return;
+    std::string report = std::to_string(n) + " " + temporary + "\n";
+    if (::write(fd, report.data(), report.size()) != static_cast<ssize_t>(report.size())) _exit(2);
+    for (;;) ::pause();
+  });
+  try {
+    LocalStorage store(storePath, "/");
+    store.removeSaveOnExitListener();
+    for (n = store.data.get("n").toInt(0) + 1;; ++n) {
+      fillRecord(store.data, n);
+      store.save();
+    }
+  } catch (...) {
+  }
+  _exit(1);
+}
+
+// One line from fd without its newline; empty when the writer closed it or
+// sent nothing for a whole minute (a hung child, not a slow machine).
+std::string readLine(int fd) {
+  std::string line;
+  char c = 0;
+  while (line.empty() || line.back() != '\n') {
+    pollfd ready{fd, POLLIN, 0};
+    if (::poll(&ready, 1, 60000) <= 0 || ::read(fd, &c, 1) != 1) return "";
+    line += c;
+  }
+  line.pop_back();
+  return line;
+}
+
+// A forked child that is killed and reaped however the test ends, so that a
+// failed assertion never leaves it waiting.
+class ChildProcess {
+ public:
+  explicit ChildProcess(pid_t pid) : pid_(pid) {}
+  ~ChildProcess() {
+    if (pid_ > 0) killNow();
+  }
+  ChildProcess(const ChildProcess&) = delete;
+  ChildProcess& operator=(const ChildProcess&) = delete;
+
+  // Its wait status.
+  int killNow() {
+    ::kill(pid_, SIGKILL);
+    int status = 0;
+    ::waitpid(pid_, &status, 0);
+    pid_ = -1;
+    return status;
+  }
+
+ private:
+  pid_t pid_;
+};
 
 class LocalStorageTest : public ::testing::Test {
  protected:
@@ -222,6 +295,131 @@ TEST_F(LocalStorageTest, UnreadableFilesAreMovedAsideNeverOverwritten) {
       EXPECT_EQ(FileSystem::readText(file), "bh");
       EXPECT_EQ(FileSystem::readText(store.movedAsidePath()), c.content);
       FileSystem::remove(store.movedAsidePath());
+    }
+  }
+}
+
+TEST_F(LocalStorageTest, MovingAsideKeepsTheFileOutOfTheWayOfLaterSaves) {
+  // A store whose content its reader refuses moves its own file.
+  LocalStorage store("/Stonewick2/saves/w/data", "/");
+  EXPECT_EQ(store.moveAside(), "");
+  EXPECT_TRUE(store.movedAsidePath().empty());
+  store.data.set("kind", "unusable");
+  store.save();
+  std::string moved = store.moveAside();
+  EXPECT_EQ(moved, store.movedAsidePath());
+  EXPECT_EQ(movedAside(store.fullPath), std::vector<std::string>{moved});
+  EXPECT_EQ(FileSystem::readText(moved), "by4:kindy8:unusableh");
+  store.data.set("kind", "fresh");
+  store.save();
+  EXPECT_EQ(FileSystem::readText(moved), "by4:kindy8:unusableh");
+
+  // What no store can open goes by its store path, whatever it is.
+  std::string blocked = fileOf("Stonewick2/saves/w/0");
+  std::filesystem::create_directories(blocked + "/inside");
+  std::string blockedMoved = LocalStorage::moveAside("Stonewick2/saves/w/0", "/");
+  EXPECT_EQ(movedAside(blocked), std::vector<std::string>{blockedMoved});
+  EXPECT_TRUE(FileSystem::isDirectory(blockedMoved + "/inside"));
+  EXPECT_FALSE(FileSystem::exists(blocked));
+  EXPECT_EQ(LocalStorage::moveAside("0", "Stonewick2/saves/w"), "");
+  EXPECT_THROW(LocalStorage::moveAside("../../x", "/"), std::invalid_argument);
+}
+
+TEST_F(LocalStorageTest, OpeningAStoreRemovesOnlyWhatItsOwnInterruptedSavesLeft) {
+  const std::string folder = fileOf("Stonewick2/saves/w");
+  writeFile(folder + "/data", "by4:seedi7h");
+  struct Case {
+    std::string name;
+    bool removed;
+  } cases[] = {
+      {"data.tmp-ABCDEF", true},
+      {"data.tmp-a1B2c3", true},
+      {"data.tmp-000000", true},
+      {"data.tmp-ABC", false},
+      {"data.tmp-ABCDEFG", false},
+      {"data.tmp-ABC-EF", false},
+      {"data.tmp-ABCD\xc3\xa9", false},
+      {"data.TMP-ABCDEF", false},
+      {"0.tmp-ABCDEF", false},
+      {"xdata.tmp-ABCDEF", false},
+      {"ata.tmp-ABCDEF", false},
+      {"data.corrupt-123", false},
+      {"data.corrupt-123.tmp-ABCDEF", false},
+  };
+  for (const auto& c : cases) writeFile(folder + "/" + c.name, "leftover");
+  // Named like a leftover but not a file mkstemp makes: never followed or
+  // emptied.
+  std::filesystem::create_directories(folder + "/data.tmp-Folder/inside");
+  std::string precious = fileOf("precious");
+  writeFile(precious, "keep");
+  std::filesystem::create_symlink(precious, folder + "/data.tmp-Linked");
+
+  LogCapture log;
+  LocalStorage store("/Stonewick2/saves/w/data", "/");
+  EXPECT_EQ(store.data.get("seed").toInt(), 7);
+  for (const auto& c : cases) EXPECT_EQ(FileSystem::exists(folder + "/" + c.name), !c.removed) << c.name;
+  EXPECT_TRUE(FileSystem::isDirectory(folder + "/data.tmp-Folder/inside"));
+  EXPECT_TRUE(std::filesystem::is_symlink(folder + "/data.tmp-Linked"));
+  EXPECT_EQ(FileSystem::readText(precious), "keep");
+
+  const std::string& lines = log.text();
+  ASSERT_EQ(std::count(lines.begin(), lines.end(), '\n'), 1) << lines;
+  EXPECT_TRUE(log.contains("Removed what interrupted saves of " + store.fullPath + " left")) << lines;
+  for (const auto& c : cases) {
+    if (c.removed) {
+      EXPECT_TRUE(log.contains(folder + "/" + c.name)) << c.name << ": " << lines;
+    }
+  }
+
+  // Nothing left to remove: nothing to say.
+  log.clear();
+  LocalStorage again("/Stonewick2/saves/w/data", "/");
+  EXPECT_EQ(log.text(), "");
+}
+
+TEST_F(LocalStorageTest, OpeningAfterAWriterWasKilledInsideASaveRemovesItsLeftover) {
+  const char* const storePath = "/Stonewick2/saves/w/0";
+  for (int stopAt : {1, 2, 3}) {
+    int report[2];
+    ASSERT_EQ(::pipe(report), 0);
+    pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      ::close(report[0]);
+      saveUntilStopped(storePath, stopAt, report[1]);
+    }
+    ChildProcess child(pid);
+    ::close(report[1]);
+    std::string line = readLine(report[0]);
+    ::close(report[0]);
+    std::size_t space = line.find(' ');
+    ASSERT_NE(space, std::string::npos) << "the writer reported \"" << line << "\"";
+    const int n = std::stoi(line.substr(0, space));
+    const std::string temporary = line.substr(space + 1);
+    // The names the writer makes are the names the cleaner looks for.
+    EXPECT_TRUE(FileSystem::isTemporaryOf(std::filesystem::path(temporary).filename().string(), "0")) << temporary;
+
+    int status = child.killNow();
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+    ASSERT_TRUE(FileSystem::exists(temporary)) << "the kill left no leftover";
+
+    LogCapture log;
+    LocalStorage store(storePath, "/");
+    store.removeSaveOnExitListener();
+    EXPECT_FALSE(FileSystem::exists(temporary));
+    EXPECT_TRUE(log.contains("Removed what interrupted saves of " + store.fullPath + " left: " + temporary + "\n"))
+        << log.text();
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(store.fullPath).parent_path())) {
+      EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos) << entry.path();
+    }
+    // The old content or the new one, whole; before the first save, no file.
+    ASSERT_NE(store.lastLoad(), LocalStorage::LoadResult::MovedAside);
+    const int loaded = store.lastLoad() == LocalStorage::LoadResult::Loaded ? store.data.get("n").toInt(-1) : 0;
+    EXPECT_TRUE(loaded == n - 1 || loaded == n) << "saved " << loaded << " while writing " << n;
+    if (loaded > 0) {
+      Value expected = Value::map();
+      fillRecord(expected, loaded);
+      EXPECT_EQ(store.data, expected);
     }
   }
 }

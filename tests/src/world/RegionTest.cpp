@@ -270,6 +270,21 @@ TEST_F(RegionTest, AnUnreadableRegionFileIsMovedAsideAndTheRegionMadeAnew) {
   EXPECT_EQ(FileSystem::readText(asideCopies(regionPath(0))[0]), "by8:generatedt");
 }
 
+TEST_F(RegionTest, OpeningARegionRemovesOnlyWhatItsOwnInterruptedSavesLeft) {
+  const std::string folder = storePath("test");
+  std::filesystem::create_directories(folder);
+  const std::string own = regionPath(-1) + ".tmp-Ab12Cd";
+  const std::string others[] = {regionPath(1) + ".tmp-Ab12Cd", folder + "/data.tmp-Ab12Cd",
+                                regionPath(-1) + ".tmp-Ab12C", regionPath(-1) + ".corrupt-5"};
+  for (const std::string& path : others) FileSystem::writeAtomic(path, "x");
+  FileSystem::writeAtomic(own, "x");
+  orvane::LogCapture log;
+  world->getRegion(-1);
+  EXPECT_FALSE(FileSystem::exists(own));
+  for (const std::string& path : others) EXPECT_TRUE(FileSystem::exists(path)) << path;
+  EXPECT_TRUE(log.contains("left: " + own + "\n")) << log.text();
+}
+
 TEST_F(RegionTest, ARegionFileThatCannotBeOpenedIsMovedAsideToo) {
   std::filesystem::create_directories(regionPath(1) + "/inside");
   orvane::LogCapture log;
