@@ -68,6 +68,11 @@ bool MobPhysicsChar::respawnOrHeal(const Value& mob, scenes::Scene_Game& scene) 
     const double y = spot.y + 0.5;
     mob.set("x", x);
     mob.set("y", y);
+    // The new life starts at rest: a fall cut short by death must not land
+    // at the spawn point and hurt again.
+    mob.set("xSpeed", 0);
+    mob.set("ySpeed", 0);
+    mob.set("wasFalling", false);
     camXTmp = -x;
     camYTmp = -y;
     mob.set("health", numberOf(mob, "maxHealth"));

@@ -483,6 +483,21 @@ TEST_F(MobPhysicsCharTest, DeathDropsTheInventoryAndRespawns) {
   }
 }
 
+TEST_F(MobPhysicsCharTest, ADeathInMidFallIsNotCarriedIntoTheNextLife) {
+  world->spawnSpot.set(29.5, 199.5);
+  place(30.5, 260);
+  player.set("healTimeout", 1000000);
+  player.set("ySpeed", -3);
+  player.set("wasFalling", true);
+  player.set("health", 0);
+  step();
+  ASSERT_EQ(num("x"), 30.5);
+  ASSERT_EQ(num("y"), 200);
+  step(30);
+  EXPECT_EQ(num("health"), 100) << "no fall damage from the previous life";
+  EXPECT_FALSE(player.get("wasFalling").toBool()) << "landed";
+}
+
 TEST_F(MobPhysicsCharTest, TheCameraTargetLeansTowardThePointer) {
   struct Case {
     const char* what;
