@@ -42,6 +42,18 @@ class MobPhysicsCharTest : public PlayerTestBase {
     ++main.tick;
     step();
   }
+  struct Checkpoint {
+    int step;
+    double health;
+  };
+  // Steps on from `done` steps, checking the health at each checkpoint.
+  void expectHealth(int done, const std::vector<Checkpoint>& checkpoints, const std::string& what) {
+    for (const Checkpoint& c : checkpoints) {
+      step(c.step - done);
+      done = c.step;
+      EXPECT_EQ(num("health"), c.health) << what << " after step " << c.step;
+    }
+  }
 };
 
 }  // namespace
@@ -187,17 +199,8 @@ TEST_F(MobPhysicsCharTest, BreathRunsOutUnderLiquidThenDrownsAndRefills) {
   EXPECT_GT(num("air"), 0) << "breath lasts 1800 steps";
   EXPECT_EQ(num("health"), 100);
 
-  struct Checkpoint {
-    int step;
-    double health;
-  } checkpoints[] = {{1801, 98}, {1860, 98}, {1861, 96}, {1920, 96}, {1921, 94}};
-  int done = 1800;
-  for (const Checkpoint& c : checkpoints) {
-    step(c.step - done);
-    done = c.step;
-    EXPECT_EQ(num("health"), c.health) << "after step " << c.step;
-    EXPECT_EQ(num("air"), 0);
-  }
+  expectHealth(1800, {{1801, 98}, {1860, 98}, {1861, 96}, {1920, 96}, {1921, 94}}, "drowning");
+  EXPECT_EQ(num("air"), 0);
 
   for (int y = 200; y <= 203; ++y) world->setFG(30, y, "air", false);
   step(300);
@@ -362,16 +365,7 @@ TEST_F(MobPhysicsCharTest, HealingGivesAPointEveryHundredAndTwentyOneSteps) {
     player.set("state", state);
     player.set("health", 50);
     player.remove("healTimeout");
-    struct Checkpoint {
-      int step;
-      double health;
-    } checkpoints[] = {{1, 51}, {121, 51}, {122, 52}, {242, 52}, {243, 53}};
-    int done = 0;
-    for (const Checkpoint& c : checkpoints) {
-      step(c.step - done);
-      done = c.step;
-      EXPECT_EQ(num("health"), c.health) << state << " after step " << c.step;
-    }
+    expectHealth(0, {{1, 51}, {121, 51}, {122, 52}, {242, 52}, {243, 53}}, state);
     EXPECT_EQ(player.get("state").asString(), state);
   }
 }
