@@ -2,10 +2,13 @@
 
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
+#include "content/BlockId.h"
 #include "orvane/Point.h"
 #include "orvane/Value.h"
 
+class World;
 namespace scenes {
 class Scene_Game;
 }
@@ -18,6 +21,9 @@ namespace mobs {
 // camera target. Everything lives in the player's record except the camera
 // target and the sleep fade, which belong to one play: `resetForNewPlay`
 // starts them afresh whenever a world is entered.
+//
+// Units: positions in blocks (y upward, x and y the middle of the feet),
+// speeds in sixteenths of a block per step.
 class MobPhysicsChar {
  public:
   MobPhysicsChar() = delete;
@@ -25,6 +31,7 @@ class MobPhysicsChar {
   static void run(orvane::Value mob, scenes::Scene_Game& scene);
   static void runStateDefault(orvane::Value mob, scenes::Scene_Game& scene);
   static void runStateSleeping(orvane::Value mob, scenes::Scene_Game& scene);
+  // Also what clicking the bed again does.
   static void exitBed(orvane::Value mob, scenes::Scene_Game& scene);
   // The bed object the player lies in, or null.
   static orvane::Value getBedEntity(const orvane::Value& mob, scenes::Scene_Game& scene);
@@ -36,15 +43,48 @@ class MobPhysicsChar {
   static double getSpawnX(const orvane::Value& mob);
   static double getSpawnY(const orvane::Value& mob);
 
+  // The block whose dust a landing with the feet at (x, y) raises: the one
+  // under the feet, when it is solid. Standing on an object or on the edge of
+  // a neighbouring column raises none.
+  static std::optional<BlockId> landingDust(World& world, double x, double y);
+  // How many extra clock ticks a frame of sleep runs, from the current fade:
+  // up to 99 while the night is being skipped, at least 4 otherwise.
+  static std::int32_t timeSkipsPerFrame(bool skippingNight);
+
   static void resetForNewPlay();
 
+  // The camera target, in the scene's camera units (the negated centre).
   static inline double camXTmp = 0;
   static inline double camYTmp = 0;
   static inline bool canSleep = false;
+  // Blocks from the bed toward open sky, where the view pans while asleep.
   static inline orvane::Point skyCamera{};
+  // The engine tick of the last time skip: the skip runs once a frame, not
+  // once a step.
   static inline std::optional<std::uint32_t> lastSleepFrame;
+  // The eased fade and the linear one it follows, 0..1.
   static inline double sleepProgression = 0;
   static inline double sleepProgressionSpeed = 0;
+
+ private:
+  static constexpr std::int32_t kKeyA = 0x61;
+  static constexpr std::int32_t kKeyD = 0x64;
+  static constexpr std::int32_t kKeyS = 0x73;
+  static constexpr std::int32_t kKeyW = 0x77;
+
+  static bool keyHeld(std::int32_t code);
+  // A numeric field of the record; 0 when absent.
+  static double numberOf(const orvane::Value& mob, std::string_view field);
+  // The kind of the foreground block at (c, r) is solid.
+  static bool solidAt(World& world, std::int32_t c, std::int32_t r);
+  // Something of the group (or any placed object) overlaps the rectangle
+  // from (x, y) up and to the right.
+  static bool blocked(World& world, double x, double y, double width, double height,
+                      std::string_view group = "solid");
+  static void breathe(const orvane::Value& mob, scenes::Scene_Game& scene);
+  // Respawns a dead player or heals a living one; whether it respawned.
+  static bool respawnOrHeal(const orvane::Value& mob, scenes::Scene_Game& scene);
+  static void easeCamera(scenes::Scene_Game& scene);
 };
 
 }  // namespace mobs
