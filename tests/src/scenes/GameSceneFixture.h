@@ -18,6 +18,7 @@
 #include "app/Textures.h"
 #include "mobs/MobPhysicsChar.h"
 #include "orvane/AssetManager.h"
+#include "orvane/Color.h"
 #include "orvane/Image.h"
 #include "orvane/Scene.h"
 #include "scenes/Scene_Game.h"
@@ -28,11 +29,14 @@
 #include "world/Region.h"
 #include "world/World.h"
 
-class GameSceneTest : public ::testing::Test {
+// Base is ::testing::Test, or the GL tests' base with its context.
+template <class Base>
+class GameSceneTestOf : public Base {
  protected:
   static constexpr double W = 900, H = 360;
 
   void SetUp() override {
+    Base::SetUp();
     fixture::loadEnglish();
     Language::strings["SWITCH_TO_FOREGROUND"] = "Switch to foreground";
     Language::strings["SWITCH_TO_BACKGROUND"] = "Switch to background";
@@ -48,7 +52,7 @@ class GameSceneTest : public ::testing::Test {
     main.setMeta("company", "Quenbrook");
     main.setMeta("file", "Stonewick 2");
     main.setWindow(&window);
-    main.scene->setDimensions(900, 360, true);
+    main.scene->setup2D(900, 360, orvane::Color(0xFF011F2Du));
     Main::screenWidth = 900;
     Main::screenHeight = 360;
     main.timeDelta = 1.0 / 60;
@@ -103,10 +107,12 @@ class GameSceneTest : public ::testing::Test {
   void release(std::int32_t key) { main.onKeyUp(key, 0); }
   // One frame as the game root and the engine run it.
   void frame() {
+    main.scene->clear();
     std::shared_ptr<scenes::Scene_Base> running = main.currentScene;
     running->logic();
     if (main.currentScene) main.currentScene->render();
     TextCache::updateExpiration();
+    main.scene->render();
     main.mouseWheelDelta = 0;
     lastCursor = main.cursor;
     main.cursor = orvane::platform::Cursor::Default;
@@ -127,3 +133,5 @@ class GameSceneTest : public ::testing::Test {
  private:
   std::map<std::string, std::shared_ptr<orvane::Image>> savedImages_;
 };
+
+using GameSceneTest = GameSceneTestOf<::testing::Test>;
