@@ -21,22 +21,6 @@ source "$(dirname "$0")/lib/session.sh" "$@"
 export STONEWICK_LOG_FRAMES=1
 saves="$XDG_DATA_HOME/Quenbrook/Stonewick 2/Stonewick2/saves/World"
 
-start() {
-  "$program" >"$work/log" 2>&1 &
-  pid=$!
-  window="$(timeout 20 xdotool search --sync --onlyvisible --name '^Stonewick 2$' | head -n1)" ||
-    fail "no window appeared"
-}
-
-# finish: waits for the program and checks that it ended with exit code 0.
-finish() {
-  local code=0
-  timeout 60 tail --pid="$pid" -f /dev/null || fail "the program did not end"
-  wait "$pid" || code=$?
-  pid=""
-  [[ "$code" == 0 ]] || fail "exit code $code, not 0"
-}
-
 # click_until TEXT: clicks the middle of the scene until the log has TEXT (the
 # menu takes clicks once its first frame has run).
 click_until() {
@@ -71,7 +55,7 @@ sleep 2
 xdotool keyup d
 xdotool key space
 "$build/close_window" "$window"
-finish
+finish 0 60
 
 for region in -2 -1 0 1; do
   [[ -f "$saves/$region" ]] || fail "region $region was not written"
@@ -89,7 +73,7 @@ again="$(entered_at)"
 [[ "$again" == "$x, $y" ]] || fail "reopened at $again, not at the saved $x, $y"
 grep -qF "Generating the new world" "$work/log" && fail "a second world was made"
 "$build/close_window" "$window"
-finish
+finish 0 60
 
 echo "== walking: holding d moved the player right (needs the character's physics)"
 if [[ "${STONEWICK_E2E_EXPECT_WALKING:-0}" == 1 ]]; then
