@@ -227,12 +227,16 @@ void Scene_Game::checkIfImportantChunksNeedToBeLoaded() {
   const double right = std::ceil(centre + halfWidth) + 1;
   loadingImportantChunks = false;
   const std::int32_t nearFrom = floorInt(left / 150 - 1), nearTo = floorInt(right / 150 + 1);
-  const std::int32_t to = floorInt(right / 150 + 2);
-  for (std::int32_t rx = floorInt(left / 150 - 2); rx <= to; ++rx) {
-    const double column = rx * 150.0;
+  // Counted in 64 bits: at the edge of the 32-bit region range the last
+  // index must not wrap.
+  const std::int64_t to = floorInt(right / 150 + 2);
+  for (std::int64_t rx = floorInt(left / 150 - 2); rx <= to; ++rx) {
+    const double column = static_cast<double>(rx) * 150.0;
     Region* region = world->getRegion(column);
     if (!region) continue;
-    if (region->isLoaded && !world->generatedAt(static_cast<std::int32_t>(column))) world->toGenerate.set(rx, true);
+    if (region->isLoaded && !world->generatedAt(floorInt(column))) {
+      world->toGenerate.set(static_cast<std::int32_t>(rx), true);
+    }
     if (!region->isLoaded && rx >= nearFrom && rx <= nearTo) loadingImportantChunks = true;
   }
 }

@@ -198,6 +198,7 @@ TEST_F(GameSceneTest, RegionsWithinTwoOfTheViewAreRequestedAndQueuedWhileUngener
       {-149.5, 1, -2, 3},
       {300.5, 1, -5, 0},
       {-3000, 1, 17, 22},
+      {-1e12, 1, 2147483647, 2147483647},  // past the last region: only the last
   };
   for (const Case& c : cases) {
     world->close();
@@ -207,7 +208,7 @@ TEST_F(GameSceneTest, RegionsWithinTwoOfTheViewAreRequestedAndQueuedWhileUngener
     game->screenZoom = c.zoom;
     game->checkIfImportantChunksNeedToBeLoaded();
     std::vector<std::int32_t> expected;
-    for (std::int32_t rx = c.from; rx <= c.to; ++rx) expected.push_back(rx);
+    for (std::int64_t rx = c.from; rx <= c.to; ++rx) expected.push_back(static_cast<std::int32_t>(rx));
     EXPECT_EQ(world->loadedRegions.keys(), expected) << c.camX;
     EXPECT_EQ(world->toGenerate.keys(), expected) << c.camX << ": queued in increasing order";
     EXPECT_FALSE(game->loadingImportantChunks) << c.camX;
