@@ -75,6 +75,7 @@ class GameSceneTestOf : public Base {
     Fonts::jaggedDreams.reset();
     orvane::AssetManager::images = savedImages_;
     main.setWindow(nullptr);
+    Base::TearDown();
   }
 
   orvane::Value player() const { return world->mobs.get("char"); }
