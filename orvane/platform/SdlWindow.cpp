@@ -158,6 +158,8 @@ void SdlWindow::setFullscreen(bool on) {
   }
 }
 
+bool SdlWindow::cursorShown() const { return SDL_ShowCursor(SDL_QUERY) == SDL_ENABLE; }
+
 bool SdlWindow::maximized() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_MAXIMIZED) != 0; }
 
 void SdlWindow::setMaximized(bool on) {
@@ -170,7 +172,13 @@ void SdlWindow::setMaximized(bool on) {
 
 void SdlWindow::setCursor(Cursor cursor) {
   if (cursor == cursor_) return;
+  bool wasHidden = cursor_ == Cursor::None;
   cursor_ = cursor;
+  if (cursor == Cursor::None) {
+    SDL_ShowCursor(SDL_DISABLE);
+    return;
+  }
+  if (wasHidden) SDL_ShowCursor(SDL_ENABLE);
   SDL_Cursor* system = cursors_[static_cast<int>(cursor)];
   if (system) SDL_SetCursor(system);
 }

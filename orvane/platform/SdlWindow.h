@@ -40,6 +40,8 @@ class SdlWindow : public Window {
 
   bool hasGL() const { return context_ != nullptr; }
   bool closeRequested() const { return closeRequested_; }
+  // Whether the system shows a pointer over the window.
+  bool cursorShown() const;
   void swap();
   MouseUpNotification& mouseUpNotification() { return mouseUp_; }
   SDL_Window* sdlWindow() const { return window_; }
@@ -54,6 +56,7 @@ class SdlWindow : public Window {
   bool textInput_ = false;
   bool closeRequested_ = false;
   Cursor cursor_ = Cursor::Default;
+  // The system cursors of Default, Pointer and Text; None hides the pointer.
   std::array<SDL_Cursor*, 3> cursors_{};
   MouseUpNotification mouseUp_;
   std::string glError_;  // why the last window with GL could not be made

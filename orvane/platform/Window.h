@@ -5,8 +5,9 @@
 
 namespace orvane::platform {
 
-// The mouse cursor a frame asks for.
-enum class Cursor : std::uint8_t { Default, Pointer, Text };
+// The mouse cursor a frame asks for; None shows no pointer at all (the game
+// draws what the player holds in its place).
+enum class Cursor : std::uint8_t { Default, Pointer, Text, None };
 
 // The application's one window. The SDL implementation is the real one;
 // tests use a fake with the same behaviour.

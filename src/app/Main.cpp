@@ -17,6 +17,7 @@
 #include "scenes/Scene_Game.h"
 #include "scenes/Scene_Loading.h"
 #include "scenes/Scene_MainMenu.h"
+#include "world/World.h"
 
 Main::Main() {
   Instance = this;
@@ -81,4 +82,21 @@ void Main::afterTexturePackLoads() {
   if (mainMenuScene) return;
   mainMenuScene = scenes::Scene_Base::create<scenes::Scene_MainMenu>("mainMenu", scene);
   currentScene = mainMenuScene;
+}
+
+std::shared_ptr<scenes::Scene_Game> Main::playWorld(std::shared_ptr<orvane::Scene> target,
+                                                    std::shared_ptr<World> world) {
+  if (gameScene) {
+    gameScene->destroy();
+    if (gameScene->world && gameScene->world != world) gameScene->world->close();
+  }
+  gameScene = scenes::Scene_Base::create<scenes::Scene_Game>("game", std::move(target), std::move(world));
+  currentScene = gameScene;
+  return gameScene;
+}
+
+void Main::showLoadingScene(std::shared_ptr<orvane::Scene> target) {
+  if (loadingScene) loadingScene->destroy();
+  loadingScene = scenes::Scene_Base::create<scenes::Scene_Loading>("loading", std::move(target));
+  currentScene = loadingScene;
 }

@@ -8,9 +8,11 @@
 
 #include "orvane/Orvane.h"
 
+class World;
 namespace orvane {
 class Image;
-}
+class Scene;
+}  // namespace orvane
 namespace scenes {
 class Scene_Base;
 class Scene_Game;
@@ -60,6 +62,14 @@ class Main : public orvane::Orvane {
   // own handling of it.
   void keyPreventDefault();
   void renderScreenshot();
+
+  // Plays a world: a new game scene on the target becomes the game scene and
+  // the current one. The game scene of an earlier world is destroyed first,
+  // and that world, when it is another, is left (closed).
+  std::shared_ptr<scenes::Scene_Game> playWorld(std::shared_ptr<orvane::Scene> target, std::shared_ptr<World> world);
+  // A new loading scene on the target becomes the loading scene and the
+  // current one; an earlier loading scene is destroyed first.
+  void showLoadingScene(std::shared_ptr<orvane::Scene> target);
 
   std::shared_ptr<scenes::Scene_Base> currentScene;
   std::shared_ptr<scenes::Scene_MainMenu> mainMenuScene;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_set>
 #include <vector>
 
@@ -170,6 +171,18 @@ class Scene_Game : public Scene_Base {
   std::vector<double> fpsStats;
   std::string tooltip;
   std::vector<Item> inCrafting;
+
+  // ---- helpers of the frame ----
+  // The text with its first character in upper case.
+  static std::string capFirst(const std::string& text);
+
+ private:
+  // A number of the player's record; 0 when missing.
+  double playerNumber(std::string_view key) const;
+  // The hotbar slots and the layer button under the pointer.
+  void hitTestInterface();
+  // What runs in every frame past the first load, paused or not.
+  void runFrameTail();
 };
 
 }  // namespace scenes

@@ -5,6 +5,13 @@
 
 namespace scenes {
 
+std::string Scene_Game::capFirst(const std::string& text) {
+  if (text.empty()) return text;
+  std::string result = text;
+  if (result[0] >= 'a' && result[0] <= 'z') result[0] = static_cast<char>(result[0] - 'a' + 'A');
+  return result;
+}
+
 void Scene_Game::interactWithBlocks() {}
 void Scene_Game::dropPhysics(const std::string&, WorldChunk*) {}
 void Scene_Game::objectPhysics(const std::string&, WorldChunk*) {}

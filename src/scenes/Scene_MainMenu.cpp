@@ -9,8 +9,6 @@
 #include "orvane/QuadPoolEntity.h"
 #include "orvane/Scene.h"
 #include "orvane/Vector3.h"
-#include "scenes/Scene_Game.h"
-#include "world/World.h"
 
 namespace scenes {
 namespace {
@@ -38,11 +36,7 @@ void Scene_MainMenu::logic() {
     Textures::loadDefaultTextures();
   }
   // Set again every frame: the game root clears it before each update.
-  main->runOnMouseUpEvent = [main] {
-    auto world = std::make_shared<World>();
-    main->gameScene = Scene_Base::create<Scene_Game>("game", main->scene, world);
-    main->currentScene = main->gameScene;
-  };
+  main->runOnMouseUpEvent = [this] { playClickWorld(); };
 }
 
 void Scene_MainMenu::render() {

@@ -7,6 +7,7 @@
 #include "generation/WorldGenerator.h"
 #include "orvane/Helpers.h"
 #include "orvane/LocalStorage.h"
+#include "orvane/platform/Application.h"
 #include "world/Region.h"
 #include "world/WorldChunk.h"
 
@@ -138,4 +139,5 @@ void World::dropRegion(std::int32_t rx) {
 void World::close() {
   for (auto& [rx, region] : loadedRegions) region->closeStorage();
   if (saveFile) saveFile->removeSaveOnExitListener();
+  if (orvane::platform::Application* app = orvane::platform::Application::current()) app->onExit.remove(this);
 }

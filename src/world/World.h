@@ -196,6 +196,10 @@ class World {
   // Leaves the world: no store of it writes itself at exit any more. The
   // destructor closes too.
   void close();
+  // From fromNew and fromSave until close: at exit, before the stores write
+  // their maps, the whole world is saved, so that the chunks still waiting in
+  // the save queue reach their region's data first.
+  void saveAllAtExit();
 
   // A world name that may become a folder name: a plain storage name of
   // ASCII letters, digits and "_", not empty. The one rule for every name

@@ -10,6 +10,7 @@
 #include "orvane/Helpers.h"
 #include "orvane/LocalStorage.h"
 #include "orvane/Log.h"
+#include "orvane/platform/Application.h"
 #include "world/Region.h"
 #include "world/SavePaths.h"
 #include "world/World.h"
@@ -56,6 +57,7 @@ std::shared_ptr<World> World::fromNew(const std::string& saveName, std::shared_p
   std::int32_t ms = orvane::Helpers::getTimer();
   world->gameStartTimer = ms >= 1 ? ms / 1000.0 : 0;
   world->newMob("char", "char", "char", 0, 0, 100);
+  world->saveAllAtExit();
   return world;
 }
 
@@ -76,8 +78,14 @@ void World::fromSave(const std::string& saveName, const std::function<void(std::
   }
   if (!store->data.get("char").isMap()) {
     // Not a world that can be played; its store must not write itself at
-    // exit either.
+    // exit either. One line says why: an unreadable file was moved aside,
+    // and the store has said so.
     store->removeSaveOnExitListener();
+    if (store->lastLoad() == orvane::LocalStorage::LoadResult::NoFile) {
+      ORVANE_LOG("Error: world " + saveName + " has no data file; it is not opened.");
+    } else if (store->lastLoad() == orvane::LocalStorage::LoadResult::Loaded) {
+      ORVANE_LOG("Error: world " + saveName + " holds no player; it is not opened.");
+    }
     onFailed();
     return;
   }
@@ -85,6 +93,7 @@ void World::fromSave(const std::string& saveName, const std::function<void(std::
   world->saveName = saveName;
   world->saveFile = std::move(store);
   world->load();
+  world->saveAllAtExit();
   onLoaded(world);
 }
 
@@ -211,6 +220,23 @@ void World::runSaveCheck(double timeDelta) {
       }
     }
   }
+}
+
+void World::saveAllAtExit() {
+  orvane::platform::Application* app = orvane::platform::Application::current();
+  if (!app || app->onExit.has(this)) return;
+  // Ahead of the stores (priority 0), which write their maps as they are.
+  app->onExit.add(
+      this,
+      [this](int) {
+        try {
+          saveAll();
+        } catch (const std::exception& error) {
+          // The stores after this still write what they hold.
+          ORVANE_LOG("Error: world " + saveName + " could not be saved at exit: " + error.what());
+        }
+      },
+      1);
 }
 
 void World::saveAll() {

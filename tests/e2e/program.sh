@@ -20,23 +20,6 @@ export STONEWICK_LOG_FRAMES=1 STONEWICK_LOG_INPUT=1
 shots="${STONEWICK_E2E_SHOTS:-$work}"
 mkdir -p "$shots"
 
-# start [env assignments…]: runs the program in the background, logging to $work/log.
-start() {
-  env "$@" "$program" >"$work/log" 2>&1 &
-  pid=$!
-  window="$(timeout 20 xdotool search --sync --onlyvisible --name '^Stonewick 2$' | head -n1)" ||
-    fail "no window appeared"
-}
-
-# finish [code]: waits for the program and checks its exit code (0 by default).
-finish() {
-  local code=0
-  timeout 20 tail --pid="$pid" -f /dev/null || fail "the program did not end"
-  wait "$pid" || code=$?
-  pid=""
-  [[ "$code" == "${1:-0}" ]] || fail "exit code $code, not ${1:-0}"
-}
-
 # shot NAME: a screenshot of the whole screen, $shots/NAME.png.
 shot() { import -window root "$shots/$1.png"; }
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The game's start-up in a virtual X server: the stand-in menu shows the built
-# atlas and a line of text; a click enters the stand-in game scene, where F2
+# atlas and a line of text; a click enters a new world, where F2
 # saves a screenshot through the save dialog; a language and a texture pack
 # chosen in one run are back in the next; a corrupt settings file still
 # starts the game with defaults.
@@ -105,7 +105,8 @@ grep -q "Error" "$work/log" && fail "errors logged at start"
 echo "== F2 in the game scene saves a PNG through the save dialog"
 echo "$work/screenshot.png" >"$work/answer"
 xdotool mousemove --window "$window" $((ww / 2)) $((wh / 2)) click 1
-sleep 0.5
+# The click makes a new world first; F2 acts in the game scene.
+await "Playing world World" 300
 key F2
 for _ in $(seq 1 20); do [[ -s "$work/screenshot.png" ]] && break; sleep 0.25; done
 [[ -s "$work/screenshot.png" ]] || fail "no screenshot written"

@@ -5,7 +5,8 @@
 #   source "$(dirname "$0")/lib/session.sh" "$@"
 #
 # Defines $work, $pid (the program under test, killed at exit if still
-# running), fail MESSAGE and await TEXT [seconds]. With
+# running), fail MESSAGE, await TEXT [seconds], and start / finish for a
+# script whose first argument is the program. With
 # STONEWICK_E2E_KEEP_WORK set to a path, the work folder is copied there.
 
 if [[ -z "${STONEWICK_E2E_INNER:-}" ]]; then
@@ -41,4 +42,23 @@ await() {
     kill -0 "$pid" 2>/dev/null || fail "the program ended while waiting for '$1'"
     sleep 0.1
   done
+}
+
+# start [env assignments…]: runs the program in the background, logging to
+# $work/log, and waits for its window ($window).
+start() {
+  env "$@" "$program" >"$work/log" 2>&1 &
+  pid=$!
+  window="$(timeout 20 xdotool search --sync --onlyvisible --name '^Stonewick 2$' | head -n1)" ||
+    fail "no window appeared"
+}
+
+# finish [code] [seconds]: waits for the program to end (20 seconds by
+# default) and checks its exit code (0 by default).
+finish() {
+  local code=0
+  timeout "${2:-20}" tail --pid="$pid" -f /dev/null || fail "the program did not end"
+  wait "$pid" || code=$?
+  pid=""
+  [[ "$code" == "${1:-0}" ]] || fail "exit code $code, not ${1:-0}"
 }

@@ -237,6 +237,16 @@ TEST_F(SdlRunnerTest, TheWindowClampsResizesAndKeepsItsSwitches) {
   EXPECT_TRUE(window.textInputEnabled());
   window.setCursor(Cursor::Pointer);
   window.setCursor(Cursor::Default);
+  EXPECT_TRUE(window.cursorShown());
+  window.setCursor(Cursor::None);
+  EXPECT_FALSE(window.cursorShown());
+  window.setCursor(Cursor::None);
+  EXPECT_FALSE(window.cursorShown());
+  window.setCursor(Cursor::Text);
+  EXPECT_TRUE(window.cursorShown()) << "any other cursor shows the pointer again";
+  window.setCursor(Cursor::None);
+  window.setCursor(Cursor::Default);
+  EXPECT_TRUE(window.cursorShown());
 
   orvane::LogCapture log;
   window.alert("Something to say", "");  // never a real box under tests

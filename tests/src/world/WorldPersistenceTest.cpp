@@ -299,6 +299,22 @@ TEST_F(WorldPersistenceTest, ATornDataFileRefusesTheWorldAndIsKept) {
   EXPECT_TRUE(kept);
 }
 
+TEST_F(WorldPersistenceTest, AtExitTheSaveQueueReachesTheRegionsBeforeTheStoresWrite) {
+  ASSERT_TRUE(world->setFG(3, 200, "dirt"));
+  ASSERT_TRUE(world->setBG(-4, 150, "stone"));
+  ASSERT_EQ(world->savingChunks.keys().size(), 2u) << "the edits wait in the queue";
+  world->mobs.get("char").set("x", 42.5);
+  storage.app.onExit.dispatch(0);
+  world->close();
+  world.reset();
+  auto back = open("test");
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->getFG(3, 200).name(), "dirt");
+  EXPECT_EQ(back->getBG(-4, 150).name(), "stone");
+  EXPECT_EQ(back->mobs.get("char").get("x").toNumber(), 42.5);
+  back->close();
+}
+
 TEST_F(WorldPersistenceTest, LoadAndSaveNeedAStore) {
   World bare;
   EXPECT_FALSE(bare.load());
