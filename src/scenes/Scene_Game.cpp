@@ -3,6 +3,7 @@
 // test and entering a new world.
 #include "scenes/Scene_Game.h"
 
+#include "app/Main.h"
 #include "mobs/MobPhysicsChar.h"
 #include "world/World.h"
 
@@ -22,7 +23,11 @@ void Scene_Game::render() { Scene_Base::render(); }
 void Scene_Game::resize() { Scene_Base::resize(); }
 double Scene_Game::getMouseZoom() const { return 1; }
 void Scene_Game::checkIfImportantChunksNeedToBeLoaded() {}
-bool Scene_Game::onScreen(double, double, double) const { return false; }
+bool Scene_Game::onScreen(double x, double y, double margin) const {
+  const double sx = camX * 16 + x * 16 + Main::screenWidth * 0.5 / screenZoom;
+  const double sy = camY * 16 + y * 16 + Main::screenHeight * 0.5 / screenZoom;
+  return -margin < sx && sx < Main::screenWidth + margin && -margin < sy && sy < Main::screenHeight + margin;
+}
 void Scene_Game::enterWorld(bool, std::optional<double>, std::optional<double>) {}
 void Scene_Game::mapCursor() {}
 
