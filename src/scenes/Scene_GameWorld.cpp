@@ -72,6 +72,21 @@ bool fellOut(const Value& record) {
   return y.isNumber() && y.toNumber() < -1;
 }
 
+// A drop's or object's record; null once one gone from the world has left
+// the chunk's list, or one that fell out of the world has been deleted.
+Value recordOrForget(World& world, std::string_view kind, const std::string& id, WorldChunk* chunk) {
+  Value record = world.entityObject(kind).get(id);
+  if (!record.isMap()) {
+    unlist(chunk, id);
+    return Value();
+  }
+  if (fellOut(record)) {
+    forget(world, kind, id, chunk);
+    return Value();
+  }
+  return record;
+}
+
 // Places a chunk's block image with the chunk's top-left corner at its
 // place on screen.
 void placeChunkImage(orvane::QuadPoolEntity& image, std::int32_t cx, std::int32_t cy, double camX, double camY) {
@@ -314,15 +329,8 @@ void Scene_Game::renderMob(const std::string& id, WorldChunk* chunk) {
 }
 
 void Scene_Game::renderDrop(const std::string& id, WorldChunk* chunk) {
-  Value drop = world->drops.get(id);
-  if (!drop.isMap()) {
-    unlist(chunk, id);
-    return;
-  }
-  if (fellOut(drop)) {
-    forget(*world, "drop", id, chunk);
-    return;
-  }
+  Value drop = recordOrForget(*world, "drop", id, chunk);
+  if (!drop.isMap()) return;
 
   const double x = number(drop, "x");
   const double y = number(drop, "y");
@@ -355,15 +363,8 @@ void Scene_Game::renderDrop(const std::string& id, WorldChunk* chunk) {
 }
 
 void Scene_Game::renderObject(const std::string& id, WorldChunk* chunk) {
-  Value object = world->objects.get(id);
-  if (!object.isMap()) {
-    unlist(chunk, id);
-    return;
-  }
-  if (fellOut(object)) {
-    forget(*world, "object", id, chunk);
-    return;
-  }
+  Value object = recordOrForget(*world, "object", id, chunk);
+  if (!object.isMap()) return;
   // Objects are stepped on screen or off.
   if (!isPaused()) {
     for (std::int32_t step = 0; step < stepsDue() && world->objects.has(id); ++step) {
