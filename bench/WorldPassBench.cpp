@@ -79,6 +79,8 @@ void worldPass(benchmark::State& state, bool withDriver) {
   orvane::Random::seed(1);
   {
     Main main;
+    main.setMeta("company", "Quenbrook");
+    main.setMeta("file", "Stonewick 2");
     Main::screenWidth = 900;
     Main::screenHeight = 360;
     main.performCount = 2;

@@ -11,6 +11,7 @@
 #include <exception>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/FloorInt.h"
@@ -45,6 +46,7 @@ std::string text(const Value& value) {
 }
 
 std::int32_t stepsDue() { return Main::Instance ? Main::Instance->performCount : 0; }
+double clockMilliseconds() { return Main::Instance ? Main::Instance->lastTime : 0; }
 double screenWidth() { return Main::screenWidth; }
 double screenHeight() { return Main::screenHeight; }
 
@@ -339,7 +341,7 @@ void Scene_Game::renderDrop(const std::string& id, WorldChunk* chunk) {
     const std::uint32_t light = Lighting::getBlockLight(*world, floorInt(x), floorInt(std::ceil(y)));
     // 0.4 radian a second, each drop with a phase of its own from its spin,
     // so that a heap of drops does not bob in step.
-    const double bob = Main::Instance->lastTime / 1000 / 50 * 20 + 6 * number(drop, "r1");
+    const double bob = clockMilliseconds() / 1000 / 50 * 20 + 6 * number(drop, "r1");
     tempMatrix.reset().scale2D(0.5).translate(
         std::floor(x * 16 + camX * 16 + screenWidth() * 0.5 - 4),
         std::floor(-y * 16 - camY * 16 + screenHeight() * 0.5 - 4 - 2 * std::sin(bob) - 3));
@@ -391,7 +393,7 @@ void Scene_Game::renderObject(const std::string& id, WorldChunk* chunk) {
     orvane::Matrix4 matrix;
     matrix.translate(box.x * 16, -(box.y + box.get_height()) * 16);
 
-    const double t = Main::Instance->lastTime / 50;
+    const double t = clockMilliseconds() / 50;
     const double hit = number(object, "hitAnimation");
     const double column = std::trunc(x);
     const std::int32_t sway = info.get("sway").toInt(0);

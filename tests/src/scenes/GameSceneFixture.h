@@ -39,6 +39,10 @@ class GameSceneTestBase : public WorldTestBase {
   static constexpr double kPlayerY = 200;
 
   void SetUp() override {
+    // The game root is the running application now: named like the game, so
+    // that stores stay in the test's storage folder.
+    main.setMeta("company", "Quenbrook");
+    main.setMeta("file", "Stonewick 2");
     WorldTestBase::SetUp();
     World::currentGame = world;
     Main::screenWidth = 900;
