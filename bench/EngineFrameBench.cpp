@@ -8,10 +8,10 @@
 // the driver taking the calls, and waiting for the driver to finish them.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <memory>
 #include <string>
 
+#include "BenchGL.h"
 #include "orvane/Color.h"
 #include "orvane/Orvane.h"
 #include "orvane/Renderer.h"
@@ -55,15 +55,9 @@ class EmptyGame : public orvane::Orvane {
 };
 
 void engineFrame(benchmark::State& state, bool withDriver, bool waitForDriver) {
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  std::unique_ptr<orvane::platform::OffscreenGL> context;
-  if (withDriver) {
-    context = std::make_unique<orvane::platform::OffscreenGL>(kWindowWidth, kWindowHeight);
-    if (!context->ok()) {
-      state.SkipWithError(context->error().c_str());
-      return;
-    }
-  }
+  std::unique_ptr<orvane::platform::OffscreenGL> context =
+      benchContext(state, withDriver, kWindowWidth, kWindowHeight);
+  if (state.error_occurred()) return;
   orvane::Renderer::reset();
   {
     BenchWindow window;

@@ -4,9 +4,9 @@
 // with the upload and draw submitted, and waiting for the driver to finish.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <memory>
 
+#include "BenchGL.h"
 #include "orvane/Image.h"
 #include "orvane/QuadPoolEntity.h"
 #include "orvane/Renderer.h"
@@ -53,15 +53,8 @@ BENCHMARK(BM_QuadPoolRefill)->Unit(benchmark::kMicrosecond);
 // engine step (refill, conversion for upload, the entity's draw sequence)
 // without the driver's own work.
 void frameBenchmark(benchmark::State& state, bool withDriver, bool waitForDriver) {
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  std::unique_ptr<orvane::platform::OffscreenGL> context;
-  if (withDriver) {
-    context = std::make_unique<orvane::platform::OffscreenGL>(64, 64);
-    if (!context->ok()) {
-      state.SkipWithError(context->error().c_str());
-      return;
-    }
-  }
+  std::unique_ptr<orvane::platform::OffscreenGL> context = benchContext(state, withDriver);
+  if (state.error_occurred()) return;
   orvane::Renderer::reset();
   orvane::Renderer::globalInitialize();
   {

@@ -172,6 +172,28 @@ class Scene_Game : public Scene_Base {
   std::string tooltip;
   std::vector<Item> inCrafting;
 
+  // ---- the world pass in parts (Scene_GameWorld.cpp) ----
+  // Half the view's size in blocks, and its edge columns and rows with a
+  // block of margin.
+  struct ViewBounds {
+    double halfWidth = 0, halfHeight = 0;
+    std::int32_t left = 0, right = 0, top = 0, bottom = 0;
+  };
+  ViewBounds viewBounds() const;
+  // What renderWorld queues and steps: the chunks in view with their
+  // entities, then the cursor, the particles and the player.
+  void visitWorld();
+  void renderWorldChunk(std::int32_t cx, std::int32_t cy);
+  // Draws the foreground target, then lays it and the object layer over the
+  // window at the zoom.
+  void composeWorld();
+  // Sees each fixed step of a mob, drop or object and each block-rule check
+  // the pass is about to run: the kind ("mob", "drop", "object", "block")
+  // and the id (a cell's "x"x"y" for a block). Unset in play; tests count.
+  std::function<void(const std::string& kind, const std::string& id)> stepWatcher;
+  // Kinds of placed objects the content tables lack, logged once each.
+  std::unordered_set<std::string> unknownObjectKinds;
+
   // ---- helpers of the frame ----
   // The text with its first character in upper case.
   static std::string capFirst(const std::string& text);

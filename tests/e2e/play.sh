@@ -8,10 +8,7 @@
 # world again at the saved place.
 #
 #   bash tests/e2e/play.sh <stonewick2> <build dir>
-#
-# The check that the player walked needs the character's physics; it is the
-# last section, and runs when STONEWICK_E2E_EXPECT_WALKING is 1 (its default
-# once the physics are in the game).
+
 set -euo pipefail
 
 program="$(realpath "$1")"
@@ -75,11 +72,7 @@ grep -qF "Generating the new world" "$work/log" && fail "a second world was made
 "$build/close_window" "$window"
 finish 0 60
 
-echo "== walking: holding d moved the player right (needs the character's physics)"
-if [[ "${STONEWICK_E2E_EXPECT_WALKING:-0}" == 1 ]]; then
-  awk -v x="$x" 'BEGIN { exit !(x > 1.5) }' || fail "the player did not walk right: saved at x $x"
-else
-  echo "not checked: the player stands at x $x"
-fi
+echo "== walking: holding d moved the player right"
+awk -v x="$x" 'BEGIN { exit !(x > 1.5) }' || fail "the player did not walk right: saved at x $x"
 
 echo "PASS"

@@ -109,7 +109,7 @@ TEST_F(GameSceneTest, TheFirstLoadedFrameTakesTheZoomTargetAtOnce) {
   EXPECT_EQ(game->screenZoom, 1.0);
   pointAt(450, 180);
   frame();
-  EXPECT_EQ(game->screenZoom, 1.0) << "then only the world pass eases it";
+  EXPECT_DOUBLE_EQ(game->screenZoom, 1.0 + (2.0 - 1.0) / 3) << "then only the world pass eases it, a third a frame";
 }
 
 TEST_F(GameSceneTest, TheCursorMapsToTheBlockUnderItAndItsDistanceFromThePlayer) {
@@ -430,7 +430,7 @@ TEST_F(GameSceneTest, TheLightCacheIsEmptiedOncePerMinuteOfPlay) {
   Lighting::lightingCache[Lighting::cacheKey(1, 2)] = 0xFF112233u;
   world->gameTime = 59;
   frame();
-  EXPECT_EQ(Lighting::lightingCache.size(), 1u);
+  EXPECT_EQ(Lighting::lightingCache.count(Lighting::cacheKey(1, 2)), 1u);
   world->gameTime = 61;
   frame();
   EXPECT_TRUE(Lighting::lightingCache.empty());

@@ -1,0 +1,145 @@
+// The game scene's world pass, once a frame, over a world generated from a
+// seed, standing at its spawn point: the chunks in view with their images
+// and light, the placed objects, the cursor and the player, with two fixed
+// steps a frame (60 frames a second). The chunks are drawn and lit before
+// the timing, so the figure is a steady frame's.
+//
+// Two ways: against the stub GL table (the pass's own work, the foreground
+// target's draw sequence included) and with the offscreen driver taking the
+// calls.
+#include <benchmark/benchmark.h>
+
+#include <fstream>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "BenchGL.h"
+#include "BenchStorage.h"
+#include "app/Language.h"
+#include "app/Main.h"
+#include "app/SW2Helpers.h"
+#include "app/Textures.h"
+#include "content/BlockInfo.h"
+#include "content/ObjectInfo.h"
+#include "lighting/Lighting.h"
+#include "orvane/Color.h"
+#include "orvane/Entity.h"
+#include "orvane/Geom.h"
+#include "orvane/Image.h"
+#include "orvane/LocalStorage.h"
+#include "orvane/QuadPoolEntity.h"
+#include "orvane/Random.h"
+#include "orvane/Renderer.h"
+#include "orvane/Scene.h"
+#include "orvane/platform/OffscreenGL.h"
+#include "orvane/shader/BasicTexture.h"
+#include "scenes/Scene_Game.h"
+#include "world/Region.h"
+#include "world/World.h"
+
+namespace {
+
+using orvane::Value;
+
+// The tables, the atlas's entries (nothing drawn into it) and a world whose
+// two regions around the spawn point are generated, once for the run.
+std::shared_ptr<World> generatedWorld() {
+  static std::shared_ptr<World> world = [] {
+    BenchStorage::get();
+    Language::loadEnglish();
+    BlockInfo::initBlockData();
+    ObjectInfo::initObjectData();
+    std::ifstream in(std::string(STONEWICK_SOURCE_DIR) + "/assets/images/textures.json");
+    Textures::texturePackJson = nlohmann::ordered_json::parse(in);
+    Textures::placeTextures();
+    auto made =
+        World::fromNew("worldpass", std::make_shared<orvane::LocalStorage>("/Stonewick2/saves/worldpass/data", "/"),
+                       20231, "survival");
+    World::currentGame = made;
+    for (double column : {-150.0, 0.0}) {
+      Region* region = made->getRegion(column);
+      while (!region->generated) region->generate();
+    }
+    Value player = made->mobs.get("char");
+    player.set("x", 0.5);
+    player.set("y", made->getFGHeight(0).value_or(0));
+    made->weatherAndTime.timeOfDay = 25;
+    return made;
+  }();
+  return world;
+}
+
+void worldPass(benchmark::State& state, bool withDriver) {
+  std::unique_ptr<orvane::platform::OffscreenGL> context = benchContext(state, withDriver);
+  if (state.error_occurred()) return;
+  orvane::Renderer::reset();
+  orvane::Renderer::globalInitialize();
+  std::shared_ptr<World> world = generatedWorld();
+  orvane::Random::seed(1);
+  {
+    Main main;
+    main.setMeta("company", "Quenbrook");
+    main.setMeta("file", "Stonewick 2");
+    Main::screenWidth = 900;
+    Main::screenHeight = 360;
+    main.performCount = 2;
+    main.timeDelta = 1.0 / 60;
+    Textures::textures = std::make_shared<orvane::Image>(Textures::kAtlasSize, Textures::kAtlasSize, 0xFFFFFFFFu);
+    Lighting::init();
+    // Every chunk is drawn again with the pools of this run's atlas.
+    world->resetChunks();
+
+    auto target = std::make_shared<orvane::Scene>(1, 1);
+    target->setup2D(Main::screenWidth, Main::screenHeight, orvane::Color(0xFF011F2Du));
+    auto game = std::make_shared<scenes::Scene_Game>("game", target, world);
+    game->foregroundScene = std::make_shared<orvane::Scene>(1, 1);
+    game->foregroundScene->setup2D(Main::screenWidth, Main::screenHeight, orvane::Color(0u));
+    game->foregroundImage = std::make_shared<orvane::Image>();
+    game->foregroundImage->fromScene(*game->foregroundScene);
+    game->foregroundEntity = std::make_shared<orvane::Entity>(
+        std::vector<std::string>{}, orvane::Geom::createQuad(1, 1), orvane::shader::BasicTexture::getShader());
+    game->foregroundEntity->setTextureBuffer("texture", game->foregroundImage);
+    game->foregroundEntity->isTransparent = true;
+    game->foregroundEntity->layer = 12;
+    game->objectEntity = SW2Helpers::createQuadPoolEntity(Textures::textures, 14);
+    game->blockSelectorEntityBG = SW2Helpers::createQuadPoolEntity(Textures::textures, 11);
+    game->blockSelectorEntity = SW2Helpers::createQuadPoolEntity(Textures::textures, 13);
+    Value player = world->mobs.get("char");
+    game->camX = -player.get("x").toNumber();
+    game->camY = -player.get("y").toNumber();
+    game->initialLoadingWorld = false;
+    game->loadingImportantChunks = false;
+
+    auto frame = [&] {
+      ++main.tick;
+      main.lastTime += 1000.0 / 60;
+      target->clear();
+      game->renderWorld();
+      target->render();
+    };
+    // Every chunk in view drawn and lit.
+    for (int i = 0; i < 3; ++i) frame();
+    if (context) context->finish();
+    for (auto _ : state) {
+      frame();
+      if (context) context->finish();
+    }
+    state.counters["chunks"] = static_cast<double>(world->loadedChunks.size());
+    state.counters["sprites"] = game->objectEntity->numQuads;
+    state.counters["spawn_row"] = player.get("y").toNumber();
+    state.counters["objects"] = static_cast<double>(world->objects.size());
+    game.reset();
+    Lighting::entity.reset();
+    Textures::textures.reset();
+  }
+  if (context) context->finish();
+}
+
+void BM_WorldPassEngineOnly(benchmark::State& state) { worldPass(state, false); }
+BENCHMARK(BM_WorldPassEngineOnly)->Unit(benchmark::kMicrosecond);
+
+void BM_WorldPass(benchmark::State& state) { worldPass(state, true); }
+BENCHMARK(BM_WorldPass)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
