@@ -21,7 +21,7 @@ saves="$XDG_DATA_HOME/Quenbrook/Stonewick 2/Stonewick2/saves/World"
 # click_until TEXT: clicks the middle of the scene until the log has TEXT (the
 # menu takes clicks once its first frame has run).
 click_until() {
-  await "Frame state: run" 30
+  await "Frame state: run"
   eval "$(xdotool getwindowgeometry --shell "$window")"
   local tries=200
   until grep -qF -- "$1" "$work/log"; do
@@ -42,7 +42,7 @@ saved() { "$build/save_value" "$saves/data" "$@"; }
 echo "== a new world: generated through the loading scene, then played"
 start
 click_until "Generating the new world World"
-await "Playing world World, the player at" 300
+await "Playing world World, the player at"
 first="$(entered_at)"
 echo "entered at $first"
 [[ "${first%%,*}" == "0.5" ]] || fail "the player did not start on column 0: $first"
@@ -52,7 +52,7 @@ sleep 2
 xdotool keyup d
 xdotool key space
 "$build/close_window" "$window"
-finish 0 60
+finish 0
 
 for region in -2 -1 0 1; do
   [[ -f "$saves/$region" ]] || fail "region $region was not written"
@@ -70,7 +70,7 @@ again="$(entered_at)"
 [[ "$again" == "$x, $y" ]] || fail "reopened at $again, not at the saved $x, $y"
 grep -qF "Generating the new world" "$work/log" && fail "a second world was made"
 "$build/close_window" "$window"
-finish 0 60
+finish 0
 
 echo "== walking: holding d moved the player right"
 awk -v x="$x" 'BEGIN { exit !(x > 1.5) }' || fail "the player did not walk right: saved at x $x"

@@ -40,34 +40,52 @@ lit() {
   convert "$shots/$1.png" -crop "$2x$3+$4+$5" +repage txt:- | tail -n +2 | grep -vc '#000000' || true
 }
 
+# shows NAME X Y #RRGGBB [X Y #RRGGBB…]: takes the screenshot NAME and tells
+# whether its pixels at X,Y have these colours.
+shows() {
+  local name="$1"
+  shift
+  shot "$name"
+  local got
+  while (($# >= 3)); do
+    got="$(colour "$name" "$1" "$2")"
+    seen="$got at $1,$2 in $name"
+    [[ "$got" == "$3" ]] || return 1
+    shift 3
+  done
+}
+
+# logo_shown: takes the screenshot splash and tells whether the logo is there.
+logo_shown() {
+  shot splash
+  local n
+  n="$(lit splash 560 144 $((X + 170)) $((Y + 120)))"
+  seen="$n lit pixels where the logo goes"
+  ((n > 10000)) && return 0
+  logged "Frame state: run" && fail "the logo was hardly there before the start-up screen ended ($n lit pixels)"
+  return 1
+}
+
 geometry() { eval "$(xdotool getwindowgeometry --shell "$window")"; }
 
 echo "== start-up logo, then the game's scene, letter-boxed; input; close request"
 start
 await "Frame state: screenRun"
 geometry
-sleep 2
-shot splash
-# The 70 by 18 cells of 8 pixels each, centred: 560 by 144 at (170, 120).
-n="$(lit splash 560 144 $((X + 170)) $((Y + 120)))"
-((n > 10000)) || fail "the logo is hardly there ($n lit pixels)"
+# The 70 by 18 cells of 8 pixels each, centred: 560 by 144 at (170, 120);
+# the logo fades in.
+wait_until "the start-up logo" logo_shown
 n="$(lit splash 900 110 "$X" "$Y")"
 ((n == 0)) || fail "$n lit pixels above the logo"
-await "Frame state: run" 10
+await "Frame state: run"
 # The first game frame builds the texture atlas before anything is shown.
-for _ in $(seq 1 50); do
-  sleep 0.2
-  shot run
-  [[ "$(colour run $((X + 450)) $((Y + 180)))" == "#011F2D" ]] && break
-done
-expect_colour run $((X + 450)) $((Y + 180)) "#011F2D" "the scene at the window's size"
+wait_until "the game's scene" shows run $((X + 450)) $((Y + 180)) "#011F2D"
 expect_colour run $((X + 1)) $((Y + 1)) "#011F2D" "the scene at the window's size"
 
 # 1200 by 600 fits the 900 by 360 scene at 4/3: 1200 by 480, bars of 60 above and below.
 xdotool windowmove --sync "$window" 0 0
 xdotool windowsize --sync "$window" 1200 600
-sleep 0.5
-shot letterbox
+wait_until "the scene letter-boxed at the new size" shows letterbox 600 30 "#000000" 600 60 "#011F2D"
 expect_colour letterbox 600 30 "#000000" "top bar"
 expect_colour letterbox 600 59 "#000000" "top bar"
 expect_colour letterbox 600 60 "#011F2D" "scene"
@@ -79,15 +97,20 @@ expect_colour letterbox 600 599 "#000000" "bottom bar"
 
 xdotool windowfocus --sync "$window"
 xdotool key a
-await "Input: key down 97 at tick" 5
+await "Input: key down 97 at tick"
 grep -qE "Input: key down 97 at tick [0-9]+, held 1$" "$work/log" || fail "the key is not held"
-await "Input: key up 97" 5
+await "Input: key up 97"
 # The window point (600, 300) is the scene point (450, 180). The first press
-# goes to the first-interaction listener alone; the log listens from the next.
-xdotool mousemove --sync 600 300 click 1 sleep 0.1 click 1 sleep 0.1 click 3
-await "Input: mouse down at 450,180 button 0, recorded at tick" 5
-await "Input: mouse up at 450,180 button 0" 5
-await "Input: mouse down at 450,180 button 2" 5
+# goes to the first-interaction listener alone; the log listens from the next,
+# and from that press's release, which shows that the press has been handled.
+xdotool mousemove --sync 600 300 click 1
+await "Input: mouse up at 450,180 button 0"
+grep -qF "Input: mouse down" "$work/log" && fail "the first press reached the log"
+xdotool click 1
+await "Input: mouse down at 450,180 button 0, recorded at tick"
+await "Input: mouse up at 450,180 button 0" 2
+xdotool click 3
+await "Input: mouse down at 450,180 button 2"
 "$build/close_window" "$window"
 finish
 
@@ -99,20 +122,21 @@ finish
 
 echo "== without a usable GL driver it says so, stalls and keeps its window"
 start LIBGL_DRIVERS_PATH=/nonexistent
-await "Your device does not have OpenGL enabled. This game requires OpenGL to run." 10
+await "Your device does not have OpenGL enabled. This game requires OpenGL to run."
 await "Frame state: stall"
 xdotool windowfocus --sync "$window" key a
 geometry
 xdotool mousemove --sync $((X + 100)) $((Y + 100)) click 1
 xdotool windowsize --sync "$window" 1000 500
-sleep 1
+# The close request queues behind the key, the click and the resize: a clean
+# exit shows that the program took all three.
 kill -0 "$pid" 2>/dev/null || fail "the program died without GL"
 "$build/close_window" "$window"
 finish
 
 echo "== without an EGL library GL still comes through GLX"
 start SDL_VIDEO_EGL_DRIVER=/nonexistent/libEGL.so
-await "Frame state: screenRun" 10
+await "Frame state: screenRun"
 grep -qF "does not have OpenGL" "$work/log" && fail "no GL through GLX"
 "$build/close_window" "$window"
 finish

@@ -30,7 +30,7 @@ start() {
   started_at=$(date +%s%N)
   env "$@" "$program" >"$work/log" 2>&1 &
   pid=$!
-  window="$(timeout 20 xdotool search --sync --onlyvisible --name '^Stonewick 2$' | head -n1)" ||
+  window="$(timeout "$patience" xdotool search --sync --onlyvisible --name '^Stonewick 2$' | head -n1)" ||
     fail "no window appeared"
   eval "$(xdotool getwindowgeometry --shell "$window")"
   wx=$X wy=$Y ww=$WIDTH wh=$HEIGHT
@@ -39,7 +39,7 @@ start() {
 finish() {
   local code=0
   "$build/close_window" "$window"
-  timeout 20 tail --pid="$pid" -f /dev/null || fail "the program did not end"
+  timeout "$patience" tail --pid="$pid" -f /dev/null || fail "the program did not end"
   wait "$pid" || code=$?
   pid=""
   [[ "$code" == 0 ]] || fail "exit code $code"
@@ -67,49 +67,46 @@ scene_rect() {
   sx=$(((ww - 900 * scale) / 2)) sy=$(((wh - 360 * scale) / 2)) ss=$scale
 }
 
-# key NAME: a press held for a few frames, as a person's is (the menu reads
-# the keys held in its frame).
-key() {
-  xdotool windowfocus --sync "$window" 2>/dev/null || true
-  xdotool keydown --window "$window" "$1"
-  sleep 0.15
-  xdotool keyup --window "$window" "$1"
-  sleep 0.1
+# shows NAME X Y W H COLOUR OP SHARE: takes the screenshot NAME and tells
+# whether the share of COLOUR in the scene rectangle X Y W H (in scene
+# pixels) compares to SHARE by OP; the share is left in $got.
+shows() {
+  shot "$1"
+  scene_rect
+  got="$(share "$1" $((sx + $2 * ss)) $((sy + $3 * ss)) $(($4 * ss)) $(($5 * ss)) "$6")"
+  seen="a share of $got"
+  numeric "$got" "$7" "$8"
 }
 
+# The menu draws white text at its right, where the game scene draws nothing.
+menu_shown() { shows menu-wait 380 20 400 50 '#FFFFFF' '>' 0.01; }
+
 wait_for_menu() {
-  # The splash screen first; the menu draws the atlas and white text.
-  for _ in $(seq 1 100); do
-    sleep 0.2
-    shot menu-wait
-    scene_rect
-    if [[ "$(share menu-wait $((sx + 380 * ss)) $((sy + 20 * ss)) $((400 * ss)) $((50 * ss)) '#FFFFFF')" > 0.01 ]]; then
-      echo "   menu shown $(((($(date +%s%N) - started_at)) / 1000000)) ms after launch (start-up logo included)"
-      return 0
-    fi
-  done
-  fail "the menu never showed"
+  # The splash screen first.
+  wait_until "the menu" menu_shown
+  echo "   menu shown $(((($(date +%s%N) - started_at)) / 1000000)) ms after launch (start-up logo included)"
 }
+
+# The settings file has LINE (the serializer's text for one setting).
+stored() { grep -qF -- "$1" "$settings" 2>/dev/null; }
 
 echo "== first start: the stand-in menu shows the atlas and English text"
 start
 wait_for_menu
-sleep 0.5
-shot menu-english
-scene_rect
-atlas_default="$(share menu-english $((sx + 4 * ss)) $((sy + 4 * ss)) $((352 * ss)) $((352 * ss)) '#011F2D')"
-echo "   backdrop share in the atlas area: $atlas_default"
-[[ "$atlas_default" < 0.95 ]] || fail "the atlas area shows only the backdrop"
+wait_until "the atlas in the menu" shows menu-english 4 4 352 352 '#011F2D' '<' 0.95
+echo "   backdrop share in the atlas area: $got"
 grep -q "Error" "$work/log" && fail "errors logged at start"
 
 echo "== F2 in the game scene saves a PNG through the save dialog"
 echo "$work/screenshot.png" >"$work/answer"
 xdotool mousemove --window "$window" $((ww / 2)) $((wh / 2)) click 1
-# The click makes a new world first; F2 acts in the game scene.
-await "Playing world World" 300
-key F2
-for _ in $(seq 1 20); do [[ -s "$work/screenshot.png" ]] && break; sleep 0.25; done
-[[ -s "$work/screenshot.png" ]] || fail "no screenshot written"
+# The click makes a new world first; F2 acts in the game scene, on its key
+# event, not in a frame: a tap is enough, and the picture is written once the
+# dialog answers.
+await "Playing world World"
+xdotool windowfocus --sync "$window" 2>/dev/null || true
+xdotool key --window "$window" F2
+wait_until "a screenshot written" test -s "$work/screenshot.png"
 grep -q -- '--save' "$work/dialog-args" || fail "not a save dialog: $(cat "$work/dialog-args")"
 grep -Eq -- '--filename=Stonewick-2_[0-9]{6}-[0-9]{5,6}\.png' "$work/dialog-args" ||
   fail "default name: $(cat "$work/dialog-args")"
@@ -122,22 +119,16 @@ echo "== a language and a texture pack chosen now are back at the next start"
 convert -size 512x256 'xc:#20C040' "$work/pack.png"
 start
 wait_for_menu
-key l  # Español
-sleep 0.3
-key l  # Deutsch
+hold l "Español stored" stored 'y16:selectedLanguagey5:es-MX'
+hold l "Deutsch stored" stored 'y16:selectedLanguagey2:de'
 echo "$work/pack.png" >"$work/answer"
-key t
-sleep 1
+hold t "the texture pack stored" grep -qE 'y11:texturePacky[0-9]+:' "$settings"
 finish
 [[ -f "$settings" ]] || fail "no settings file"
 start
 wait_for_menu
-sleep 0.5
-shot menu-restored
-scene_rect
-pack_share="$(share menu-restored $((sx + 4 * ss)) $((sy + 4 * ss)) $((352 * ss)) $((352 * ss)) '#20C040')"
-echo "   pack colour share in the atlas area: $pack_share"
-[[ "$pack_share" > 0.03 ]] || fail "the stored texture pack is not in the atlas"
+wait_until "the stored texture pack in the atlas" shows menu-restored 4 4 352 352 '#20C040' '>' 0.03
+echo "   pack colour share in the atlas area: $got"
 grep -q "Failed to load texture pack" "$work/log" && fail "the stored pack was refused"
 finish
 grep -q 'y16:selectedLanguagey2:de' "$settings" || fail "German is not stored"
@@ -146,7 +137,6 @@ echo "== a corrupt settings file still starts the game, with defaults"
 printf 'b y8:settingsb y19:pixelLightingFactor' >"$settings"
 start
 wait_for_menu
-sleep 0.3
 shot menu-after-corrupt
 grep -q "Unreadable store" "$work/log" || fail "the corrupt file was not reported"
 ls "$settings".corrupt-* >/dev/null 2>&1 || fail "the corrupt file was not moved aside"

@@ -8,6 +8,7 @@
 #include "orvane/Sound.h"
 #include "orvane/platform/AudioBuffer.h"
 #include "orvane/platform/MainThreadQueue.h"
+#include "support/DrainUntil.h"
 
 using orvane::AssetManager;
 using orvane::AudioTag;
@@ -20,9 +21,7 @@ constexpr const char* kNotAnImage = "tests/fixtures/images/not-an-image.png";
 
 // Runs main-thread jobs until every image asked for has finished loading.
 void settle() {
-  for (int i = 0; i < 100 && AssetManager::numImagesLoaded < AssetManager::numImages; ++i) {
-    orvane::platform::MainThreadQueue::instance().drainWaiting(std::chrono::milliseconds(20));
-  }
+  testsupport::drainUntil([] { return AssetManager::numImagesLoaded >= AssetManager::numImages; });
   ASSERT_EQ(AssetManager::numImagesLoaded, AssetManager::numImages);
 }
 

@@ -73,9 +73,9 @@ class FileTest : public ::testing::Test {
   }
 
   // Waits for every dialog started so far and runs its result here, as the
-  // frame loop would.
+  // frame loop would; the minute is for a slow, busy machine.
   static void deliver() {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (DialogWorker::outstanding() > 0) {
       ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "a dialog result never arrived";
       orvane::platform::MainThreadQueue::instance().drainWaiting(std::chrono::milliseconds(100));

@@ -1,6 +1,5 @@
 #include <signal.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -9,10 +8,13 @@
 #include <string>
 
 #include "orvane/LocalStorage.h"
+#include "support/SavingChild.h"
 #include "support/StorageTestFolder.h"
 
 using orvane::LocalStorage;
 using orvane::Value;
+using testsupport::SaveReport;
+using testsupport::SavingChild;
 
 namespace {
 
@@ -35,14 +37,16 @@ bool consistent(const Value& data) {
   return data == expected;
 }
 
-[[noreturn]] void saveForever() {
+[[noreturn]] void saveForever(SaveReport& report) {
   try {
     LocalStorage store(kStorePath, "/");
     store.removeSaveOnExitListener();
     int n = store.data.get("n").toInt(-1) + 1;
     for (;; ++n) {
       fill(store.data, n);
+      report.begin();
       store.save();
+      report.end();
     }
   } catch (...) {
   }
@@ -52,17 +56,15 @@ bool consistent(const Value& data) {
 TEST(LocalStorageCrash, AKilledSaveLeavesTheOldOrTheNewFile) {
   StorageTestFolder storage;
   std::mt19937 random(7);
-  std::uniform_int_distribution<int> delayMicroseconds(0, 40000);
   int lastN = -1;
   int interruptedWrites = 0;
   for (int round = 0; round < 50; ++round) {
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) saveForever();
-    usleep(static_cast<useconds_t>(delayMicroseconds(random)));
-    ASSERT_EQ(kill(child, SIGKILL), 0);
+    SavingChild child(saveForever);
+    ASSERT_GE(child.pid(), 0);
+    ASSERT_TRUE(child.waitForAMomentInsideASave(random)) << "round " << round;
+    ASSERT_EQ(kill(child.pid(), SIGKILL), 0);
     int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_EQ(waitpid(child.pid(), &status, 0), child.pid());
     ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself in round " << round;
 
     LocalStorage check(kStorePath, "/");

@@ -20,6 +20,7 @@
 #include "orvane/platform/Clock.h"
 #include "orvane/platform/MainThreadQueue.h"
 #include "orvane/screens/BaseScreen.h"
+#include "support/DrainUntil.h"
 #include "support/FakeWindow.h"
 
 namespace orvane {
@@ -91,15 +92,13 @@ class OrvaneFrameTest : public testing::Test {
     AssetManager::images.clear();
   }
   void frame() { app.render(context); }
-  // Renders until the state is "run" (at most `limit` frames), draining the
-  // main-thread queue in between as the event loop does.
+  // Renders until the state is "run" (at most `limit` frames), letting the
+  // images asked for arrive between frames as the event loop does.
   void startUp(int limit = 20) {
     app.onPreloadComplete();
     for (int i = 0; i < limit && app.orvaneFrame != "run"; ++i) {
       frame();
-      if (AssetManager::numImagesLoaded < AssetManager::numImages) {
-        platform::MainThreadQueue::instance().drainWaiting(std::chrono::milliseconds(50));
-      }
+      ASSERT_TRUE(testsupport::drainUntil([] { return AssetManager::numImagesLoaded >= AssetManager::numImages; }));
     }
     ASSERT_EQ(app.orvaneFrame, "run");
   }
@@ -182,7 +181,7 @@ TEST_F(OrvaneFrameTest, TheGamesAssetsAreAskedForOnceAndAwaitedBeforeItsSetUp) {
   frame();
   frame();
   EXPECT_EQ(asked, 1);
-  platform::MainThreadQueue::instance().drainWaiting(std::chrono::milliseconds(2000));
+  ASSERT_TRUE(testsupport::drainUntil([] { return AssetManager::numImagesLoaded >= AssetManager::numImages; }));
   frame();
   EXPECT_EQ(app.orvaneFrame, "initialize");
   EXPECT_EQ(AssetManager::getImage("tiny")->width, 2u);
@@ -224,7 +223,7 @@ TEST_F(OrvaneFrameTest, AStartUpScreenRunsAfterTheSetUpAndItsLastFrameIsStillSho
   EXPECT_EQ(app.orvaneFrame, "screenInitialize");
   frame();
   EXPECT_EQ(app.orvaneFrame, "screenInitialize") << "waits for the screen's image";
-  platform::MainThreadQueue::instance().drainWaiting(std::chrono::milliseconds(2000));
+  ASSERT_TRUE(testsupport::drainUntil([] { return AssetManager::numImagesLoaded >= AssetManager::numImages; }));
   frame();
   EXPECT_EQ(app.orvaneFrame, "screenRun");
   app.mouseWheelDelta = 2;

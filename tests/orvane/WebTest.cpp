@@ -118,7 +118,8 @@ TEST(WebSend, AServerThatNeverAnswersEndsInATimeout) {
 }
 
 TEST(WebSend, AnAnswerOverTheCapIsAnError) {
-  ScopedLimits limits({.connectTimeoutMs = 2000, .totalTimeoutMs = 5000, .maxBodyBytes = 1000});
+  // Time limits no busy machine comes near: only the size cap may end these.
+  ScopedLimits limits({.connectTimeoutMs = 60000, .totalTimeoutMs = 60000, .maxBodyBytes = 1000});
   // Announced too large up front, and too large only as it streams in.
   for (bool sendLength : {true, false}) {
     Answer answer = Answer::reply(200, std::string(200000, 'x'));

@@ -5,9 +5,12 @@
 #   source "$(dirname "$0")/lib/session.sh" "$@"
 #
 # Defines $work, $pid (the program under test, killed at exit if still
-# running), fail MESSAGE, await TEXT [seconds], and start / finish for a
-# script whose first argument is the program. With
-# STONEWICK_E2E_KEEP_WORK set to a path, the work folder is copied there.
+# running), $patience, fail MESSAGE, wait_until WHAT COMMAND…, logged TEXT
+# [COUNT], await TEXT [COUNT], hold KEY WHAT COMMAND… and numeric A OP B.
+# With STONEWICK_E2E_KEEP_WORK set to a path, the work folder is copied there.
+#
+# Nothing here waits for a fixed time: every moment is chosen by a condition
+# (a log line, a file, a pixel) that is polled until a deadline.
 
 if [[ -z "${STONEWICK_E2E_INNER:-}" ]]; then
   export STONEWICK_E2E_INNER=1
@@ -34,14 +37,65 @@ fail() {
   exit 1
 }
 
-# await TEXT [seconds]: waits until the log has a line containing TEXT.
-await() {
-  local tries=$((${2:-10} * 10))
-  until grep -qF -- "$1" "$work/log"; do
-    ((tries-- > 0)) || fail "no log line '$1'"
-    kill -0 "$pid" 2>/dev/null || fail "the program ended while waiting for '$1'"
+# Seconds to wait for anything. A sanitizer build or a machine busy with
+# other work can be many times slower than a quiet one; only a fault makes a
+# test wait this long.
+patience=120
+
+# wait_until WHAT COMMAND [ARGS…]: runs COMMAND until it succeeds. Fails,
+# naming WHAT and what COMMAND last left in $seen, past the deadline or as
+# soon as the program has ended.
+wait_until() {
+  local what="$1" deadline=$((SECONDS + patience))
+  shift
+  seen=""
+  until "$@"; do
+    ((SECONDS < deadline)) || fail "waited ${patience} s for $what${seen:+ (last seen: $seen)}"
+    if [[ -n "$pid" ]] && ! kill -0 "$pid" 2>/dev/null; then
+      # It may have done it just before it ended.
+      "$@" && return 0
+      fail "the program ended while waiting for $what${seen:+ (last seen: $seen)}"
+    fi
     sleep 0.1
   done
+}
+
+# logged TEXT [COUNT]: whether the log has at least COUNT (1) lines containing TEXT.
+logged() {
+  local n
+  n="$(grep -cF -- "$1" "$work/log" 2>/dev/null)" || n=0
+  ((n >= ${2:-1}))
+}
+
+# await TEXT [COUNT]: waits until the log has COUNT (1) lines containing TEXT.
+await() { wait_until "log line '$1'${2:+ ($2 times)}" logged "$1" "${2:-1}"; }
+
+# hold KEY WHAT COMMAND…: holds KEY down in $window until COMMAND succeeds,
+# as a person holds a key until the program reacts: the program reads the
+# keys held during its frame, and a press released before the next frame is
+# not seen.
+hold() {
+  local key="$1"
+  shift
+  xdotool windowfocus --sync "$window" 2>/dev/null || true
+  xdotool keydown --window "$window" "$key"
+  wait_until "$@"
+  xdotool keyup --window "$window" "$key"
+}
+
+# numeric A OP B: compares two decimal numbers (exponents such as 1e-06
+# included) by value; OP is <, <=, > or >=. Anything not a number fails.
+numeric() {
+  awk -v a="$1" -v op="$2" -v b="$3" 'BEGIN {
+    number = "^[-+]?([0-9]+[.]?[0-9]*|[.][0-9]+)([eE][-+]?[0-9]+)?$"
+    if (a !~ number || b !~ number) exit 2
+    a += 0; b += 0
+    if (op == "<") exit !(a < b)
+    if (op == "<=") exit !(a <= b)
+    if (op == ">") exit !(a > b)
+    if (op == ">=") exit !(a >= b)
+    exit 2
+  }'
 }
 
 # start [env assignments…]: runs the program in the background, logging to
@@ -49,15 +103,15 @@ await() {
 start() {
   env "$@" "$program" >"$work/log" 2>&1 &
   pid=$!
-  window="$(timeout 20 xdotool search --sync --onlyvisible --name '^Stonewick 2$' | head -n1)" ||
+  window="$(timeout "$patience" xdotool search --sync --onlyvisible --name '^Stonewick 2$' | head -n1)" ||
     fail "no window appeared"
 }
 
-# finish [code] [seconds]: waits for the program to end (20 seconds by
-# default) and checks its exit code (0 by default).
+# finish [code]: waits for the program to end and checks its exit code (0 by
+# default).
 finish() {
   local code=0
-  timeout "${2:-20}" tail --pid="$pid" -f /dev/null || fail "the program did not end"
+  timeout "$patience" tail --pid="$pid" -f /dev/null || fail "the program did not end"
   wait "$pid" || code=$?
   pid=""
   [[ "$code" == "${1:-0}" ]] || fail "exit code $code, not ${1:-0}"

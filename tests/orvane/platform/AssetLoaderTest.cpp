@@ -10,18 +10,13 @@
 #include "orvane/platform/AudioBuffer.h"
 #include "orvane/platform/EmbeddedFiles.h"
 #include "orvane/platform/MainThreadQueue.h"
+#include "support/DrainUntil.h"
 
 using namespace orvane::platform;
 
 namespace {
 
 constexpr const char* kTiny = "tests/fixtures/images/tiny.png";
-
-// Drains the main-thread queue until `done` holds (or about two seconds pass).
-template <class Pred>
-void pumpUntil(Pred done) {
-  for (int i = 0; i < 200 && !done(); ++i) MainThreadQueue::instance().drainWaiting(std::chrono::milliseconds(10));
-}
 
 double peak(const std::vector<std::int16_t>& samples, std::size_t from, std::size_t to) {
   double m = 0;
@@ -47,7 +42,7 @@ TEST(AssetLoaderTest, DecodesOnAWorkerAndCompletesOnTheMainThreadLater) {
       },
       [&](const std::string&) { failed = true; });
   EXPECT_FALSE(completed);  // never inside the call
-  pumpUntil([&] { return completed || failed; });
+  testsupport::drainUntil([&] { return completed || failed; });
   ASSERT_TRUE(completed);
   EXPECT_NE(decodedOn, mainThread);
   EXPECT_EQ(size, 82u);
@@ -72,7 +67,7 @@ TEST(AssetLoaderTest, AMissingFileOrAFailingDecoderGoesToTheErrorHandler) {
           return 1;
         },
         [&](int) { completed = true; }, [&](const std::string& e) { error = e; });
-    pumpUntil([&] { return completed || !error.empty(); });
+    testsupport::drainUntil([&] { return completed || !error.empty(); });
     EXPECT_FALSE(completed);
     EXPECT_NE(error.find(c.error), std::string::npos) << error;
   }

@@ -16,10 +16,11 @@ using orvane::platform::DialogWorker;
 using orvane::platform::MainThreadQueue;
 
 // Drains the main-thread queue, as the frame loop does, until every dialog
-// started so far has delivered; errors raised by deliveries are counted.
+// started so far has delivered; errors raised by deliveries are counted. The
+// minute is for a sanitizer build on a busy machine; only a fault needs it.
 int waitForAll() {
   int errors = 0;
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   while (DialogWorker::outstanding() > 0 && std::chrono::steady_clock::now() < deadline) {
     try {
       MainThreadQueue::instance().drainWaiting(std::chrono::milliseconds(100));

@@ -10,6 +10,7 @@
 #include "orvane/platform/Clock.h"
 #include "orvane/platform/OneShotTimer.h"
 #include "orvane/platform/WorkerPool.h"
+#include "support/DrainUntil.h"
 
 using namespace orvane::platform;
 
@@ -91,7 +92,7 @@ TEST_F(MainThreadQueueTest, WorkRunsOnAWorkerAndItsCompletionOnTheMainThread) {
   bool doneHere = false;
   pool.run([&] { workedElsewhere = std::this_thread::get_id() != mainThread; },
            [&] { doneHere = std::this_thread::get_id() == mainThread; });
-  for (int i = 0; i < 200 && !doneHere; ++i) queue().drainWaiting(std::chrono::milliseconds(10));
+  testsupport::drainUntil([&] { return doneHere; });
   EXPECT_TRUE(workedElsewhere);
   EXPECT_TRUE(doneHere);
 }

@@ -16,6 +16,7 @@
 #include "orvane/platform/MainThreadQueue.h"
 #include "orvane/screens/SplashScreen.h"
 #include "support/GLTestContext.h"
+#include "support/DrainUntil.h"
 #include "support/SourceAssets.h"
 
 namespace orvane::screens {
@@ -35,9 +36,7 @@ class SplashScreenGLTest : public test::GLTest {
     app.setWindow(&window);
     app.scene->setup2D(900, 360, Color(0xFF011F2Du));
     splash.loadAssets();
-    for (int i = 0; i < 100 && AssetManager::numImagesLoaded < AssetManager::numImages; ++i) {
-      platform::MainThreadQueue::instance().drainWaiting(std::chrono::milliseconds(20));
-    }
+    testsupport::drainUntil([] { return AssetManager::numImagesLoaded >= AssetManager::numImages; });
     ASSERT_EQ(splash.splashImage->width, 236u);
     splash.initialize();
   }

@@ -18,6 +18,7 @@
 #include "orvane/platform/MainThreadQueue.h"
 #include "orvane/screens/SplashScreen.h"
 #include "support/FakeWindow.h"
+#include "support/DrainUntil.h"
 #include "support/SourceAssets.h"
 
 namespace orvane::screens {
@@ -51,9 +52,7 @@ class SplashScreenTest : public testing::Test {
   // Loads the screen's assets and initialises it at the current time.
   void start() {
     splash.loadAssets();
-    for (int i = 0; i < 100 && AssetManager::numImagesLoaded < AssetManager::numImages; ++i) {
-      platform::MainThreadQueue::instance().drainWaiting(std::chrono::milliseconds(20));
-    }
+    testsupport::drainUntil([] { return AssetManager::numImagesLoaded >= AssetManager::numImages; });
     ASSERT_EQ(splash.splashImage->width, 236u);
     splash.initialize();
   }

@@ -28,6 +28,7 @@
 #include "orvane/platform/PixelBuffer.h"
 #include "orvane/platform/Png.h"
 #include "src/app/TexturesFixture.h"
+#include "support/DrainUntil.h"
 #include "support/GLTestContext.h"
 
 namespace {
@@ -331,11 +332,7 @@ TEST_F(TexturesGLTest, StartingWaitsForEverySheetThenBuilds) {
   orvane::LogCapture log;
   Textures::texturePackInit("tests/fixtures/texturepack/pack.json", "tests/fixtures/images/");
   ASSERT_EQ(Textures::state, TextureLoadingState::LOADING_IMAGES);
-  bool built = false;
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (!(built = Textures::texturePackCheckImages()) && std::chrono::steady_clock::now() < deadline) {
-    orvane::platform::MainThreadQueue::instance().drainWaiting(std::chrono::milliseconds(50));
-  }
+  bool built = testsupport::drainUntil([] { return Textures::texturePackCheckImages(); });
   ASSERT_TRUE(built) << "two of the three sheets fail to load; the wait must still end";
   EXPECT_EQ(Textures::state, TextureLoadingState::DONE);
 
@@ -355,10 +352,7 @@ TEST_F(TexturesGLTest, ASheetPutInPlaceBeforeTheFirstBuildIsTheOneUsed) {
   // As the settings restore a stored pack: after the requests, before the wait.
   Textures::texturePackInit("tests/fixtures/texturepack/pack.json", "tests/fixtures/images/");
   Textures::inputTextures["tiny.png"] = std::make_shared<Image>(2, 2, 0xFF0000FFu);
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (!Textures::texturePackCheckImages() && std::chrono::steady_clock::now() < deadline) {
-    orvane::platform::MainThreadQueue::instance().drainWaiting(std::chrono::milliseconds(50));
-  }
+  testsupport::drainUntil([] { return Textures::texturePackCheckImages(); });
   ASSERT_EQ(Textures::state, TextureLoadingState::DONE);
   AtlasPixels atlas;
   EXPECT_EQ(atlas.at(0, 0), (Rgba{0, 0, 255, 255}));

@@ -24,6 +24,7 @@
 #include "orvane/platform/PixelBuffer.h"
 #include "orvane/platform/Png.h"
 #include "src/app/TexturesFixture.h"
+#include "support/DrainUntil.h"
 
 namespace {
 
@@ -281,13 +282,6 @@ TEST_F(TexturesTest, LookupsWithNamespacesAndTheMissingEntry) {
 
 // ------------------------------------------------------------ the description
 
-void drainUntil(const std::function<bool()>& done) {
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (!done() && std::chrono::steady_clock::now() < deadline) {
-    orvane::platform::MainThreadQueue::instance().drainWaiting(std::chrono::milliseconds(50));
-  }
-}
-
 TEST_F(TexturesTest, AnUnusableDescriptionIsLoggedAndLeavesNothingToWaitFor) {
   struct Case {
     const char* path;
@@ -324,7 +318,7 @@ TEST_F(TexturesTest, InitRequestsEverySheetAndAFailedOneStillCountsAsLoaded) {
   EXPECT_FALSE(Textures::texturePackCheckImages());
   EXPECT_EQ(Textures::state, TextureLoadingState::LOADING_IMAGES);
 
-  drainUntil([] {
+  testsupport::drainUntil([] {
     for (const auto& [name, image] : Textures::inputTextures)
       if (!image->imageLoaded) return false;
     return true;

@@ -2,16 +2,21 @@
 
 #include <signal.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <random>
+#include <set>
+#include <string>
 
 #include "orvane/Log.h"
 #include "orvane/platform/FileSystem.h"
 #include "src/world/WorldFixture.h"
+#include "support/SavingChild.h"
+
+using testsupport::SaveReport;
+using testsupport::SavingChild;
 
 namespace {
 
@@ -25,7 +30,7 @@ std::shared_ptr<World> open() {
 
 // Plays with saves every second of play and a full save now and then, until
 // killed.
-[[noreturn]] void playForever(unsigned seed) {
+[[noreturn]] void playForever(unsigned seed, SaveReport& report) {
   try {
     orvane::Log::setSink([](const std::string&) {});
     std::shared_ptr<World> world = open();
@@ -47,12 +52,18 @@ std::shared_ptr<World> open() {
       }
       world->mobs.get("char").set("x", static_cast<double>(step));
       world->gameTime += 1;
+      report.begin();
       world->runSaveCheck(1);
+      report.end();
       for (auto& [rx, region] : world->loadedRegions) {
         region->needsSave = true;
         region->nextSave = 1;
       }
-      if (step % 7 == 6) world->saveAll();
+      if (step % 7 == 6) {
+        report.begin();
+        world->saveAll();
+        report.end();
+      }
     }
   } catch (...) {
   }
@@ -68,17 +79,23 @@ TEST_F(WorldCrashTest, AWorldKilledWhilePlayingAlwaysLoads) {
   world.reset();
   const std::string folder = storePath(kName);
   std::mt19937 random(11);
-  std::uniform_int_distribution<int> delayMicroseconds(2000, 60000);
   int loaded = 0;
+  std::set<std::string> tempFiles;
+  int interruptedWrites = 0;
   for (int round = 0; round < 40; ++round) {
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) playForever(static_cast<unsigned>(round) + 1);
-    usleep(static_cast<useconds_t>(delayMicroseconds(random)));
-    ASSERT_EQ(kill(child, SIGKILL), 0);
+    SavingChild child([round](SaveReport& report) { playForever(static_cast<unsigned>(round) + 1, report); });
+    ASSERT_GE(child.pid(), 0);
+    ASSERT_TRUE(child.waitForAMomentInsideASave(random)) << "round " << round;
+    ASSERT_EQ(kill(child.pid(), SIGKILL), 0);
     int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_EQ(waitpid(child.pid(), &status, 0), child.pid());
     ASSERT_TRUE(WIFSIGNALED(status)) << "the player stopped by itself in round " << round;
+    // A temporary file not seen before shows that this kill landed inside a
+    // write; earlier ones stay, for the loads to meet.
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+      std::string name = entry.path().string();
+      if (name.find(".tmp-") != std::string::npos && tempFiles.insert(name).second) ++interruptedWrites;
+    }
 
     orvane::LogCapture log;
     std::shared_ptr<World> back = open();
@@ -101,4 +118,6 @@ TEST_F(WorldCrashTest, AWorldKilledWhilePlayingAlwaysLoads) {
     back->close();
   }
   EXPECT_GT(loaded, 30);
+  RecordProperty("interruptedWrites", interruptedWrites);
+  std::printf("%d rounds loaded, %d kills inside a write\n", loaded, interruptedWrites);
 }
