@@ -122,6 +122,19 @@ class Scene_Game : public Scene_Base {
   // means the main inventory.
   void showInventory(std::optional<INVENTORY_TYPE> type, const std::string& id);
 
+  // ---- entity records, the inventory intake and texts ----
+  // Sets one field of a mob, drop or object record and queues its chunk for
+  // saving; nothing for an id the world does not hold.
+  void updateEntity(const std::string& type = "drop", const std::string& id = "drop", const std::string& key = "x",
+                    const orvane::Value& value = {});
+  // Takes an entity out of its chunk, its region and the world.
+  void removeEntity(const std::string& type = "drop", const std::string& id = "drop");
+  // Puts a stack {type, count, data} into the inventory (into the given slot
+  // only, or wherever it fits with -1); answers the count that did not fit.
+  std::int32_t addToInventory(const orvane::Value& item, std::int32_t slot = -1);
+  // The text with its first character in upper case.
+  static std::string capFirst(const std::string& text);
+
   std::shared_ptr<World> world;
   std::shared_ptr<Scene_Sky> sky;
   double camX = 0;
@@ -195,8 +208,6 @@ class Scene_Game : public Scene_Base {
   std::unordered_set<std::string> unknownObjectKinds;
 
   // ---- helpers of the frame ----
-  // The text with its first character in upper case.
-  static std::string capFirst(const std::string& text);
 
  private:
   // A number of the player's record; 0 when missing.
