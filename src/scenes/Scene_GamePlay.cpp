@@ -1,24 +1,14 @@
 // What later parts of play fill in: until then these keep the scene running
-// without them (no block interaction, no drop, object or block rules, no
-// timers, no HUD or pause menu, a stack drawn as its plain icon).
+// without them (no block interaction, no object or block rules, no timers,
+// no pause menu).
 #include "scenes/Scene_Game.h"
 
 namespace scenes {
 
 void Scene_Game::interactWithBlocks() {}
-void Scene_Game::dropPhysics(const std::string&, WorldChunk*) {}
 void Scene_Game::objectPhysics(const std::string&, WorldChunk*) {}
 void Scene_Game::checkBlock(std::int32_t, std::int32_t) {}
 void Scene_Game::runTimers() {}
-void Scene_Game::renderGUI() {}
 void Scene_Game::renderPauseMenu() {}
-void Scene_Game::renderItem(const Item&, const orvane::Matrix4&, orvane::QuadPoolEntity&, std::uint32_t) {}
-
-void Scene_Game::showInventory(std::optional<INVENTORY_TYPE> type, const std::string& id) {
-  INVENTORY_TYPE wanted = type.value_or(INVENTORY_TYPE::MAIN);
-  if (wanted == currentInventory.type && id == currentInventory.id) wanted = INVENTORY_TYPE::CLOSED;
-  currentInventory.type = wanted;
-  currentInventory.id = wanted == INVENTORY_TYPE::CLOSED ? "" : id;
-}
 
 }  // namespace scenes
