@@ -31,36 +31,47 @@ std::string itemTextureOf(const Item& item) {
   return texture.isNull() ? item.type : texture.toString();
 }
 
-// The colour (1, 1, 1, 1) or a given one, six vertices of it, and the zero
-// offset: the per-vertex values of a tinted quad.
-orvane::QuadPoolEntity::AttribValues colorValues(const std::array<double, 4>& rgba) {
-  std::vector<double> color;
-  for (int vertex = 0; vertex < 6; ++vertex) color.insert(color.end(), rgba.begin(), rgba.end());
-  return {{"color", color}, {"colorOffset", std::vector<double>(24, 0.0)}};
+// The per-vertex values of a coloured quad, six vertices of each. One map
+// serves every call: the pool copies the numbers at once.
+const orvane::QuadPoolEntity::AttribValues& colorValues(const std::array<double, 4>& color,
+                                                        const std::array<double, 4>& offset) {
+  static orvane::QuadPoolEntity::AttribValues values{{"color", std::vector<double>(24)},
+                                                     {"colorOffset", std::vector<double>(24)}};
+  std::vector<double>& colors = values.find("color")->second;
+  std::vector<double>& offsets = values.find("colorOffset")->second;
+  for (std::size_t i = 0; i < 24; ++i) {
+    colors[i] = color[i % 4];
+    offsets[i] = offset[i % 4];
+  }
+  return values;
+}
+
+// A rectangle of the icon's square through the transform, into one reused
+// buffer.
+std::span<const double> iconCorners(const orvane::Rectangle& rect, const orvane::Matrix4& transform) {
+  static std::vector<double> vertices(18);
+  return orvane::Geom::quadMatrixHelper(rect, transform, false, vertices);
 }
 
 // Magenta and black quarters over the icon's 16 by 16 square, for when the
 // atlas has not even its "missing" picture.
 void drawMissingLook(orvane::QuadPoolEntity& pool, const orvane::Matrix4& transform) {
-  static const orvane::Point texel(1, 1), origin(0, 0);
-  for (int quarter = 0; quarter < 4; ++quarter) {
-    double qx = (quarter % 2) * 8.0, qy = (quarter / 2) * 8.0;
-    bool magenta = quarter == 0 || quarter == 3;
-    std::vector<double> vertices = orvane::Geom::quadMatrixHelper(orvane::Rectangle(qx, qy, 8, 8), transform);
-    auto values = colorValues({0, 0, 0, 0});
-    std::vector<double>& offset = values["colorOffset"];
-    for (int vertex = 0; vertex < 6; ++vertex) {
-      offset[static_cast<std::size_t>(vertex * 4)] = magenta ? 1 : 0;
-      offset[static_cast<std::size_t>(vertex * 4 + 2)] = magenta ? 1 : 0;
-      offset[static_cast<std::size_t>(vertex * 4 + 3)] = 1;
-    }
+  for (int i = 0; i < 4; ++i) {
+    double magenta = i == 0 || i == 3 ? 1 : 0;
     orvane::PoolQuad quad;
-    quad.clipPosition = origin;
-    quad.clipSize = texel;
-    quad.vertices = std::span<const double>(vertices);
-    quad.attribValues = &values;
+    quad.clipPosition = orvane::Point(0, 0);
+    quad.clipSize = orvane::Point(1, 1);
+    quad.vertices = iconCorners(orvane::Rectangle((i % 2) * 8.0, (i / 2) * 8.0, 8, 8), transform);
+    quad.attribValues = &colorValues({0, 0, 0, 0}, {magenta, 0, magenta, 1});
     pool.addQuad(quad, true);
   }
+}
+
+// A slot's active square: 32 by 32 pixels right of and below (x, y), its
+// left and top edges excluded.
+bool pointerInSlot(std::int32_t x, std::int32_t y) {
+  const orvane::Point& mouse = Main::Instance->mouse;
+  return x < mouse.x && mouse.x <= x + 32 && y < mouse.y && mouse.y <= y + 32;
 }
 
 // Writes a slot back into a list of items, growing it to reach the index.
@@ -197,24 +208,17 @@ void Scene_Game::renderItem(const Item& item, const orvane::Matrix4& transform, 
     drawMissingLook(pool, transform);
     return;
   }
-  std::vector<double> vertices = orvane::Geom::quadMatrixHelper(
-      orvane::Rectangle(0, 0, region->get_width(), region->get_height()), transform);
   orvane::PoolQuad quad;
   quad.clipPosition = orvane::Point(region->x, region->y);
   quad.clipSize = orvane::Point(region->get_width(), region->get_height());
-  quad.vertices = std::span<const double>(vertices);
-  orvane::QuadPoolEntity::AttribValues values;
-  if (color) {
-    values = colorValues(*color);
-    quad.attribValues = &values;
-  }
+  quad.vertices = iconCorners(orvane::Rectangle(0, 0, region->get_width(), region->get_height()), transform);
+  if (color) quad.attribValues = &colorValues(*color, {0, 0, 0, 0});
   pool.addQuad(quad, true);
 }
 
 void Scene_Game::handleInventoryMouse(std::int32_t x, std::int32_t y, std::vector<Item>& list, std::int32_t index,
                                       const Value& container) {
-  const orvane::Point& mouse = Main::Instance->mouse;
-  if (index < 0 || !(x < mouse.x && mouse.x <= x + 32 && y < mouse.y && mouse.y <= y + 32)) return;
+  if (index < 0 || !pointerInSlot(x, y)) return;
   auto at = static_cast<std::size_t>(index);
   Item slot = at < list.size() ? list[at] : Item();
   if (!applyMouseToSlot(slot)) return;
@@ -225,8 +229,7 @@ void Scene_Game::handleInventoryMouse(std::int32_t x, std::int32_t y, std::vecto
 void Scene_Game::handleInventoryMouse(std::int32_t x, std::int32_t y, const Value& list, std::int32_t index,
                                       const Value& container) {
   if (!list.isArray()) return;
-  const orvane::Point& mouse = Main::Instance->mouse;
-  if (index < 0 || !(x < mouse.x && mouse.x <= x + 32 && y < mouse.y && mouse.y <= y + 32)) return;
+  if (index < 0 || !pointerInSlot(x, y)) return;
   auto at = static_cast<std::size_t>(index);
   orvane::ValueArray& stored = list.asArray();
   Item slot = at < stored.size() && stored[at].isMap() ? Item::deserialize(stored[at]) : Item();

@@ -93,6 +93,16 @@ inline std::vector<Quad> quadsShowing(const orvane::QuadPoolEntity& pool, const 
   return found;
 }
 
+// Checks that the pool shows the texture exactly once with its top-left
+// corner at (x, y).
+inline void expectOneAt(const orvane::QuadPoolEntity& pool, const std::string& texture, double x, double y,
+                        const std::string& what = "") {
+  auto found = quadsShowing(pool, texture);
+  ASSERT_EQ(found.size(), 1u) << texture << " " << what;
+  EXPECT_EQ(found[0].box[0], x) << texture << " " << what;
+  EXPECT_EQ(found[0].box[1], y) << texture << " " << what;
+}
+
 }  // namespace game_fixture
 
 class GameSceneTest : public WorldTestBase {

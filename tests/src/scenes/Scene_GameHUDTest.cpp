@@ -13,6 +13,7 @@
 
 namespace {
 
+using game_fixture::expectOneAt;
 using game_fixture::Quad;
 using game_fixture::quadsOf;
 using game_fixture::quadsShowing;
@@ -155,11 +156,7 @@ TEST_F(HudTest, TheLayerIndicatorShowsTheEditedLayer) {
     frame();
     auto fg = quadsShowing(*game->uiEntity, "editFG"), bg = quadsShowing(*game->uiEntity, "editBG");
     EXPECT_EQ(fg.size() + bg.size(), c.shown ? 1u : 0u) << c.layer;
-    if (!c.shown) continue;
-    auto shown = quadsShowing(*game->uiEntity, c.shown);
-    ASSERT_EQ(shown.size(), 1u) << c.layer;
-    EXPECT_EQ(shown[0].box[0], 246);
-    EXPECT_EQ(shown[0].box[1], 4);
+    if (c.shown) expectOneAt(*game->uiEntity, c.shown, 246, 4);
   }
 }
 
@@ -174,10 +171,7 @@ TEST_F(HudTest, TheButtonOpensAndClosesTheScreenAndRisesWhenHovered) {
     pointAt(c.x, c.y);
     press(false);
     frame();
-    auto button = quadsShowing(*game->uiEntity, "collapseDown");
-    ASSERT_EQ(button.size(), 1u) << c.what;
-    EXPECT_EQ(button[0].box[0], 614) << c.what;
-    EXPECT_EQ(button[0].box[1], c.hovered ? 6 : 4) << c.what;
+    expectOneAt(*game->uiEntity, "collapseDown", 614, c.hovered ? 6 : 4, c.what);
   }
 
   pointAt(620, 10);
@@ -218,14 +212,8 @@ TEST_F(HudTest, TheHotbarShowsTenSlotsWithTheSelectedBox) {
   world->selectedInventoryItem = 3;
   world->inventory[3] = Item("coal", 12);
   frame();
-  auto panel = quadsShowing(*game->uiEntity, "inventoryGraphic");
-  ASSERT_EQ(panel.size(), 1u);
-  EXPECT_EQ(panel[0].box[0], 285);
-  EXPECT_EQ(panel[0].box[1], -98);
-  auto selected = quadsShowing(*game->uiEntity, "inventoryBox2");
-  ASSERT_EQ(selected.size(), 1u);
-  EXPECT_EQ(selected[0].box[0], 285 + 5 + 3 * 32);
-  EXPECT_EQ(selected[0].box[1], 0);
+  expectOneAt(*game->uiEntity, "inventoryGraphic", 285, -98);
+  expectOneAt(*game->uiEntity, "inventoryBox2", 285 + 5 + 3 * 32, 0);
   EXPECT_EQ(quadsShowing(*game->uiEntity, "inventoryBox1").size(), 9u);
   auto coal = quadsShowing(*game->uiEntity, "coal");
   ASSERT_EQ(coal.size(), 1u);
@@ -352,6 +340,31 @@ TEST_F(HudTest, TheDebugOverlayShowsItsLinesAndGraphsOnlyWhileNoScreenIsOpen) {
   frame();
   EXPECT_FALSE(queued(game->statsGraph));
   EXPECT_FALSE(text("Seed: 1234"));
+}
+
+TEST_F(HudTest, TheGameRootsKeysToggleTheOverlayAndTheMainScreen) {
+  constexpr std::int32_t kF3 = 0x4000003C, kE = 101;
+  main.gameScene = game;
+  main.currentScene = game;
+  main.onKeyDown(kF3, 0);
+  main.onKeyUp(kF3, 0);
+  frame();
+  EXPECT_TRUE(text("Seed: 1234"));
+  EXPECT_TRUE(queued(game->statsGraph));
+  main.onKeyDown(kF3, 0);
+  main.onKeyUp(kF3, 0);
+  TextCache::entityCache.clear();
+  frame();
+  EXPECT_FALSE(text("Seed: 1234"));
+  EXPECT_FALSE(queued(game->statsGraph));
+
+  main.onKeyDown(kE, 0);
+  main.onKeyUp(kE, 0);
+  EXPECT_EQ(game->currentInventory.type, INVENTORY_TYPE::MAIN);
+  main.onKeyDown(kE, 0);
+  EXPECT_EQ(game->currentInventory.type, INVENTORY_TYPE::CLOSED);
+  main.currentScene.reset();
+  main.gameScene.reset();
 }
 
 }  // namespace

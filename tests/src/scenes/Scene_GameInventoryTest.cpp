@@ -12,7 +12,7 @@
 
 namespace {
 
-using game_fixture::Quad;
+using game_fixture::expectOneAt;
 using game_fixture::quadsOf;
 using game_fixture::quadsShowing;
 using orvane::Value;
@@ -394,10 +394,7 @@ TEST_F(InventoryTest, ThePanelSlidesWithTheAnimationAndShowsFortySlots) {
   pointAt(0, 0);
   press(false);
   game->renderInventory();
-  auto panel = quadsShowing(*game->uiEntity, "inventoryGraphic");
-  ASSERT_EQ(panel.size(), 1u);
-  EXPECT_EQ(panel[0].box[0], 285);
-  EXPECT_EQ(panel[0].box[1], -50.5);
+  expectOneAt(*game->uiEntity, "inventoryGraphic", 285, -50.5);
   auto boxes = quadsShowing(*game->uiEntity, "inventoryBox1");
   ASSERT_EQ(boxes.size(), 40u);
   EXPECT_EQ(boxes[0].box[0], 290);
@@ -438,10 +435,7 @@ TEST_F(InventoryTest, EachScreenShowsItsEmptyPanelBelowTheInventory) {
     nextFrame();
     game->currentInventory = {c.type, "object1"};
     game->renderInventory();
-    auto panel = quadsShowing(*game->uiEntity, c.texture);
-    ASSERT_EQ(panel.size(), 1u) << c.texture;
-    EXPECT_EQ(panel[0].box[0], c.x) << c.texture;
-    EXPECT_EQ(panel[0].box[1], c.y) << c.texture;
+    expectOneAt(*game->uiEntity, c.texture, c.x, c.y);
   }
 }
 
