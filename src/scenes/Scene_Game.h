@@ -115,25 +115,66 @@ class Scene_Game : public Scene_Base {
   void runTimers();
   void renderGUI();
   void renderPauseMenu();
-  // Draws one stack with the given transform and light into a pool.
+  // Draws one stack's icon with the given transform into a pool, tinted by
+  // a colour 0xAARRGGBB when one is given.
   void renderItem(const Item& item, const orvane::Matrix4& matrix, orvane::QuadPoolEntity& pool,
-                  std::uint32_t light);
+                  std::optional<std::uint32_t> tint = std::nullopt);
   // Opens (or, for the same screen, closes) an inventory screen; no type
   // means the main inventory.
   void showInventory(std::optional<INVENTORY_TYPE> type, const std::string& id);
 
-  // ---- entity records, the inventory intake and texts ----
-  // Sets one field of a mob, drop or object record and queues its chunk for
-  // saving; nothing for an id the world does not hold.
-  void updateEntity(const std::string& type = "drop", const std::string& id = "drop", const std::string& key = "x",
-                    const orvane::Value& value = {});
+  // ---- dropped items, the inventory screens and the HUD ----
+  // (Scene_GameDrops.cpp, Scene_GameInventory.cpp, Scene_GameHUD.cpp)
+  // One record of the debug overlay's statistics graph, summed over a few
+  // frames.
+  struct FrameStats {
+    double fps = 0;  // frame milliseconds / 100
+    double steps = 0;
+    double lightsUpdated = 0;
+  };
+  // Puts a stack {type, count, data} into the inventory (only into `slot`
+  // when one is given) and answers the count that did not fit.
+  std::int32_t addToInventory(const orvane::Value& item, std::int32_t slot = -1);
   // Takes an entity out of its chunk, its region and the world.
   void removeEntity(const std::string& type = "drop", const std::string& id = "drop");
-  // Puts a stack {type, count, data} into the inventory (into the given slot
-  // only, or wherever it fits with -1); answers the count that did not fit.
-  std::int32_t addToInventory(const orvane::Value& item, std::int32_t slot = -1);
-  // The text with its first character in upper case.
-  static std::string capFirst(const std::string& text);
+  // Sets one field of an entity record and queues its chunk for saving.
+  void updateEntity(const std::string& type = "drop", const std::string& id = "drop", const std::string& key = "x",
+                    const orvane::Value& value = {});
+  static std::string capFirst(std::string_view text);
+  void renderSmallInventory();
+  void renderBar(orvane::QuadPoolEntity& pool, const std::string& direction = "horizontal",
+                 const std::string& icon = "heart", double value = 100, double max = 100, std::int32_t x = 0,
+                 std::int32_t y = 0, bool centred = false, double scale = 1);
+  void renderInventory();
+  // One stack with its count and wear bar; a null pool means uiEntity.
+  void renderInventorySlot(const Item& item, std::int32_t x, std::int32_t y, const std::string& id,
+                           orvane::QuadPoolEntity* pool = nullptr, std::int32_t layer = 22);
+  // The mouse on slot `index` of a list drawn at (x, y). `container` is the
+  // chest or campfire record the list belongs to, null otherwise.
+  void handleInventoryMouse(std::int32_t x, std::int32_t y, std::vector<Item>& list, std::int32_t index,
+                            const orvane::Value& container = {});
+  // The same for a list kept in a record (an array of stored items).
+  void handleInventoryMouse(std::int32_t x, std::int32_t y, const orvane::Value& list, std::int32_t index,
+                            const orvane::Value& container = {});
+  static bool sameItems(const Item& a, const Item& b);
+  // The atlas texture of a stack's icon: its kind's itemTexture, else its type.
+  static std::string itemTexture(const Item& item);
+  static std::int32_t getStackSize(std::string_view type);
+  // A stack at count 0 or below, or of "air", becomes a fresh empty item.
+  static void normalizeStack(Item& item);
+  // The screen's own panel below the inventory panel.
+  void renderInventoryPanels();
+  // The slot rules of the hand against one stack; true when either changed.
+  bool applyMouseToSlot(Item& slot);
+  // Has the region of a chest or campfire record write its file again.
+  void markContainerForSaving(const orvane::Value& container);
+  // One interface texture at its own size times scale, its top-left corner
+  // at (x, y); a null pool means uiEntity.
+  void drawUI(std::string_view texture, double x, double y, orvane::QuadPoolEntity* pool = nullptr,
+              double scale = 1);
+  void renderDebugOverlay();
+  // Texture and colour faults already logged, so each shows once.
+  std::unordered_set<std::string> reportedDrawFaults;
 
   std::shared_ptr<World> world;
   std::shared_ptr<Scene_Sky> sky;
@@ -181,7 +222,8 @@ class Scene_Game : public Scene_Base {
   Item temporaryItem;
   double inventoryAnimation = 0;
   std::int32_t statsCounter = 0;
-  std::vector<double> fpsStats;
+  // Newest first.
+  std::vector<FrameStats> fpsStats;
   std::string tooltip;
   std::vector<Item> inCrafting;
 

@@ -232,37 +232,4 @@ void Scene_Game::objectPhysics(const std::string& id, WorldChunk* chunk) {
   ObjectStep(*this, id, chunk, record).run();
 }
 
-void Scene_Game::updateEntity(const std::string& type, const std::string& id, const std::string& key,
-                              const orvane::Value& value) {
-  if (!world) return;
-  const Value record = world->entityObject(type).get(id);
-  if (!record.isMap()) return;
-  record.set(key, value);
-  const Value last = record.get("lastInChunk");
-  if (!last.isMap()) return;
-  if (WorldChunk* chunk = world->createChunk(last.get("x").toInt(0), last.get("y").toInt(0))) {
-    world->appendSavingChunk(chunk);
-  }
-}
-
-void Scene_Game::removeEntity(const std::string& type, const std::string& id) {
-  if (!world) return;
-  const Value records = world->entityObject(type);
-  const Value record = records.get(id);
-  if (!record.isMap()) return;
-  const Value last = record.get("lastInChunk");
-  WorldChunk* chunk = last.isMap() ? world->createChunk(last.get("x").toInt(0), last.get("y").toInt(0)) : nullptr;
-  if (chunk) {
-    if (chunk->entities) chunk->entities->remove(id);
-    world->appendSavingChunk(chunk);
-    if (!chunk->region) {
-      ORVANE_LOG("Warning: region at block " + textOf(last.get("x")) + " doesn't exist when removing " + type + " " +
-                 id);
-    } else if (Value held = chunk->region->entityObject(type); held.isMap()) {
-      held.remove(id);
-    }
-  }
-  records.remove(id);
-}
-
 }  // namespace scenes

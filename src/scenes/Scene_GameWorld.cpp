@@ -347,6 +347,11 @@ void Scene_Game::renderDrop(const std::string& id, WorldChunk* chunk) {
         std::floor(-y * 16 - camY * 16 + screenHeight() * 0.5 - 4 - 2 * std::sin(bob) - 3));
     try {
       temporaryItem.fromObject(drop);
+      // Drawn in the missing look; said once per kind.
+      if (!Textures::hasTexture(itemTexture(temporaryItem)) &&
+          reportedDrawFaults.insert("drop:" + temporaryItem.type).second) {
+        ORVANE_LOG("(drop) Bad texture: " + temporaryItem.type);
+      }
       renderItem(temporaryItem, tempMatrix, *objectEntity, light);
     } catch (const std::exception&) {
       ORVANE_LOG("(drop) Bad texture: " + text(drop.get("type")));

@@ -244,7 +244,7 @@ TEST_F(MainKeys, FunctionKeysToggleOncePerDeliveredEventAndAreCancelled) {
   press(kE);
   EXPECT_FALSE(main.keyEventCancelled);
   EXPECT_EQ(static_cast<int>(main.gameScene->currentInventory.type), 1);
-  EXPECT_EQ(main.gameScene->currentInventory.id, "main");
+  EXPECT_EQ(main.gameScene->currentInventory.id, "") << "the main screen keeps no id";
 }
 
 TEST_F(MainKeys, DoublePressingWSwitchesFlyingOnlyInCreative) {

@@ -111,6 +111,8 @@ class GameSceneTestOf : public Base {
     main.scene->clear();
     std::shared_ptr<scenes::Scene_Base> running = main.currentScene;
     running->logic();
+    // The HUD shows the tooltip and empties it in the same frame's render.
+    if (auto game = std::dynamic_pointer_cast<scenes::Scene_Game>(running)) tooltipAfterLogic = game->tooltip;
     if (main.currentScene) main.currentScene->render();
     TextCache::updateExpiration();
     main.scene->render();
@@ -130,6 +132,7 @@ class GameSceneTestOf : public Base {
   Main main;
   std::shared_ptr<World> world;
   orvane::platform::Cursor lastCursor = orvane::platform::Cursor::Default;
+  std::string tooltipAfterLogic;
 
  private:
   std::map<std::string, std::shared_ptr<orvane::Image>> savedImages_;

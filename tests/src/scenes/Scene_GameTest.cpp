@@ -326,7 +326,7 @@ TEST_F(GameSceneTest, TimeRunsWithAnInventoryOpenButTheWorldIsNotClicked) {
   frame();
   EXPECT_DOUBLE_EQ(world->gameTime, before + 0.25);
   EXPECT_EQ(world->selectedInventoryItem, 0) << "no hotbar click with the inventory open";
-  EXPECT_EQ(game->tooltip, "");
+  EXPECT_EQ(tooltipAfterLogic, "");
 }
 
 // --- hotbar, layer button, tooltip ------------------------------------------------------
@@ -360,7 +360,7 @@ TEST_F(GameSceneTest, TheHotbarAndTheLayerButtonTakeClicksAndNameThemselvesOnlyW
     if (s.click) main.onMouseUp(s.mx, s.my, 0);
     EXPECT_EQ(world->selectedInventoryItem, s.selected) << s.mx << "," << s.my;
     EXPECT_EQ(world->editLayer, s.editLayer) << s.mx << "," << s.my;
-    EXPECT_EQ(game->tooltip, s.tooltip) << s.mx << "," << s.my;
+    EXPECT_EQ(tooltipAfterLogic, s.tooltip) << s.mx << "," << s.my;
   }
   pointAt(450 - 160 + 3 * 32 + 5, 10);
   main.onMouseDown(450 - 160 + 3 * 32 + 5, 10, 0);
