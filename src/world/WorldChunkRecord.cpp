@@ -135,7 +135,17 @@ void WorldChunk::deserialize(const Value& record) {
 
   Value r = record.get("r");
   if (r.isArray()) {
-    for (const Value& index : r.asArray()) {
+    const auto& indices = r.asArray();
+    // A cell names its ids by one byte. More entries can never be named, yet
+    // a null run of millions costs a dozen characters and would be written
+    // back whole with a chunk without cells.
+    constexpr std::size_t kNameable = 256;
+    if (indices.size() > kNameable) {
+      ORVANE_LOG("Warning! Palette of chunk " + id + " in region " + std::to_string(regionX) + " has " +
+                 std::to_string(indices.size()) + " entries; only the first 256 are kept.");
+    }
+    for (std::size_t n = 0; n < indices.size() && n < kNameable; ++n) {
+      const Value& index = indices[n];
       double i = index.isNumber() ? index.toNumber() : -1;
       blockRegistry.push_back(region && i >= 0 && i == std::floor(i) ? region->registryId(i)
                                                                       : BlockId::air());

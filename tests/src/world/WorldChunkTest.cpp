@@ -248,6 +248,26 @@ TEST_F(WorldChunkTest, UnreadablePartsOfARecordCostOnlyThemselves) {
   EXPECT_TRUE(log.contains("Cell bX0Y2 of chunk X0Y25 in region 0 left out"));
 }
 
+TEST_F(WorldChunkTest, APaletteKeepsOnlyTheEntriesACellCanName) {
+  region.registryIndex(BlockId("stone"));
+  region.registryIndex(BlockId("dirt"));
+  // A null run: a million entries in a dozen characters, entry 255 "dirt".
+  Value palette = orvane::Unserializer::read("au255i1u1000000h");
+  orvane::LogCapture log;
+  auto cells = chunk();
+  cells->deserialize(Value::map({{"r", palette}, {"b", Value::array({Value::array({"/wA="})})}}));
+  EXPECT_EQ(cells->blockRegistry.size(), 256u);
+  EXPECT_EQ(cells->getBlock(0, 0)->fg.name(), "dirt");
+  EXPECT_TRUE(cells->getBlock(0, 0)->bg.isAir());
+  EXPECT_TRUE(log.contains("Palette of chunk X0Y25 in region 0 has 1000256 entries; only the first 256 are kept."))
+      << log.text();
+
+  // Without cells the palette read is the palette written.
+  auto none = chunk(1, 25);
+  none->deserialize(Value::map({{"r", palette}}));
+  EXPECT_EQ(none->serialize().get("r").size(), 256u);
+}
+
 TEST_F(WorldChunkTest, CellsWithDataOnBothLayersRoundTrip) {
   auto c = chunk();
   place(*c, 7, 7, "wool", "wool");
