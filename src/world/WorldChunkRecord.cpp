@@ -109,7 +109,20 @@ void WorldChunk::deserialize(const Value& record) {
   Value l = record.get("l");
   if (l.isMap()) {
     lights.emplace();
-    for (const auto& [key, light] : l.asMap()) lights->set(key, Light::deserialize(light));
+    const double left = chunkX * 8.0;
+    const double bottom = chunkY * 8.0;
+    for (const auto& [key, stored] : l.asMap()) {
+      Light light = Light::deserialize(stored);
+      // A light sits in a cell of its chunk. Every light pass traces a light
+      // from where it stands up to its size: one standing millions of blocks
+      // away with a size of millions held the game for minutes.
+      if (!(light.x >= left && light.x <= left + 8 && light.y >= bottom && light.y <= bottom + 8)) {
+        ORVANE_LOG("Warning! Light " + key + " of chunk " + id + " in region " + std::to_string(regionX) +
+                   " stands outside the chunk; left out.");
+        continue;
+      }
+      lights->set(key, std::move(light));
+    }
   } else if (!l.isNull()) {
     ORVANE_LOG("Warning! Unreadable lights of chunk " + id + " in region " + std::to_string(regionX) + ", left out.");
   }
