@@ -1,13 +1,17 @@
 // A region file is outside input: it can be torn, edited or shared. The
 // input is written as region 0 of a world and the world loads that region as
-// the game does, chunks and entities included. Loading must never crash, and
-// what was loaded must save and load again to the same region.
+// the game does, chunks and entities included. Loading must never crash,
+// what was loaded must save and load again to the same region, and the
+// loaded chunks must light as the first drawing lights them, in bounded time.
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "FuzzChunks.h"
 #include "content/BlockInfo.h"
+#include "lighting/Lighting.h"
 #include "orvane/LocalStorage.h"
 #include "orvane/Serializer.h"
 #include "world/Region.h"
@@ -49,6 +53,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzz::quietLog();
   storage();
   BlockInfo::initBlockData();
+  Lighting::init();
   return 0;
 }
 
@@ -74,5 +79,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::fault("a saved region does not read back");
   }
   if (stored) compareRegions(first, *region, second, *again);
+
+  std::vector<std::shared_ptr<WorldChunk>> loaded;
+  for (const auto& [key, chunk] : second.worldChunks) loaded.push_back(chunk);
+  for (const auto& chunk : loaded) {
+    Lighting::LightMapPixels map{};
+    for (const Light& light : Lighting::getNearbyLights(second, *chunk)) Lighting::renderLight(second, *chunk, light, map);
+  }
   return 0;
 }
