@@ -28,7 +28,9 @@ inline void compareChunks(const WorldChunk& first, const WorldChunk& again) {
     for (std::int32_t y = 0; y < 8; ++y) {
       const BlockData* a = first.getBlock(x, y);
       const BlockData* b = again.getBlock(x, y);
-      if (!a != !b || (a && !sameCell(*a, *b))) fault("cell read back differently:", id + " " + WorldChunk::cellKey(x, y));
+      if (!a != !b || (a && !sameCell(*a, *b))) {
+        fault("cell read back differently:", id + " " + WorldChunk::cellKey(x, y));
+      }
     }
   }
   if (first.entities.has_value() != again.entities.has_value()) fault("entity list appeared or went:", id);
@@ -36,7 +38,9 @@ inline void compareChunks(const WorldChunk& first, const WorldChunk& again) {
     auto a = first.entities->begin();
     auto b = again.entities->begin();
     for (; a != first.entities->end() && b != again.entities->end(); ++a, ++b) {
-      if (a->first != b->first || !(a->second == b->second)) fault("entity read back differently:", id + " " + a->first);
+      if (a->first != b->first || !(a->second == b->second)) {
+        fault("entity read back differently:", id + " " + a->first);
+      }
     }
     if (a != first.entities->end() || b != again.entities->end()) fault("entity count changed:", id);
   }

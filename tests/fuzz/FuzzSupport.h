@@ -82,7 +82,8 @@ class Storage {
     std::filesystem::path file = path(relative);
     std::filesystem::remove_all(file.parent_path());
     std::filesystem::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   }
 
  private:

@@ -84,7 +84,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const auto& [key, chunk] : second.worldChunks) loaded.push_back(chunk);
   for (const auto& chunk : loaded) {
     Lighting::LightMapPixels map{};
-    for (const Light& light : Lighting::getNearbyLights(second, *chunk)) Lighting::renderLight(second, *chunk, light, map);
+    for (const Light& light : Lighting::getNearbyLights(second, *chunk)) {
+      Lighting::renderLight(second, *chunk, light, map);
+    }
   }
   return 0;
 }

@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <initializer_list>
 #include <string>
-#include <vector>
 
 #include "FuzzSupport.h"
 #include "app/GlobalSave.h"

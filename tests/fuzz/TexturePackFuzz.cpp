@@ -17,8 +17,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   const auto& pixels = *file.pixels;
-  if (pixels.width() != std::uint32_t{TexturePackFile::kWidth} || pixels.height() != std::uint32_t{TexturePackFile::kHeight} ||
-      pixels.rgba().size() != std::size_t{TexturePackFile::kWidth} * TexturePackFile::kHeight * 4) {
+  constexpr auto kWidth = static_cast<std::uint32_t>(TexturePackFile::kWidth);
+  constexpr auto kHeight = static_cast<std::uint32_t>(TexturePackFile::kHeight);
+  if (pixels.width() != kWidth || pixels.height() != kHeight ||
+      pixels.rgba().size() != std::size_t{kWidth} * kHeight * 4) {
     fuzz::fault("a pack of the wrong size was let through");
   }
   TexturePackFile::Result again = TexturePackFile::read(orvane::platform::Png::encode(pixels));
