@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string_view>
 #include <system_error>
@@ -166,7 +167,9 @@ Value LocalStorage::load(const DataCallback& callback) {
     std::error_code error;
     std::uintmax_t size = std::filesystem::file_size(fullPath, error);
     if (error) throw FileError("Cannot read " + fullPath + ": " + error.message());
-    std::string problem;
+    // Set for every fault, even one without words: a text can raise an
+    // empty string.
+    std::optional<std::string> problem;
     Value content;
     if (size > kMaxFileSize) {
       problem = std::to_string(size) + " bytes is more than " + std::to_string(kMaxFileSize);
@@ -179,13 +182,13 @@ Value LocalStorage::load(const DataCallback& callback) {
         problem = fault.what();
       }
     }
-    if (problem.empty()) {
+    if (!problem) {
       data = content;
       lastLoad_ = LoadResult::Loaded;
     } else {
       moveAside();
       lastLoad_ = LoadResult::MovedAside;
-      ORVANE_LOG("Unreadable store " + fullPath + " (" + shortened(problem) + ") moved to " + movedAsidePath_);
+      ORVANE_LOG("Unreadable store " + fullPath + " (" + shortened(*problem) + ") moved to " + movedAsidePath_);
     }
   }
   // Only now, with the file read or out of the way: a store whose file could

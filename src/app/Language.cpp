@@ -5,9 +5,7 @@
 
 #include "app/GlobalSave.h"
 #include "app/Main.h"
-#include "orvane/Helpers.h"
 #include "orvane/Log.h"
-#include "orvane/Value.h"
 #include "orvane/platform/EmbeddedFiles.h"
 
 const std::vector<Language::LanguageRecord> Language::languageList = {
@@ -61,14 +59,18 @@ void Language::loadLanguage(const std::string& path) {
     if (!json.is_object()) throw std::runtime_error("not a JSON object");
     auto stringsField = json.find("strings");
     if (stringsField == json.end() || !stringsField->is_object()) throw std::runtime_error("no \"strings\" object");
-    orvane::Value sections = orvane::Helpers::mappifyObjectsInMap(*stringsField);
-    for (const auto& [sectionName, section] : sections.asMap()) {
-      if (!section.isMap()) throw std::runtime_error("section \"" + sectionName + "\" is not an object");
-      for (const auto& [key, text] : section.asMap()) {
-        if (!text.isString()) throw std::runtime_error("the text of " + key + " is not a string");
-        strings[key] = text.asString();
+    // Read whole before anything is merged, so that a file that fails part
+    // way leaves the texts as they were; and read only the two levels a
+    // language has, so that deep nesting in a value costs no recursion.
+    StringMap texts;
+    for (const auto& [sectionName, section] : stringsField->items()) {
+      if (!section.is_object()) throw std::runtime_error("section \"" + sectionName + "\" is not an object");
+      for (const auto& [key, text] : section.items()) {
+        if (!text.is_string()) throw std::runtime_error("the text of " + key + " is not a string");
+        texts[key] = text.get<std::string>();
       }
     }
+    for (auto& [key, text] : texts) strings[key] = std::move(text);
     version = get("VERSION_ALPHA") + " " + Main::VERSION;
     rebuildTables();
   } catch (const std::exception& error) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/TextureLoadingState.h"
+#include "app/TexturePackFile.h"
 #include "orvane/Point.h"
 #include "orvane/Rectangle.h"
 
@@ -35,8 +36,8 @@ class Textures {
   static constexpr std::int32_t kAtlasSize = 1024;
   static constexpr std::int32_t kCellSize = 16;
   static constexpr std::int32_t kGridSize = 64;
-  static constexpr std::int32_t kPackWidth = 512;
-  static constexpr std::int32_t kPackHeight = 256;
+  static constexpr std::int32_t kPackWidth = TexturePackFile::kWidth;
+  static constexpr std::int32_t kPackHeight = TexturePackFile::kHeight;
 
   struct KeyHash {
     using is_transparent = void;
@@ -111,7 +112,7 @@ class Textures {
   static void placeTextures(const DrawPlacement& draw = nullptr);
 
  private:
-  // The chosen file's bytes, checked before they are decoded.
+  // The chosen file's bytes: a pack that reads is kept and built.
   static void texturePackFileChosen(const std::vector<std::uint8_t>& bytes);
   static void texturePackFailed();
 };

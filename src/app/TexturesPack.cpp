@@ -4,15 +4,14 @@
 #include <string>
 
 #include "app/Language.h"
+#include "app/TexturePackFile.h"
 #include "app/Textures.h"
 #include "orvane/AssetManager.h"
 #include "orvane/File.h"
 #include "orvane/Image.h"
 #include "orvane/Log.h"
-#include "orvane/platform/Png.h"
 
 using orvane::Image;
-using orvane::platform::Png;
 
 namespace {
 
@@ -52,32 +51,17 @@ void Textures::browseForTexturesFile() {
 }
 
 void Textures::texturePackFileChosen(const std::vector<std::uint8_t>& bytes) {
-  // The file comes from outside: its header must say 512 by 256 before any
-  // pixel memory is given out for it.
-  auto size = Png::readSize(bytes);
-  if (!size) {
+  TexturePackFile::Result file = TexturePackFile::read(bytes);
+  if (file.fault == TexturePackFile::Fault::Unreadable) {
     texturePackFailed();
     return;
   }
-  if (size->width != static_cast<std::uint32_t>(kPackWidth) ||
-      size->height != static_cast<std::uint32_t>(kPackHeight)) {
+  if (file.fault == TexturePackFile::Fault::WrongSize) {
     sizeError();
-    return;
-  }
-  std::shared_ptr<orvane::platform::PixelBuffer> pixels;
-  try {
-    pixels = Png::decode(bytes, static_cast<std::uint64_t>(kPackWidth) * kPackHeight);
-  } catch (const orvane::platform::PngError&) {
-    texturePackFailed();
     return;
   }
   auto image = std::make_shared<Image>();
-  image->fromData(std::move(pixels));
-  if (image->width != static_cast<std::uint32_t>(kPackWidth) ||
-      image->height != static_cast<std::uint32_t>(kPackHeight)) {
-    sizeError();
-    return;
-  }
+  image->fromData(std::move(file.pixels));
   if (saveTexturePack) saveTexturePack(image);
   texturePackError.clear();
   texturePackSuccess = Language::get("TEXTURE_PACK_SUCCESS");

@@ -109,7 +109,20 @@ void WorldChunk::deserialize(const Value& record) {
   Value l = record.get("l");
   if (l.isMap()) {
     lights.emplace();
-    for (const auto& [key, light] : l.asMap()) lights->set(key, Light::deserialize(light));
+    const double left = chunkX * 8.0;
+    const double bottom = chunkY * 8.0;
+    for (const auto& [key, stored] : l.asMap()) {
+      Light light = Light::deserialize(stored);
+      // A light sits in a cell of its chunk. Every light pass traces a light
+      // from where it stands up to its size: one standing millions of blocks
+      // away with a size of millions held the game for minutes.
+      if (!(light.x >= left && light.x <= left + 8 && light.y >= bottom && light.y <= bottom + 8)) {
+        ORVANE_LOG("Warning! Light " + key + " of chunk " + id + " in region " + std::to_string(regionX) +
+                   " stands outside the chunk; left out.");
+        continue;
+      }
+      lights->set(key, std::move(light));
+    }
   } else if (!l.isNull()) {
     ORVANE_LOG("Warning! Unreadable lights of chunk " + id + " in region " + std::to_string(regionX) + ", left out.");
   }
@@ -135,7 +148,17 @@ void WorldChunk::deserialize(const Value& record) {
 
   Value r = record.get("r");
   if (r.isArray()) {
-    for (const Value& index : r.asArray()) {
+    const auto& indices = r.asArray();
+    // A cell names its ids by one byte. More entries can never be named, yet
+    // a null run of millions costs a dozen characters and would be written
+    // back whole with a chunk without cells.
+    constexpr std::size_t kNameable = 256;
+    if (indices.size() > kNameable) {
+      ORVANE_LOG("Warning! Palette of chunk " + id + " in region " + std::to_string(regionX) + " has " +
+                 std::to_string(indices.size()) + " entries; only the first 256 are kept.");
+    }
+    for (std::size_t n = 0; n < indices.size() && n < kNameable; ++n) {
+      const Value& index = indices[n];
       double i = index.isNumber() ? index.toNumber() : -1;
       blockRegistry.push_back(region && i >= 0 && i == std::floor(i) ? region->registryId(i)
                                                                       : BlockId::air());

@@ -6,10 +6,10 @@
 // against, the rest is the record.
 
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "FuzzSupport.h"
 #include "content/BlockData.h"
 
 namespace {
@@ -21,11 +21,6 @@ const std::vector<BlockId>& ids() {
     return v;
   }();
   return all;
-}
-
-bool sameData(const orvane::Value& a, const orvane::Value& b) {
-  if (a.isNull() || b.isNull()) return a.isNull() && b.isNull();
-  return a == b;
 }
 
 }  // namespace
@@ -43,9 +38,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::vector<BlockId> written;
   orvane::Bytes bytes = cell.serialize(written);
   BlockData again = BlockData::deserialize(bytes, written);
-  if (again.fg != cell.fg || again.bg != cell.bg || !sameData(again.dataFG, cell.dataFG) ||
-      !sameData(again.dataBG, cell.dataBG)) {
-    std::abort();
-  }
+  if (!fuzz::sameCell(again, cell)) fuzz::fault("a cell read back differently");
   return 0;
 }

@@ -1,11 +1,10 @@
 // Reads any bytes as serialization text. Whatever reads must write, read back
 // to the same tree and write again to the same text.
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 
+#include "FuzzSupport.h"
 #include "orvane/Serializer.h"
 #include "orvane/Unserializer.h"
 
@@ -13,13 +12,9 @@ using orvane::SerializationError;
 using orvane::Serializer;
 using orvane::Unserializer;
 using orvane::Value;
+using fuzz::fault;
 
 namespace {
-
-[[noreturn]] void fault(const char* what, const std::string& detail = "") {
-  std::fprintf(stderr, "%s %s\n", what, detail.c_str());
-  std::abort();
-}
 
 // Equal as far as the text can tell: numbers by their written form (the text
 // keeps fifteen digits), everything else exactly and in order.
@@ -61,7 +56,7 @@ bool sameAsWritten(const Value& a, const Value& b) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  std::string_view text(reinterpret_cast<const char*>(data), size);
+  std::string_view text = fuzz::text(data, size);
   Value first;
   try {
     first = Unserializer::read(text);

@@ -271,6 +271,7 @@ TEST_F(LocalStorageTest, UnreadableFilesAreMovedAsideNeverOverwritten) {
       {"torn", "by4:seedi12345y4:namey8:my%20w"},
       {"not a map", "ai1h"},
       {"a refused item", "by4:seedcy3:Evilgh"},
+      {"a raised empty text", "xy0:"},
       {"binary", std::string("\0\x01\xFF", 3)},
   };
   for (const auto& c : cases) {

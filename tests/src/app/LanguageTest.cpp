@@ -91,6 +91,11 @@ TEST_F(LanguageLoading, AMissingOrBrokenFileKeepsEnglish) {
       {"de", "[1, 2, 3]"},
       {"de", "{ \"info\": {} }"},
       {"de", "{ \"strings\": { \"main_menu\": { \"CLICK_TO_PLAY\": 5 } } }"},
+      // Nothing of a file that fails part way is kept.
+      {"de", "{ \"strings\": { \"main_menu\": { \"CLICK_TO_PLAY\": \"Klick\" }, \"items\": 5 } }"},
+      // Deep nesting where a text belongs is refused without recursing into it.
+      {"de", "{ \"strings\": { \"main_menu\": { \"CLICK_TO_PLAY\": " + std::string(200000, '[') +
+                 std::string(200000, ']') + " } } }"},
   };
   for (const Case& c : cases) {
     if (!c.content.empty()) game_assets::put("assets/languages/" + c.code + ".json", c.content);

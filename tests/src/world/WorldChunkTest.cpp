@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "orvane/Log.h"
 #include "orvane/Serializer.h"
 #include "orvane/Unserializer.h"
@@ -214,13 +216,36 @@ TEST_F(WorldChunkTest, LightsAndEntitiesComeBackAsTheyWere) {
   Value record = c->serialize();
   EXPECT_EQ(record.get("e"), Value::map({{"object9", Value::map({{"type", "object"}, {"id", "object9"}})}}));
 
-  auto back = chunk(1, 25);
+  auto back = chunk();  // where it was written: a light stands in its own chunk
   back->deserialize(record);
   ASSERT_TRUE(back->lights);
   EXPECT_EQ(*back->lights->find("bX3Y0"), torch);
   ASSERT_TRUE(back->entities);
   EXPECT_EQ(*back->entities->find("object9"), (EntityRef{"object9", "object"}));
   EXPECT_FALSE(back->blocks);
+}
+
+TEST_F(WorldChunkTest, ALightStandingOutsideItsChunkIsLeftOut) {
+  // Chunk (0, 25) covers columns 0 to 8 and rows 200 to 208.
+  struct Case {
+    double x, y;
+    bool kept;
+  } cases[] = {
+      {3.5, 200.5, true},        {0, 200, true},   {8, 208, true},
+      {3.5 + 1e7, 200.5, false}, {-0.5, 204, false}, {3.5, 208.5, false},
+      {std::nan(""), 200.5, false},
+  };
+  for (const Case& c : cases) {
+    Value light = Value::map({{"x", c.x}, {"y", c.y}, {"type", "radial"}, {"size", 2000000000},
+                              {"origin", Value::map({{"type", "block"}, {"x", 3}, {"y", 200}, {"id", "torch"}})}});
+    orvane::LogCapture log;
+    auto back = chunk();
+    back->deserialize(Value::map({{"l", Value::map({{"bX3Y0", light}})}}));
+    ASSERT_TRUE(back->lights);
+    EXPECT_EQ(back->lights->size(), c.kept ? 1u : 0u) << c.x << "," << c.y;
+    EXPECT_EQ(log.contains("Light bX3Y0 of chunk X0Y25 in region 0 stands outside the chunk; left out."), !c.kept)
+        << c.x << "," << c.y;
+  }
 }
 
 TEST_F(WorldChunkTest, UnreadablePartsOfARecordCostOnlyThemselves) {
@@ -246,6 +271,26 @@ TEST_F(WorldChunkTest, UnreadablePartsOfARecordCostOnlyThemselves) {
   EXPECT_TRUE(log.contains("Unreadable cell bX0Y1 of chunk X0Y25"));
   EXPECT_TRUE(log.contains("Unreadable column 1 of chunk X0Y25"));
   EXPECT_TRUE(log.contains("Cell bX0Y2 of chunk X0Y25 in region 0 left out"));
+}
+
+TEST_F(WorldChunkTest, APaletteKeepsOnlyTheEntriesACellCanName) {
+  region.registryIndex(BlockId("stone"));
+  region.registryIndex(BlockId("dirt"));
+  // A null run: a million entries in a dozen characters, entry 255 "dirt".
+  Value palette = orvane::Unserializer::read("au255i1u1000000h");
+  orvane::LogCapture log;
+  auto cells = chunk();
+  cells->deserialize(Value::map({{"r", palette}, {"b", Value::array({Value::array({"/wA="})})}}));
+  EXPECT_EQ(cells->blockRegistry.size(), 256u);
+  EXPECT_EQ(cells->getBlock(0, 0)->fg.name(), "dirt");
+  EXPECT_TRUE(cells->getBlock(0, 0)->bg.isAir());
+  EXPECT_TRUE(log.contains("Palette of chunk X0Y25 in region 0 has 1000256 entries; only the first 256 are kept."))
+      << log.text();
+
+  // Without cells the palette read is the palette written.
+  auto none = chunk(1, 25);
+  none->deserialize(Value::map({{"r", palette}}));
+  EXPECT_EQ(none->serialize().get("r").size(), 256u);
 }
 
 TEST_F(WorldChunkTest, CellsWithDataOnBothLayersRoundTrip) {
