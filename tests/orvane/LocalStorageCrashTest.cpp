@@ -67,8 +67,23 @@ TEST(LocalStorageCrash, AKilledSaveLeavesTheOldOrTheNewFile) {
     ASSERT_EQ(waitpid(child.pid(), &status, 0), child.pid());
     ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself in round " << round;
 
+    // A temporary file left behind shows that the kill landed inside a
+    // write; counted before the store is opened, which removes it.
+    const std::filesystem::path folder =
+        std::filesystem::path(LocalStorage::validatePath(std::string("/") + "/" + kStorePath)).parent_path();
+    auto leftovers = [&folder] {
+      int found = 0;
+      if (!std::filesystem::exists(folder)) return found;
+      for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (entry.path().filename().string().find(".tmp-") != std::string::npos) ++found;
+      }
+      return found;
+    };
+    interruptedWrites += leftovers();
+
     LocalStorage check(kStorePath, "/");
     check.removeSaveOnExitListener();
+    ASSERT_EQ(leftovers(), 0) << "opening the store left what the killed save wrote, round " << round;
     ASSERT_NE(check.lastLoad(), LocalStorage::LoadResult::MovedAside) << "torn file in round " << round;
     if (check.lastLoad() == LocalStorage::LoadResult::NoFile) {
       ASSERT_EQ(lastN, -1) << "the file vanished in round " << round;
@@ -78,13 +93,6 @@ TEST(LocalStorageCrash, AKilledSaveLeavesTheOldOrTheNewFile) {
     int n = check.data.get("n").toInt();
     ASSERT_GE(n, lastN) << "older content came back in round " << round;
     lastN = n;
-    // A temporary file left behind shows that the kill landed inside a write.
-    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(check.fullPath).parent_path())) {
-      if (entry.path().filename().string().find(".tmp-") != std::string::npos) {
-        ++interruptedWrites;
-        std::filesystem::remove(entry.path());
-      }
-    }
   }
   EXPECT_GT(lastN, 0) << "the writer never finished a save";
   RecordProperty("interruptedWrites", interruptedWrites);
