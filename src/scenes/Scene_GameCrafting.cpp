@@ -129,11 +129,12 @@ bool Scene_Game::takeCraftingOutput(const CraftableRecipe& craftable) {
   }
   if (world->gameMode == "creative") return true;
   // Only the stack that met each entry pays for it, and never more than it
-  // holds.
+  // holds; a stack used up is empty at once and leaves the area next frame.
   for (const CraftingUse& use : craftable.uses) {
     if (use.stack >= inCrafting.size()) continue;
     Item& stack = inCrafting[use.stack];
     stack.count = std::max(0, stack.count - use.count);
+    normalizeStack(stack);
   }
   return true;
 }

@@ -107,7 +107,9 @@ TEST_F(CraftingTest, EveryRecipeCraftsFromItsSmallestAreaAndNotFromOneItemFewer)
       EXPECT_EQ(hand.count, recipe.output.count) << what;
       EXPECT_LE(hand.count, Scene_Game::getStackSize(hand.type)) << what;
       EXPECT_TRUE(Scene_Game::sameItems(hand, recipe.output)) << what;
-      for (const Item& stack : game->inCrafting) EXPECT_EQ(stack.count, 0) << what << ": all of it was needed";
+      for (const Item& stack : game->inCrafting) {
+        EXPECT_EQ(stack.type + " x" + std::to_string(stack.count), "air x0") << what << ": all of it was needed";
+      }
       pointAt(0, 0);
       screenFrame();
       EXPECT_TRUE(game->inCrafting.empty()) << what;
@@ -167,9 +169,9 @@ TEST_F(CraftingTest, TakingAnOutputTakesOnlyFromTheStackThatMetEachEntryAndNever
        {{{"coal", 1}}, {{"coal", 1}}},
        {{{"coal", 1}, {"dirt", 4}}},
        true,
-       {{{"coal", 0}, {"dirt", 4}}},
+       {{{"air", 0}, {"dirt", 4}}},
        {{{"dirt", 4}}}},
-      {"one entry of 2 takes 2 from a stack of 2", {{{"coal", 2}}}, {{{"coal", 2}}}, true, {{{"coal", 0}}}, {}},
+      {"one entry of 2 takes 2 from a stack of 2", {{{"coal", 2}}}, {{{"coal", 2}}}, true, {{{"air", 0}}}, {}},
       {"one entry of 2 is not met by two stacks of 1", {{{"coal", 2}}}, {{{"coal", 1}, {"coal", 1}}}, false, {}, {}},
       {"a stack no entry needs keeps a one-entry recipe hidden",
        {{{"coal", 1}}},
