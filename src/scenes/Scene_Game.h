@@ -249,6 +249,36 @@ class Scene_Game : public Scene_Base {
   // Kinds of placed objects the content tables lack, logged once each.
   std::unordered_set<std::string> unknownObjectKinds;
 
+  // ---- the panels of each screen (Scene_GameCrafting.cpp, Scene_GameContainers.cpp) ----
+  // One recipe entry met: the stack of inCrafting that met it and how many
+  // of it the entry asks for.
+  struct CraftingUse {
+    std::size_t stack = 0;
+    std::int32_t count = 0;
+  };
+  // A recipe the crafting area satisfies: its place in the recipe list and
+  // what meets each of its entries, in entry order.
+  struct CraftableRecipe {
+    std::size_t recipe = 0;
+    std::vector<CraftingUse> uses;
+  };
+  // The recipes whose outputs the crafting area shows now, in recipe order.
+  std::vector<CraftableRecipe> craftableRecipes() const;
+  // Puts the recipe's output into the hand and, outside creative mode, takes
+  // the ingredients from the stacks that met it; false when the hand cannot
+  // take the output.
+  bool takeCraftingOutput(const CraftableRecipe& craftable);
+  void renderTrash();
+  void renderCraftingPanel();
+  void renderCreativeList();
+  void renderChestPanel();
+  void renderCampfirePanel();
+  // A panel's title: the language text with its first letter capitalised.
+  void drawPanelTitle(const std::string& key, double x, double y);
+  // A slot's active square: 32 by 32 pixels right of and below (x, y), its
+  // left and top edges excluded.
+  static bool pointerInSlot(std::int32_t x, std::int32_t y);
+
   // ---- helpers of the frame ----
 
  private:

@@ -62,13 +62,6 @@ void drawMissingLook(orvane::QuadPoolEntity& pool, const orvane::Matrix4& transf
   }
 }
 
-// A slot's active square: 32 by 32 pixels right of and below (x, y), its
-// left and top edges excluded.
-bool pointerInSlot(std::int32_t x, std::int32_t y) {
-  const orvane::Point& mouse = Main::Instance->mouse;
-  return x < mouse.x && mouse.x <= x + 32 && y < mouse.y && mouse.y <= y + 32;
-}
-
 // Writes a slot back into a list of items, growing it to reach the index.
 void storeSlot(std::vector<Item>& list, std::size_t index, const Item& slot) {
   if (index >= list.size()) list.resize(index + 1);
@@ -132,18 +125,6 @@ void Scene_Game::renderInventory() {
     normalizeStack(inventory[i]);
   }
   renderInventoryPanels();
-}
-
-void Scene_Game::renderInventoryPanels() {
-  // Until crafting, the creative list, the chest and the campfire come, each
-  // screen shows its empty panel where they will go.
-  const double W = Main::screenWidth;
-  switch (currentInventory.type) {
-    case INVENTORY_TYPE::MAIN: drawUI("craftingBG", std::floor(W * 0.5 - 128), 150); break;
-    case INVENTORY_TYPE::CHEST: drawUI("chestBG", (W - 330) * 0.5, 170); break;
-    case INVENTORY_TYPE::CAMPFIRE: drawUI("campfireBG", std::floor((W - 103) * 0.5), 170); break;
-    case INVENTORY_TYPE::CLOSED: break;
-  }
 }
 
 std::string Scene_Game::itemTexture(const Item& item) {
@@ -214,6 +195,11 @@ void Scene_Game::renderItem(const Item& item, const orvane::Matrix4& transform, 
   quad.vertices = iconCorners(orvane::Rectangle(0, 0, region->get_width(), region->get_height()), transform);
   if (color) quad.attribValues = &colorValues(*color, {0, 0, 0, 0});
   pool.addQuad(quad, true);
+}
+
+bool Scene_Game::pointerInSlot(std::int32_t x, std::int32_t y) {
+  const orvane::Point& mouse = Main::Instance->mouse;
+  return x < mouse.x && mouse.x <= x + 32 && y < mouse.y && mouse.y <= y + 32;
 }
 
 void Scene_Game::handleInventoryMouse(std::int32_t x, std::int32_t y, std::vector<Item>& list, std::int32_t index,

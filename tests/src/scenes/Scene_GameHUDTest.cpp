@@ -205,7 +205,8 @@ TEST_F(HudTest, AnOpenScreenSlidesInAndTheHotbarMakesWayForIt) {
   }
   EXPECT_EQ(offsets, (std::vector<double>{-78, -63, -50, -40, -31, -24, -18, -13, -9, -5, -2, 0}));
   EXPECT_TRUE(quadsShowing(*game->uiEntity, "inventoryBox2").empty()) << "no hotbar while a screen is open";
-  EXPECT_EQ(quadsShowing(*game->uiEntity, "inventoryBox1").size(), 40u);
+  // The inventory's 40 and the crafting area's one empty slot.
+  EXPECT_EQ(quadsShowing(*game->uiEntity, "inventoryBox1").size(), 41u);
 }
 
 TEST_F(HudTest, TheHotbarShowsTenSlotsWithTheSelectedBox) {

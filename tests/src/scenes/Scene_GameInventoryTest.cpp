@@ -396,7 +396,7 @@ TEST_F(InventoryTest, ThePanelSlidesWithTheAnimationAndShowsFortySlots) {
   game->renderInventory();
   expectOneAt(*game->uiEntity, "inventoryGraphic", 285, -50.5);
   auto boxes = quadsShowing(*game->uiEntity, "inventoryBox1");
-  ASSERT_EQ(boxes.size(), 40u);
+  ASSERT_EQ(boxes.size(), 41u) << "the inventory's 40, then the crafting area's empty slot";
   EXPECT_EQ(boxes[0].box[0], 290);
   EXPECT_EQ(boxes[0].box[1], -51 + 97) << "slot 0: the hotbar row at the bottom";
   EXPECT_EQ(boxes[39].box[0], 290 + 9 * 32);
@@ -429,11 +429,13 @@ TEST_F(InventoryTest, EachScreenShowsItsEmptyPanelBelowTheInventory) {
   } cases[] = {{INVENTORY_TYPE::MAIN, "craftingBG", 322, 150},
                {INVENTORY_TYPE::CHEST, "chestBG", 285, 170},
                {INVENTORY_TYPE::CAMPFIRE, "campfireBG", 398, 170}};
+  // A chest's panel shows only while its chest exists.
+  world->objects.set("object1", Value::map({{"type", "chest"}, {"x", 12}, {"y", 250}, {"items", Value::array()}}));
   pointAt(0, 0);
   press(false);
   for (const Case& c : cases) {
     nextFrame();
-    game->currentInventory = {c.type, "object1"};
+    game->currentInventory = {c.type, c.type == INVENTORY_TYPE::CHEST ? "object1" : "object2"};
     game->renderInventory();
     expectOneAt(*game->uiEntity, c.texture, c.x, c.y);
   }
