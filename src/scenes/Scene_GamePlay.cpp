@@ -1,5 +1,5 @@
 // What later parts of play fill in: until then these keep the scene running
-// without them (no drop or block rules, no timers, no HUD or pause menu, a
+// without them (no drop physics, no HUD or pause menu, a
 // stack drawn as its plain icon, a plain inventory intake).
 #include <algorithm>
 #include <cctype>
@@ -23,8 +23,6 @@ std::string Scene_Game::capFirst(const std::string& text) {
 }
 
 void Scene_Game::dropPhysics(const std::string&, WorldChunk*) {}
-void Scene_Game::checkBlock(std::int32_t, std::int32_t) {}
-void Scene_Game::runTimers() {}
 void Scene_Game::renderGUI() {}
 void Scene_Game::renderPauseMenu() {}
 
