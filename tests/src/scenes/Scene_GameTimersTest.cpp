@@ -32,10 +32,14 @@ struct Fire {
 
 class TimersTest : public InteractionSceneTest {
  protected:
-  static Value stacks(Slots slots) {
+  // The slots given, then empty ones up to three.
+  static Slots three(Slots slots) {
     while (slots.size() < 3) slots.push_back({"air", 0});
+    return slots;
+  }
+  static Value stacks(const Slots& slots) {
     Value list = Value::array();
-    for (const Stack& s : slots) list.push(Item(s.type, s.count).serialize());
+    for (const Stack& s : three(slots)) list.push(Item(s.type, s.count).serialize());
     return list;
   }
   static Value numbers(const std::vector<double>& values) {
@@ -180,11 +184,8 @@ TEST_F(TimersTest, ACampfireLoadsItsFuelOneItemAtATimeAndBurnsItForHeat) {
     fire(idOf(record), c.ticks - 1);
     const double before = record.get("itemTimers").at(0).toNumber();
     fire(idOf(record));
-    Slots fuel = c.fuel, current = c.currentFuel;
-    while (fuel.size() < 3) fuel.push_back({"air", 0});
-    while (current.size() < 3) current.push_back({"air", 0});
-    EXPECT_EQ(slots(record, "fuel"), fuel);
-    EXPECT_EQ(slots(record, "currentFuel"), current);
+    EXPECT_EQ(slots(record, "fuel"), three(c.fuel));
+    EXPECT_EQ(slots(record, "currentFuel"), three(c.currentFuel));
     EXPECT_EQ(timers(record, "fuelTimers"), c.fuelTimers);
     EXPECT_EQ(record.get("itemTimers").at(0).toNumber() - before, c.heat);
     takeAway(record);
@@ -226,11 +227,8 @@ TEST_F(TimersTest, InputsCookBySharingTheHeatAndWaitForAnOutputSlotThatTakesTheR
     const Value record =
         campfire({.currentFuel = {{"coal", 1}}, .input = c.input, .output = c.output, .fuelTimers = {1000, 0, 0}});
     fire(idOf(record), c.ticks);
-    Slots input = c.inputAfter, output = c.outputAfter;
-    while (input.size() < 3) input.push_back({"air", 0});
-    while (output.size() < 3) output.push_back({"air", 0});
-    EXPECT_EQ(slots(record, "input"), input);
-    EXPECT_EQ(slots(record, "output"), output);
+    EXPECT_EQ(slots(record, "input"), three(c.inputAfter));
+    EXPECT_EQ(slots(record, "output"), three(c.outputAfter));
     EXPECT_EQ(timers(record, "itemTimers"), c.itemTimers);
     takeAway(record);
   }
