@@ -345,6 +345,17 @@ TEST_F(RulesTest, CactiAndVinesGrowArmsAndFlowersWhereThereIsRoom) {
       {"and only with luck", {{30, 203, "dirt"}, {30, 202, "vine"}}, 30, 202, {}, {{30, 201, "air"}}},
   };
   for (const RuleCase& c : cases) expectRule(c);
+
+  // An object in the way takes the growth, and the flower with it: no
+  // flower is left on the empty cell for whatever is placed there later.
+  clearArea();
+  build({{30, 200, "sand"}, {30, 201, "cactus"}});
+  ASSERT_TRUE(world->addObject("boulder", 29, 202).isMap());
+  ASSERT_FALSE(world->setFG(30, 202, "stone", false));
+  random.set({0.0});
+  game->checkBlock(30, 201);
+  EXPECT_EQ(at(30, 202), "air");
+  EXPECT_EQ(data(30, 202, "flowered"), "");
 }
 
 TEST_F(RulesTest, LeavesDecayWithoutTheirTreesWoodNearby) {
