@@ -15,6 +15,7 @@
 #include <string>
 
 #include "BenchGL.h"
+#include "BenchGameScene.h"
 #include "BenchStorage.h"
 #include "app/Language.h"
 #include "app/Main.h"
@@ -47,12 +48,7 @@ using orvane::Value;
 std::shared_ptr<World> generatedWorld() {
   static std::shared_ptr<World> world = [] {
     BenchStorage::get();
-    Language::loadEnglish();
-    BlockInfo::initBlockData();
-    ObjectInfo::initObjectData();
-    std::ifstream in(std::string(STONEWICK_SOURCE_DIR) + "/assets/images/textures.json");
-    Textures::texturePackJson = nlohmann::ordered_json::parse(in);
-    Textures::placeTextures();
+    loadBenchTables();
     auto made =
         World::fromNew("worldpass", std::make_shared<orvane::LocalStorage>("/Stonewick2/saves/worldpass/data", "/"),
                        20231, "survival");
@@ -79,45 +75,16 @@ void worldPass(benchmark::State& state, bool withDriver) {
   orvane::Random::seed(1);
   {
     Main main;
-    main.setMeta("company", "Quenbrook");
-    main.setMeta("file", "Stonewick 2");
-    Main::screenWidth = 900;
-    Main::screenHeight = 360;
-    main.performCount = 2;
-    main.timeDelta = 1.0 / 60;
-    Textures::textures = std::make_shared<orvane::Image>(Textures::kAtlasSize, Textures::kAtlasSize, 0xFFFFFFFFu);
-    Lighting::init();
+    setUpBenchGameRoot(main, 900, 360, 1.0 / 60, 2);
+    std::shared_ptr<orvane::Scene> target;
+    auto game = makeBenchGameScene(world, target);
     // Every chunk is drawn again with the pools of this run's atlas.
     world->resetChunks();
-
-    auto target = std::make_shared<orvane::Scene>(1, 1);
-    target->setup2D(Main::screenWidth, Main::screenHeight, orvane::Color(0xFF011F2Du));
-    auto game = std::make_shared<scenes::Scene_Game>("game", target, world);
-    game->foregroundScene = std::make_shared<orvane::Scene>(1, 1);
-    game->foregroundScene->setup2D(Main::screenWidth, Main::screenHeight, orvane::Color(0u));
-    game->foregroundImage = std::make_shared<orvane::Image>();
-    game->foregroundImage->fromScene(*game->foregroundScene);
-    game->foregroundEntity = std::make_shared<orvane::Entity>(
-        std::vector<std::string>{}, orvane::Geom::createQuad(1, 1), orvane::shader::BasicTexture::getShader());
-    game->foregroundEntity->setTextureBuffer("texture", game->foregroundImage);
-    game->foregroundEntity->isTransparent = true;
-    game->foregroundEntity->layer = 12;
-    game->objectEntity = SW2Helpers::createQuadPoolEntity(Textures::textures, 14);
-    game->blockSelectorEntityBG = SW2Helpers::createQuadPoolEntity(Textures::textures, 11);
-    game->blockSelectorEntity = SW2Helpers::createQuadPoolEntity(Textures::textures, 13);
     Value player = world->mobs.get("char");
     game->camX = -player.get("x").toNumber();
     game->camY = -player.get("y").toNumber();
-    game->initialLoadingWorld = false;
-    game->loadingImportantChunks = false;
 
-    auto frame = [&] {
-      ++main.tick;
-      main.lastTime += 1000.0 / 60;
-      target->clear();
-      game->renderWorld();
-      target->render();
-    };
+    auto frame = [&] { benchWorldPassFrame(main, *target, *game); };
     // Every chunk in view drawn and lit.
     for (int i = 0; i < 3; ++i) frame();
     if (context) context->finish();
@@ -129,9 +96,7 @@ void worldPass(benchmark::State& state, bool withDriver) {
     state.counters["sprites"] = game->objectEntity->numQuads;
     state.counters["spawn_row"] = player.get("y").toNumber();
     state.counters["objects"] = static_cast<double>(world->objects.size());
-    game.reset();
-    Lighting::entity.reset();
-    Textures::textures.reset();
+    dropBenchGameScene(game);
   }
   if (context) context->finish();
 }
