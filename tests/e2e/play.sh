@@ -15,7 +15,9 @@ program="$(realpath "$1")"
 build="$(realpath "$2")"
 
 source "$(dirname "$0")/lib/session.sh" "$@"
-export STONEWICK_LOG_FRAMES=1
+# The input log tells when the program has the key: on a busy X server a
+# key sent while the window is still taking the focus can be lost.
+export STONEWICK_LOG_FRAMES=1 STONEWICK_LOG_INPUT=1
 saves="$XDG_DATA_HOME/Quenbrook/Stonewick 2/Stonewick2/saves/World"
 
 # click_until TEXT: clicks the middle of the scene until the log has TEXT (the
@@ -46,10 +48,16 @@ await "Playing world World, the player at"
 first="$(entered_at)"
 echo "entered at $first"
 [[ "${first%%,*}" == "0.5" ]] || fail "the player did not start on column 0: $first"
-xdotool windowfocus --sync "$window"
-xdotool keydown d
+# Held for two seconds from the moment the program has it.
+press_d() {
+  xdotool windowfocus --sync "$window" 2>/dev/null || true
+  xdotool keydown d
+  logged "Input: key down 100"
+}
+wait_until "the program to take the key d" press_d
 sleep 2
 xdotool keyup d
+await "Input: key up 100"
 xdotool key space
 "$build/close_window" "$window"
 finish 0
