@@ -84,14 +84,13 @@ class RunningGame {
     }
     if (World::currentGame) World::currentGame->close();
     World::currentGame.reset();
+    // What holds GL objects goes while this run's context lives; the next
+    // game root loads its assets afresh.
     Lighting::entity.reset();
     Lighting::image.reset();
     Textures::textures.reset();
     Textures::texturesScene.reset();
     Textures::inputTextures.clear();
-    Textures::blockTextureMap.clear();
-    Textures::texturesUnoccupied.clear();
-    // The next game root loads its assets afresh.
     orvane::AssetManager::images.clear();
     orvane::AssetManager::sounds.clear();
     orvane::AssetManager::numImages = orvane::AssetManager::numImagesLoaded = 0;
