@@ -113,7 +113,11 @@ class RunningGame {
   }
 
   // A new world of the seed, as the menu makes one before the loading scene.
-  std::shared_ptr<World> newWorld(const std::string& name) {
+  // Its name is new in the whole run: a name used before would find that
+  // world's regions already generated in the storage folder.
+  std::shared_ptr<World> newWorld(const std::string& prefix) {
+    static int made = 0;
+    const std::string name = prefix + std::to_string(made++);
     auto world = World::fromNew(name, std::make_shared<orvane::LocalStorage>("/Stonewick2/saves/" + name + "/data", "/"),
                                 kSeed, "survival");
     World::currentGame = world;
@@ -194,11 +198,10 @@ BENCHMARK(BM_GameFrame)->Unit(benchmark::kMicrosecond);
 void BM_EnterNewWorld(benchmark::State& state) {
   RunningGame game(state, true);
   if (!game.ready()) return;
-  int made = 0;
   double frames = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    game.newWorld("enter" + std::to_string(made++));
+    game.newWorld("enter");
     state.ResumeTiming();
     game.main.showLoadingScene(game.main.scene);
     while (game.main.currentScene != game.main.gameScene) {
