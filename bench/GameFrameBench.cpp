@@ -105,6 +105,11 @@ class RunningGame {
 
   bool ready() const { return ready_; }
 
+  // Waits until the driver has drawn every frame submitted so far.
+  void finishDrawing() {
+    if (context_) context_->finish();
+  }
+
   // One frame of the program, 1/60 s after the last.
   void frame() {
     clock_ += 1000.0 / 60;
@@ -164,7 +169,10 @@ void gameFrame(benchmark::State& state, bool withDriver) {
   std::shared_ptr<scenes::Scene_Game> scene = game.main.playWorld(game.main.scene, world);
   scene->enterWorld(false, 0.0, std::nullopt);
   game.main.onMouseMove(kWidth * 0.9, kHeight * 0.5);
-  for (int i = 0; i < 120; ++i) game.frame();
+  // Enough for the camera to glide onto the player and every chunk in view
+  // to be drawn and lit; the driver then starts the measured frames idle.
+  for (int i = 0; i < 40; ++i) game.frame();
+  game.finishDrawing();
   if (scene->initialLoadingWorld || !world->toGenerate.empty()) {
     state.SkipWithError("the world is still loading");
     return;
