@@ -5,8 +5,10 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <string>
 
 #include "orvane/platform/OffscreenGL.h"
+#include "orvane/platform/Window.h"
 
 // The offscreen context a benchmark draws with when the driver is to take
 // the calls; none runs them against the stub GL table. A context that
@@ -22,3 +24,29 @@ inline std::unique_ptr<orvane::platform::OffscreenGL> benchContext(benchmark::St
   }
   return context;
 }
+
+// The offscreen context's framebuffer as the application's window: fixed at
+// its size, no vsync, nothing shown.
+class BenchWindow : public orvane::platform::Window {
+ public:
+  BenchWindow(int width, int height) : width_(width), height_(height) {}
+  int width() const override { return width_; }
+  int height() const override { return height_; }
+  void resize(int, int) override {}
+  double frameRate() const override { return 0; }
+  void setFrameRate(double) override {}
+  bool fullscreen() const override { return false; }
+  void setFullscreen(bool) override {}
+  bool maximized() const override { return false; }
+  void setMaximized(bool) override {}
+  void setCursor(orvane::platform::Cursor) override {}
+  void setTextInputEnabled(bool) override {}
+  bool textInputEnabled() const override { return false; }
+  void alert(const std::string&, const std::string&) override {}
+  void cancelMouseUp() override {}
+  void close() override {}
+
+ private:
+  int width_;
+  int height_;
+};

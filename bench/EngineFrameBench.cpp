@@ -18,32 +18,11 @@
 #include "orvane/Scene.h"
 #include "orvane/platform/Application.h"
 #include "orvane/platform/OffscreenGL.h"
-#include "orvane/platform/Window.h"
 
 namespace {
 
 constexpr int kWindowWidth = 1280;
 constexpr int kWindowHeight = 720;
-
-// The offscreen context's framebuffer as the application's window.
-class BenchWindow : public orvane::platform::Window {
- public:
-  int width() const override { return kWindowWidth; }
-  int height() const override { return kWindowHeight; }
-  void resize(int, int) override {}
-  double frameRate() const override { return 0; }
-  void setFrameRate(double) override {}
-  bool fullscreen() const override { return false; }
-  void setFullscreen(bool) override {}
-  bool maximized() const override { return false; }
-  void setMaximized(bool) override {}
-  void setCursor(orvane::platform::Cursor) override {}
-  void setTextInputEnabled(bool) override {}
-  bool textInputEnabled() const override { return false; }
-  void alert(const std::string&, const std::string&) override {}
-  void cancelMouseUp() override {}
-  void close() override {}
-};
 
 // The game's scene size and backdrop, fitted to the window; nothing drawn.
 class EmptyGame : public orvane::Orvane {
@@ -60,7 +39,7 @@ void engineFrame(benchmark::State& state, bool withDriver, bool waitForDriver) {
   if (state.error_occurred()) return;
   orvane::Renderer::reset();
   {
-    BenchWindow window;
+    BenchWindow window(kWindowWidth, kWindowHeight);
     EmptyGame game;
     game.setWindow(&window);
     game.onPreloadComplete();

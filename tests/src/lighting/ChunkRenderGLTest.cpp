@@ -8,10 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cstdlib>
-#include <fstream>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -27,6 +24,7 @@
 #include "src/app/LanguageFixture.h"
 #include "src/app/TexturesFixture.h"
 #include "support/GLTestContext.h"
+#include "support/GoldenImage.h"
 #include "support/StorageTestFolder.h"
 #include "world/World.h"
 #include "world/WorldChunk.h"
@@ -34,13 +32,11 @@
 namespace {
 
 using textures_fixture::resetTextures;
-using textures_fixture::readFile;
 using textures_fixture::writeFile;
 
 using orvane::platform::PixelBuffer;
 using orvane::platform::Png;
 
-const std::string kImages = std::string(STONEWICK_SOURCE_DIR) + "/assets/images/";
 const std::string kGolden = std::string(STONEWICK_SOURCE_DIR) + "/tests/fixtures/lighting/world-noon-night.png";
 
 // The view: chunk columns 0 to 3 and rows 24 to 26, blocks 0..31 by 192..215.
@@ -50,27 +46,13 @@ constexpr int kHeight = (kChunkY1 - kChunkY0 + 1) * 128;
 // Channels of the half-size picture may differ from the golden one by this.
 constexpr int kTolerance = 8;
 
-// The built-in atlas, built on the GPU from the sheets in the source tree.
-void buildAtlas() {
-  std::ifstream in(kImages + "textures.json");
-  Textures::texturePackJson = nlohmann::ordered_json::parse(in);
-  for (const auto& element : Textures::texturePackJson["images"]) {
-    std::string file = element["meta"]["file"];
-    auto image = std::make_shared<orvane::Image>();
-    image->fromData(Png::decode(readFile(kImages + file)));
-    Textures::inputTextures[file] = image;
-  }
-  Textures::state = TextureLoadingState::LOADING_IMAGES;
-  Textures::texturePackCheckImages();
-}
-
 class ChunkRenderGLTest : public orvane::test::GLTest {
  protected:
   void SetUp() override {
     GLTest::SetUp();
     fixture::loadEnglish();
     resetTextures();
-    buildAtlas();
+    textures_fixture::buildBuiltInAtlas();
     ASSERT_NE(Textures::textures, nullptr);
     world = World::fromNew("picture", std::make_shared<orvane::LocalStorage>("/Stonewick2/saves/picture/data", "/"), 1,
                            "survival");
@@ -216,29 +198,6 @@ TEST_F(ChunkRenderGLTest, AWorldAtNoonAndAtNight) {
   EXPECT_EQ(at(0, 5, 193), at(1, 5, 193));
   EXPECT_EQ(at(0, 12, 195), at(1, 12, 195));
 
-  PixelBuffer half = halfSize(picture);
-  if (const char* update = std::getenv("STONEWICK_UPDATE_GOLDEN"); update && std::string(update) == "1") {
-    writeFile(kGolden, Png::encode(half));
-    GTEST_SKIP() << "golden image written to " << kGolden;
-  }
-  std::vector<std::uint8_t> goldenBytes = readFile(kGolden);
-  ASSERT_FALSE(goldenBytes.empty()) << "no golden image at " << kGolden;
-  auto golden = Png::decode(goldenBytes);
-  ASSERT_EQ(golden->width(), half.width());
-  ASSERT_EQ(golden->height(), half.height());
-  int off = 0;
-  for (std::uint32_t y = 0; y < half.height(); ++y) {
-    for (std::uint32_t x = 0; x < half.width(); ++x) {
-      std::uint32_t a = half.getPixel32(x, y), b = golden->getPixel32(x, y);
-      for (int c = 0; c < 4; ++c) {
-        int d = static_cast<int>((a >> (8 * c)) & 0xFF) - static_cast<int>((b >> (8 * c)) & 0xFF);
-        if (std::abs(d) > kTolerance) {
-          if (off++ < 5) ADD_FAILURE() << "pixel (" << x << ", " << y << ") differs by " << d << " in channel " << c;
-          break;
-        }
-      }
-    }
-  }
-  EXPECT_EQ(off, 0) << "pixels off the golden image; the picture is at " << STONEWICK_BINARY_DIR
-                    << "/world-noon-night.png";
+  golden::expectMatches(halfSize(picture), kGolden, kTolerance,
+                        std::string(STONEWICK_BINARY_DIR) + "/world-noon-night.png");
 }
