@@ -242,6 +242,9 @@ class Scene_MainMenu : public Scene_Base {
   void drawNewspaperCursor();
   // The pools on the texture atlas follow a texture pack chosen since.
   void followAtlas();
+
+  // The page drawn in the last frame; each new one is logged.
+  std::string shownPage_;
 };
 
 }  // namespace scenes
