@@ -40,7 +40,11 @@ echo "entered at $first"
 [[ "${first%%,*}" == "0.5" ]] || fail "the player did not start on column 0: $first"
 xdotool windowfocus --sync "$window"
 xdotool keydown d
+held_from="$(tap_tick)"
+# Two seconds of walking, and at least 30 frames of it however slow the
+# machine is: a frame that outlasts the hold would never see the key.
 sleep 2
+frame_after $((held_from + 30))
 xdotool keyup d
 xdotool key space
 "$build/close_window" "$window"

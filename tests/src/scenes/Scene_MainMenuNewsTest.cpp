@@ -14,6 +14,7 @@
 #include "orvane/platform/UrlOpener.h"
 #include "src/scenes/MainMenuFixture.h"
 #include "support/LocalHttpServer.h"
+#include "support/RecordingOpener.h"
 
 namespace {
 
@@ -21,16 +22,8 @@ using orvane::platform::Cursor;
 using orvane::platform::Http;
 using scenes::Scene_MainMenu;
 using testsupport::LocalHttpServer;
+using testsupport::RecordingOpener;
 using Answer = LocalHttpServer::Answer;
-
-class RecordingOpener : public orvane::platform::UrlOpener {
- public:
-  bool open(const std::string& url) override {
-    opened.push_back(url);
-    return true;
-  }
-  std::vector<std::string> opened;
-};
 
 class MenuNews : public MainMenuTest {
  protected:

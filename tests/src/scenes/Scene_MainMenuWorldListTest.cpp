@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/GlobalSave.h"
+#include "app/Language.h"
 #include "app/SaveFileMeta.h"
 #include "src/scenes/MainMenuFixture.h"
 
@@ -90,6 +91,24 @@ TEST_F(MenuPages, PagesWithoutControlsOfTheirOwnShowOnlyTheFrame) {
   EXPECT_EQ(quadsOf(*menu().menuData, {"menuBarOut"}).size(), 3u);
   clickThrough(100, 220);
   EXPECT_EQ(Scene_MainMenu::menuFrame, "spomp") << "multiplayer is shown but disabled";
+}
+
+TEST_F(MenuPages, TheCreditsShowEveryTranslatorAtItsPlaceEvenWhenNamesRepeat) {
+  menu();
+  Scene_MainMenu::menuFrame = "credits";
+  frame();
+  int k = 0;
+  for (const Language::LanguageRecord& language : Language::languageList) {
+    if (!language.translator) continue;
+    auto name = text(*language.translator, "credits" + std::to_string(k));
+    ASSERT_TRUE(name) << k;
+    EXPECT_DOUBLE_EQ(name->transform.getX(), 450 - 192 + 96 * k + 4 * 18.0 / 33) << k;
+    EXPECT_DOUBLE_EQ(name->transform.getY(), 195 - 18.0 / 33) << k;
+    ++k;
+  }
+  EXPECT_EQ(k, 3);
+  EXPECT_TRUE(drawnLastFrame("Font: Jagged Dreams", "credits"));
+  EXPECT_DOUBLE_EQ(text("Font: Jagged Dreams", "credits")->transform.getY(), 235 - 20.0 / 33);
 }
 
 TEST_F(MenuPages, TheThumbFillsTheTrackUntilTheListOutgrowsItsView) {
