@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # A player walks into a world: from the title screen through the world list
 # and the new-world page, the new world "Nameless" is generated through the
-# loading scene and entered; the player holds "d" for two seconds and
-# presses Space (which does nothing in this game: jumping is "w"); a window
+# loading scene and entered; the player holds "d" and "w" for two seconds
+# (walks right, jumping up the steps of the random terrain) and presses Space
+# (which does nothing in this game: jumping is "w"); a window
 # manager's close request ends the program with exit code 0, and the world
 # is saved (the player's record in the data file, the four regions a new
 # world starts with). A second start opens the same world from the world
@@ -39,16 +40,18 @@ first="$(entered_at)"
 echo "entered at $first"
 [[ "${first%%,*}" == "0.5" ]] || fail "the player did not start on column 0: $first"
 xdotool windowfocus --sync "$window"
-xdotool keydown d
+xdotool keydown d keydown w
 held_from="$(tap_tick)"
 # Two seconds of walking, and at least 30 frames of it however slow the
-# machine is: a frame that outlasts the hold would never see the key.
+# machine is: a frame that outlasts the hold would never see the keys.
 sleep 2
 frame_after $((held_from + 30))
-xdotool keyup d
+xdotool keyup w keyup d
 xdotool key space
 "$build/close_window" "$window"
 finish 0
+# Kept for the report: the next start writes a log of its own.
+cp "$work/log" "$work/first-log"
 
 for region in -2 -1 0 1; do
   [[ -f "$saves/$region" ]] || fail "region $region was not written"
@@ -71,7 +74,9 @@ grep -qF "Generating the new world" "$work/log" && fail "a second world was made
 "$build/close_window" "$window"
 finish 0
 
-echo "== walking: holding d moved the player right"
-awk -v x="$x" 'BEGIN { exit !(x > 1.5) }' || fail "the player did not walk right: saved at x $x"
+echo "== walking: holding d (and w) moved the player right"
+awk -v x="$x" 'BEGIN { exit !(x > 1.5) }' ||
+  fail "the player did not walk right: saved at x $x; the first start's log:
+$(cat "$work/first-log")"
 
 echo "PASS"

@@ -22,10 +22,11 @@ survival_button="338 253"    # the new-world page's Survival button
 F12=1073741893
 
 # tap_tick: taps F12 and echoes the tick in which the program took the tap.
+# The window must have the focus already: focusing it again would count the
+# keys held (a walk's "d") as released.
 tap_tick() {
   local n
   n="$(grep -c "Input: key down $F12 " "$work/log" 2>/dev/null)" || n=0
-  xdotool windowfocus --sync "$window" 2>/dev/null || true
   xdotool key F12
   await "Input: key down $F12 " $((n + 1)) >&2
   grep "Input: key down $F12 " "$work/log" | tail -n1 | sed 's/.* at tick \([0-9]*\),.*/\1/'
@@ -45,6 +46,7 @@ frame_after() { wait_until "a frame after tick $1" tick_after "$1"; }
 # button for a frame, and lets it go.
 click_at() {
   eval "$(xdotool getwindowgeometry --shell "$window")"
+  xdotool windowfocus --sync "$window" 2>/dev/null || true
   xdotool mousemove --sync $((X + $1)) $((Y + $2))
   frame_after "$(tap_tick)"
   xdotool mousedown 1
