@@ -207,6 +207,11 @@ class Scene_Game : public Scene_Base {
   // Kinds of placed objects the content tables lack, logged once each.
   std::unordered_set<std::string> unknownObjectKinds;
 
+  // ---- the pause menu and save-and-quit (Scene_GamePause.cpp) ----
+  // Saves the whole world, leaves it (none of its stores writes at exit any
+  // more) and shows the main menu's title page.
+  void exitGame();
+
   // ---- helpers of the frame ----
 
  private:

@@ -26,7 +26,6 @@ void Scene_Game::dropPhysics(const std::string&, WorldChunk*) {}
 void Scene_Game::checkBlock(std::int32_t, std::int32_t) {}
 void Scene_Game::runTimers() {}
 void Scene_Game::renderGUI() {}
-void Scene_Game::renderPauseMenu() {}
 
 // The stack's own atlas texture ("missing" for a type the atlas lacks), lit;
 // no count, wear or item form yet.
