@@ -4,6 +4,7 @@
 
 #include "app/Main.h"
 #include "app/ManifestResources.h"
+#include "app/WebAddresses.h"
 #include "orvane/platform/SdlRunner.h"
 
 using orvane::Value;
@@ -81,6 +82,7 @@ orvane::platform::WindowAttributes ApplicationMain::toPlatform(const Value& attr
 
 int ApplicationMain::create(const Value& config, const std::vector<std::string>& arguments) {
   ManifestResources::init(config);
+  WebAddresses::applyCommandLine(arguments);
   auto app = std::make_unique<Main>();
   app->setMeta("build", "200");
   app->setMeta("company", "Quenbrook");

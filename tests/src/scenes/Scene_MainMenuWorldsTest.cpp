@@ -46,12 +46,11 @@ class MenuClickTest : public GameSceneTest {
     GameSceneTest::TearDown();
   }
 
-  // A click as the game root sees it: a frame of the menu, then the press and
-  // the release.
+  // The stand-in's way in after a frame of the menu (the title screen no
+  // longer plays on a click).
   void click() {
     frame();
-    main.onMouseDown(450, 180, 0);
-    main.onMouseUp(450, 180, 0);
+    main.mainMenuScene->playClickWorld();
   }
   void listWorld(const std::string& name, double date) {
     GlobalSave::saveList.set(name, std::make_shared<SaveFileMeta>(Value::map({{"date", date},
@@ -146,8 +145,7 @@ TEST_F(MenuClickTest, ASavedWorldThatCannotBeReadOpensNothingAndOverwritesNothin
     scenes::Scene_MainMenu::menuFrame = "main";
     frame();
     orvane::LogCapture log;
-    main.onMouseDown(450, 180, 0);
-    main.onMouseUp(450, 180, 0);
+    main.mainMenuScene->playClickWorld();
     EXPECT_EQ(std::count(log.text().begin(), log.text().end(), '\n'), 1) << c.what << ": " << log.text();
     EXPECT_TRUE(log.contains(c.logLine)) << c.what << ": " << log.text();
     EXPECT_EQ(main.currentScene, main.mainMenuScene) << c.what;
