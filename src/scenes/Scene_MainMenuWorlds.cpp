@@ -71,6 +71,7 @@ bool Scene_MainMenu::newWorld(const std::string& gameMode) {
                                             {"visibleName", *newWorldName},
                                             {"type", gameMode},
                                             {"seed", seed}});
+  this->gameMode = gameMode;
   GlobalSave::saveList.set(saveName, std::make_shared<SaveFileMeta>(entry));
   GlobalSave::saveSaveList();
   startGame(gameMode, store);
@@ -106,7 +107,9 @@ void Scene_MainMenu::startGame(const std::string& gameMode, const std::shared_pt
 }
 
 void Scene_MainMenu::loadWorldClick(const std::string& name, const SaveFileMeta& meta, bool force) {
+  toEdit = name;
   saveName = name;
+  toEditN = meta.visibleName.value_or(name);
   if (!force && (!meta.lastOpenedVersion ||
                  Main::versionToNumber(*meta.lastOpenedVersion) > Main::versionToNumber(Main::VERSION))) {
     menuFrame = "confirmLoadFuture";

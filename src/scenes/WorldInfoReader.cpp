@@ -1,4 +1,4 @@
-#include "scenes/WorldInfo.h"
+#include "scenes/WorldInfoReader.h"
 
 #include <algorithm>
 #include <cmath>
@@ -33,7 +33,7 @@ std::string wholeText(double v) {
 
 }  // namespace
 
-std::string WorldInfo::dateLine(double milliseconds) {
+std::string WorldInfoReader::dateLine(double milliseconds) {
   if (!(milliseconds > 0)) return Language::get("UNKNOWN_DATE");
   // The same bounds as the date text, so that the hour and the minute belong
   // to the day it shows.
@@ -44,7 +44,7 @@ std::string WorldInfo::dateLine(double milliseconds) {
   return SW2Helpers::dateString(local) + ", " + std::to_string(local.tm_hour) + ":" + std::to_string(local.tm_min);
 }
 
-Value WorldInfo::readData(const std::string& name) {
+Value WorldInfoReader::readData(const std::string& name) {
   if (!World::isSafeSaveName(name)) return Value::map();
   try {
     const std::string path = orvane::LocalStorage::validatePath(SavePaths::dataFile(name));
@@ -58,9 +58,9 @@ Value WorldInfo::readData(const std::string& name) {
   }
 }
 
-WorldInfo WorldInfo::read(const std::string& name, const SaveFileMeta& meta) {
+Scene_MainMenu::WorldInfo WorldInfoReader::read(const std::string& name, const SaveFileMeta& meta) {
   const Value data = readData(name);
-  WorldInfo info;
+  Scene_MainMenu::WorldInfo info;
   info.dateCreated = dateLine(meta.dateCreated);
   info.date = dateLine(meta.date);
   const Value spot = data.get("spawnSpot");

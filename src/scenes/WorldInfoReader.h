@@ -3,27 +3,23 @@
 #include <string>
 
 #include "orvane/Value.h"
+#include "scenes/Scene_MainMenu.h"
 
 class SaveFileMeta;
 
 namespace scenes {
 
-// The lines of the world-information page, read from a world's list entry
+// Reads the lines of the world-information page from a world's list entry
 // and its data file.
-class WorldInfo {
+class WorldInfoReader {
  public:
-  std::string date;
-  std::string dateCreated;
-  std::string createdVersion;
-  std::string lastOpenedVersion;
-  std::string seed;
-  std::string spawnSpot;
+  WorldInfoReader() = delete;
 
   // The lines of the world `name`. Reading never writes: the data file is
   // read without a store, so nothing of the world is saved at exit, and an
   // unreadable file is left where it is (the information shows what the
   // list entry knows).
-  static WorldInfo read(const std::string& name, const SaveFileMeta& meta);
+  static Scene_MainMenu::WorldInfo read(const std::string& name, const SaveFileMeta& meta);
   // A list date (milliseconds since 1970): the date, ", " and the local hour
   // and minute, unpadded ("Jan. 5, 2024, 9:5"); UNKNOWN_DATE for 0 or less.
   static std::string dateLine(double milliseconds);

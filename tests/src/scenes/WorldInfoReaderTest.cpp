@@ -1,6 +1,6 @@
 // The lines of the world-information page, and that reading them leaves the
 // world's files as they were.
-#include "scenes/WorldInfo.h"
+#include "scenes/WorldInfoReader.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -24,7 +24,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using orvane::Value;
-using scenes::WorldInfo;
+using scenes::WorldInfoReader;
+using WorldInfo = scenes::Scene_MainMenu::WorldInfo;
 
 std::string readFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -34,7 +35,7 @@ std::string readFile(const std::string& path) {
 }
 
 // Local time is UTC while a test runs, so that dates read the same anywhere.
-class WorldInfoTest : public ::testing::Test {
+class WorldInfoReaderTest : public ::testing::Test {
  protected:
   void SetUp() override {
     if (const char* tz = getenv("TZ")) previousTz_ = tz;
@@ -81,7 +82,7 @@ class WorldInfoTest : public ::testing::Test {
   std::optional<std::string> previousTz_;
 };
 
-TEST_F(WorldInfoTest, DatesShowTheDayAndTheUnpaddedHourAndMinute) {
+TEST_F(WorldInfoReaderTest, DatesShowTheDayAndTheUnpaddedHourAndMinute) {
   struct Case {
     double milliseconds;
     const char* line;
@@ -94,12 +95,12 @@ TEST_F(WorldInfoTest, DatesShowTheDayAndTheUnpaddedHourAndMinute) {
       {0.0, "Before now..."},
       {-1000.0, "Before now..."},
   };
-  for (const Case& c : cases) EXPECT_EQ(WorldInfo::dateLine(c.milliseconds), c.line) << c.milliseconds;
+  for (const Case& c : cases) EXPECT_EQ(WorldInfoReader::dateLine(c.milliseconds), c.line) << c.milliseconds;
 }
 
-TEST_F(WorldInfoTest, APlayedWorldShowsItsOwnSeedAndSpawnPointAndANewOneTheListsSeed) {
+TEST_F(WorldInfoReaderTest, APlayedWorldShowsItsOwnSeedAndSpawnPointAndANewOneTheListsSeed) {
   writeData("played", "oy4:seedi99y9:spawnSpotoy1:xd12.7y1:yd-190.2gg");
-  WorldInfo played = WorldInfo::read("played", meta(1704445500000.0, 0));
+  WorldInfo played = WorldInfoReader::read("played", meta(1704445500000.0, 0));
   EXPECT_EQ(played.seed, "99");
   EXPECT_EQ(played.spawnSpot, "x:12, y:190");
   EXPECT_EQ(played.date, "Jan. 5, 2024, 9:5");
@@ -108,24 +109,24 @@ TEST_F(WorldInfoTest, APlayedWorldShowsItsOwnSeedAndSpawnPointAndANewOneTheLists
   EXPECT_EQ(played.lastOpenedVersion, "0.8.1");
 
   writeData("fresh", "oy4:seedi99y9:inventoryahg");
-  WorldInfo fresh = WorldInfo::read("fresh", meta(0, 0, ""));
+  WorldInfo fresh = WorldInfoReader::read("fresh", meta(0, 0, ""));
   EXPECT_EQ(fresh.seed, "7") << "no spawn point: the list entry's seed";
   EXPECT_EQ(fresh.spawnSpot, "Unknown!");
   EXPECT_EQ(fresh.createdVersion, "Unknown!");
   EXPECT_EQ(fresh.lastOpenedVersion, "Unknown!");
 
-  WorldInfo missing = WorldInfo::read("nothing_on_disk", meta(0, 0, std::nullopt));
+  WorldInfo missing = WorldInfoReader::read("nothing_on_disk", meta(0, 0, std::nullopt));
   EXPECT_EQ(missing.seed, "7");
   EXPECT_EQ(missing.spawnSpot, "Unknown!");
   EXPECT_EQ(missing.createdVersion, "Unknown!");
 }
 
-TEST_F(WorldInfoTest, ReadingWritesNothingNowOrAtExitAndMovesNothingAside) {
+TEST_F(WorldInfoReaderTest, ReadingWritesNothingNowOrAtExitAndMovesNothingAside) {
   const char* texts[] = {"oy4:seedi99y9:spawnSpotoy1:xd1y1:yd2gg", "by4:seedi9", "not serialization text"};
   for (const char* text : texts) {
     SCOPED_TRACE(text);
     writeData("w", text);
-    WorldInfo::read("w", meta(1, 1));
+    WorldInfoReader::read("w", meta(1, 1));
     storage.app.onExit.dispatch(0);
     EXPECT_EQ(readFile(dataPath("w")), text);
     EXPECT_EQ(std::distance(fs::directory_iterator(fs::path(dataPath("w")).parent_path()), fs::directory_iterator()),
@@ -134,21 +135,21 @@ TEST_F(WorldInfoTest, ReadingWritesNothingNowOrAtExitAndMovesNothingAside) {
   }
 }
 
-TEST_F(WorldInfoTest, AWorldWhoseInformationWasShownStaysDeletedAfterExit) {
+TEST_F(WorldInfoReaderTest, AWorldWhoseInformationWasShownStaysDeletedAfterExit) {
   writeData("w", "oy4:seedi99y9:spawnSpotoy1:xd1y1:yd2gg");
   GlobalSave::saveList.set("w", std::make_shared<SaveFileMeta>(meta(1, 1)));
   GlobalSave::saveSaveList();
-  WorldInfo::read("w", *GlobalSave::saveList.find("w"));
+  WorldInfoReader::read("w", *GlobalSave::saveList.find("w"));
   EXPECT_TRUE(SaveManager::deleteWorld("w", nullptr));
   storage.app.onExit.dispatch(0);
   EXPECT_FALSE(fs::exists(storage.folder() + "/Stonewick2/saves/w"));
 }
 
-TEST_F(WorldInfoTest, ANameThatIsNotAStorageNameReadsNoFile) {
+TEST_F(WorldInfoReaderTest, ANameThatIsNotAStorageNameReadsNoFile) {
   fs::create_directories(storage.folder() + "/Stonewick2");
   std::ofstream(storage.folder() + "/Stonewick2/data") << "oy4:seedi99y9:spawnSpotoy1:xd1y1:yd2gg";
   for (const char* name : {"..", "", "a/.."}) {
-    Value data = WorldInfo::readData(name);
+    Value data = WorldInfoReader::readData(name);
     EXPECT_TRUE(data.isMap() && data.size() == 0) << name;
   }
 }
