@@ -1,5 +1,5 @@
 // What later parts of play fill in: until then these keep the scene running
-// without them (no drop or block rules, no timers, no HUD or pause menu, a
+// without them (no drop or block rules, no timers, no HUD, a
 // stack drawn as its plain icon, a plain inventory intake).
 #include <algorithm>
 #include <cctype>

@@ -98,24 +98,29 @@ void futureSavePage(Scene_MainMenu& menu) {
   foot(menu, Language::get("CANCEL") + " ");
 }
 
-void deletePage(Scene_MainMenu& menu) {
+// A card that asks whether to delete the world toEdit: Yes deletes it and
+// goes to the list once it is gone, the other answer goes to the list.
+struct DeleteQuestion {
+  std::string text;
+  double halfWidth, height, buttonsY;
+  const char* otherAnswer;
+};
+void askToDelete(Scene_MainMenu& menu, const DeleteQuestion& question) {
   const double w = Main::screenWidth;
-  card(menu, w / 2 - 300, 130, 600, 150);
-  cardText(menu, Language::get("CONFIRM_DELETE_WORLD") + "\n\n'" + menu.toEditN + "'", w / 2 - 295, 135, 20, 590);
+  card(menu, w / 2 - question.halfWidth, 130, 2 * question.halfWidth, question.height);
+  cardText(menu, question.text, w / 2 - question.halfWidth + 5, 135, 20, 2 * question.halfWidth - 10);
   const std::string name = menu.toEdit;
-  small(menu, "YES", w / 2 - 112, 245, [name] { SaveManager::deleteWorld(name, toList); });
-  small(menu, "CANCEL", w / 2 + 112, 245, toList);
-  foot(menu, Language::get("CANCEL") + " ");
+  small(menu, "YES", w / 2 - 112, question.buttonsY, [name] { SaveManager::deleteWorld(name, toList); });
+  small(menu, question.otherAnswer, w / 2 + 112, question.buttonsY, toList);
+  foot(menu, Language::get(question.otherAnswer) + " ");
+}
+
+void deletePage(Scene_MainMenu& menu) {
+  askToDelete(menu, {Language::get("CONFIRM_DELETE_WORLD") + "\n\n'" + menu.toEditN + "'", 300, 150, 245, "CANCEL"});
 }
 
 void failLoadPage(Scene_MainMenu& menu) {
-  const double w = Main::screenWidth;
-  card(menu, w / 2 - 200, 130, 400, 130);
-  cardText(menu, replaceName(Language::get("WORLD_FAILED_TO_LOAD"), menu.toEditN), w / 2 - 195, 135, 20, 390);
-  const std::string name = menu.toEdit;
-  small(menu, "YES", w / 2 - 112, 225, [name] { SaveManager::deleteWorld(name, toList); });
-  small(menu, "NO", w / 2 + 112, 225, toList);
-  foot(menu, Language::get("NO") + " ");
+  askToDelete(menu, {replaceName(Language::get("WORLD_FAILED_TO_LOAD"), menu.toEditN), 200, 130, 225, "NO"});
 }
 
 void worldInfoPage(Scene_MainMenu& menu) {

@@ -190,29 +190,42 @@ ground() {
   numeric "$n" ">" 3000
 }
 hold d "the view to follow the walk" ground
-# The block right of the one the player stands on: at the zoom near the
-# middle of the view a block is 32 pixels wide, and the view is centred 1.75
-# blocks above the player's feet, on the player's body. Taken once the
-# pointer rests there and the view stands still: the block's frame drawn,
-# the walk ended.
-point 492 254
+# The block right of the one the player stands on. The view leans toward
+# the pointer: with the pointer at (450 + a, 180 + b) and the zoom at 2 near
+# the middle, the pointer's block is floor(x + 0.039 a) across and
+# floor(y + 1.875 - 0.039 b) up from the feet at (x, y). At (488, 241) that
+# is one or two blocks right, in the row the feet stand on. Pressed once the
+# view stands still; held until that block has gone dark (the background
+# shows) while the ground as far to the left keeps its light.
+point 488 241
+band() {
+  snap "$1"
+  convert "$shots/$1.png" -crop 900x160+0+200 +repage "$work/$1-band.png"
+}
+# still: true once two pictures in a row show the ground in the same place.
 still() {
-  snap still
-  now="$(mean still 489 251)"
-  seen="$now, before ${last:-nothing}"
-  [[ "$now" == "${last:-}" ]] && return 0
-  last="$now"
-  return 1
+  band still
+  local n=100000
+  [[ -f "$work/still-last-band.png" ]] &&
+    n="$(compare -metric AE -fuzz 3% "$work/still-last-band.png" "$work/still-band.png" null: 2>&1 || true)"
+  mv "$work/still-band.png" "$work/still-last-band.png"
+  seen="$n pixels of the ground moved"
+  numeric "$n" "<" 50
 }
 wait_until "the view to stand still" still
-before="$now"
 snap before-mining
+light() { convert "$shots/$1.png" -crop "8x8+$2+$3" +repage -format '%[fx:mean]' info:; }
+target_before="$(light before-mining 484 237)"
+left_before="$(light before-mining 408 237)"
 xdotool mousedown 1
 mined() {
   snap mined
-  now="$(mean mined 489 251)"
-  seen="$now where $before was"
-  [[ "$now" != "$before" ]]
+  local target left
+  target="$(light mined 484 237)"
+  left="$(light mined 408 237)"
+  seen="the block's light $target (was $target_before), the ground left $left (was $left_before)"
+  awk -v t="$target" -v t0="$target_before" -v l="$left" -v l0="$left_before" \
+    'BEGIN { exit !(t < t0 * 0.8 && l > l0 * 0.9) }'
 }
 wait_until "the block to be mined" mined
 xdotool mouseup 1
