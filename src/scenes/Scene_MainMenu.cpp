@@ -113,6 +113,10 @@ void Scene_MainMenu::logic() {
   newspaperCursor = false;
   runSocialButtons();
   runMenuTransition(main.timeDelta);
+  if (menuFrame != shownPage_) {
+    shownPage_ = menuFrame;
+    ORVANE_LOG("Menu page: " + shownPage_);
+  }
   renderScreen();
 
   drawString(Language::get("BY_QUENBROOK"), w - 105, h - 30, 20, *scene, 1, 0xFFFFFF, 0, 0x000000u, 2, 100);

@@ -106,6 +106,8 @@ class Scene_MainMenu : public Scene_Base {
                         bool disabled = false);
   // "label" + "x" + x + "y" + y, the numbers in their shortest decimal form.
   static std::string buttonKey(const std::string& label, double x, double y);
+  // The shortest decimal text that reads back as the number (144, not 144.0).
+  static std::string numberText(double value);
 
   // A hot spot for a picture the caller draws: true while the pointer is
   // strictly inside; onClick runs in the first frame of a press on it.
@@ -242,6 +244,9 @@ class Scene_MainMenu : public Scene_Base {
   void drawNewspaperCursor();
   // The pools on the texture atlas follow a texture pack chosen since.
   void followAtlas();
+
+  // The page drawn in the last frame; each new one is logged.
+  std::string shownPage_;
 };
 
 }  // namespace scenes

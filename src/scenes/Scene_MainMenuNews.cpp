@@ -2,8 +2,6 @@
 // version and a message of the day, and what the title screen shows of the
 // answer: an update notice when a newer version is out, and the message as a
 // line under the logo, each a link when the answer gives one.
-#include <charconv>
-
 #include "app/Language.h"
 #include "app/Main.h"
 #include "app/Textures.h"
@@ -19,16 +17,6 @@
 #include "scenes/Scene_MainMenu.h"
 
 namespace scenes {
-namespace {
-
-std::string decimalText(double value) {
-  char text[32];
-  auto [end, error] = std::to_chars(text, text + sizeof text, value);
-  return error == std::errc() ? std::string(text, end) : std::string("0");
-}
-
-}  // namespace
-
 void Scene_MainMenu::sendNewsRequest() {
   const std::string endpoint = WebAddresses::newsEndpoint();
   if (endpoint.empty()) {
@@ -44,7 +32,7 @@ void Scene_MainMenu::sendNewsRequest() {
   newsRequestSent = true;
   orvane::Value parameters = orvane::Value::map({{"url", ""},
                                                  {"version", Main::VERSION},
-                                                 {"dirt", decimalText(orvane::Random::next())}});
+                                                 {"dirt", numberText(orvane::Random::next())}});
   orvane::Web::send(
       endpoint, false, parameters, [this](const std::string& answer) { handleLoadSuccessful(answer); },
       [this](const std::string& message) { handleLoadError(message); });

@@ -89,8 +89,10 @@ void Scene_MainMenu::renderCreditsScreen() {
   std::int32_t drawn = 0;
   for (const Language::LanguageRecord& language : Language::languageList) {
     if (!language.translator) continue;
+    // Each name keeps a text of its own: two languages by one translator
+    // would otherwise share one cached text, shown only at the last place.
     drawString(*language.translator, w / 2 - 192 + 96 * (drawn % 4), 195 + 20 * (drawn / 4), 18, *scene, 1,
-               0xFFFFFF, 0, 0x000000u, 0, 96, true, "credits");
+               0xFFFFFF, 0, 0x000000u, 0, 96, true, "credits" + std::to_string(drawn));
     ++drawn;
   }
   // Below the last row of translators (one row up when there are none).

@@ -18,12 +18,6 @@
 namespace scenes {
 namespace {
 
-std::string shortestText(double value) {
-  char text[32];
-  auto [end, error] = std::to_chars(text, text + sizeof text, value);
-  return error == std::errc() ? std::string(text, end) : std::string();
-}
-
 // Where the pointer leaves a button in this frame.
 enum class Pointer {
   OFF,         // not over it (or it is disabled)
@@ -72,8 +66,14 @@ Pointer runPointer(const std::string& key, bool over, bool clickable) {
 Scene_MainMenu::MouseButtonState Scene_MainMenu::mouseButtonStates;
 std::map<std::string, Scene_MainMenu::TextboxRecord> Scene_MainMenu::fields;
 
+std::string Scene_MainMenu::numberText(double value) {
+  char text[32];
+  auto [end, error] = std::to_chars(text, text + sizeof text, value);
+  return error == std::errc() ? std::string(text, end) : std::string();
+}
+
 std::string Scene_MainMenu::buttonKey(const std::string& label, double x, double y) {
-  return label + "x" + shortestText(x) + "y" + shortestText(y);
+  return label + "x" + numberText(x) + "y" + numberText(y);
 }
 
 void Scene_MainMenu::addButton2(const std::string& label, double x, double y, const Callback& onClick, double scale,
@@ -155,7 +155,7 @@ void Scene_MainMenu::addButton(const std::string& label, double x, double y, con
     draw_static(pool, *piece, s, 0, 0, s, x + width * 8 * s, y - 8);
   }
   drawString_static(label, left, y - 8 + textOffset, 22 * s, scene, 1, disabled ? 0x225577 : 0x000000, 0,
-                    std::nullopt, 1, (width + 2) * 16 * s, true, "button" + shortestText(x));
+                    std::nullopt, 1, (width + 2) * 16 * s, true, "button" + numberText(x));
 }
 
 bool Scene_MainMenu::buttonLogic(const std::string& id, std::int32_t x, std::int32_t y, std::int32_t width,

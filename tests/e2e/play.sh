@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# A player walks into a world: the menu's click generates the new world
-# "World" through the loading scene and enters it; the player holds "d" for
-# two seconds and presses Space (which does nothing in this game: jumping is
-# "w"); a window manager's close request ends the program with exit code 0,
-# and the world is saved (the player's record in the data file, the four
-# regions a new world starts with). A second start and click opens the same
-# world again at the saved place.
+# A player walks into a world: from the title screen through the world list
+# and the new-world page, the new world "Nameless" is generated through the
+# loading scene and entered; the player holds "d" for two seconds and
+# presses Space (which does nothing in this game: jumping is "w"); a window
+# manager's close request ends the program with exit code 0, and the world
+# is saved (the player's record in the data file, the four regions a new
+# world starts with). A second start opens the same world from the world
+# list again at the saved place.
 #
 #   bash tests/e2e/play.sh <stonewick2> <build dir>
 
@@ -15,40 +16,35 @@ program="$(realpath "$1")"
 build="$(realpath "$2")"
 
 source "$(dirname "$0")/lib/session.sh" "$@"
-export STONEWICK_LOG_FRAMES=1
-saves="$XDG_DATA_HOME/Quenbrook/Stonewick 2/Stonewick2/saves/World"
-
-# click_until TEXT: clicks the middle of the scene until the log has TEXT (the
-# menu takes clicks once its first frame has run).
-click_until() {
-  await "Frame state: run"
-  eval "$(xdotool getwindowgeometry --shell "$window")"
-  local tries=200
-  until grep -qF -- "$1" "$work/log"; do
-    ((tries-- > 0)) || fail "no log line '$1' after the clicks"
-    kill -0 "$pid" 2>/dev/null || fail "the program ended while waiting for '$1'"
-    xdotool mousemove --sync $((X + 450)) $((Y + 180)) click 1
-    sleep 0.2
-  done
-}
+source "$(dirname "$0")/lib/menu.sh"
+export STONEWICK_LOG_FRAMES=1 STONEWICK_LOG_INPUT=1
+saves="$XDG_DATA_HOME/Quenbrook/Stonewick 2/Stonewick2/saves/Nameless"
 
 # entered_at: the player's place as the game scene logged it on entering.
 entered_at() {
-  grep -o 'Playing world World, the player at .*' "$work/log" | head -n1 | sed 's/.*the player at //'
+  grep -o 'Playing world Nameless, the player at .*' "$work/log" | head -n1 | sed 's/.*the player at //'
 }
 
 saved() { "$build/save_value" "$saves/data" "$@"; }
 
 echo "== a new world: generated through the loading scene, then played"
 start
-click_until "Generating the new world World"
-await "Playing world World, the player at"
+await "Menu page: main"
+go_to $play_button singleplayer
+go_to $new_world_bar newWorld
+click_at $survival_button
+await "Generating the new world Nameless"
+await "Playing world Nameless, the player at"
 first="$(entered_at)"
 echo "entered at $first"
 [[ "${first%%,*}" == "0.5" ]] || fail "the player did not start on column 0: $first"
 xdotool windowfocus --sync "$window"
 xdotool keydown d
+held_from="$(tap_tick)"
+# Two seconds of walking, and at least 30 frames of it however slow the
+# machine is: a frame that outlasts the hold would never see the key.
 sleep 2
+frame_after $((held_from + 30))
 xdotool keyup d
 xdotool key space
 "$build/close_window" "$window"
@@ -65,7 +61,10 @@ echo "saved at $x, $y"
 
 echo "== a second start opens the same world at the saved place"
 start
-click_until "Playing world World, the player at"
+await "Menu page: main"
+go_to $play_button singleplayer
+click_at $first_world
+await "Playing world Nameless, the player at"
 again="$(entered_at)"
 [[ "$again" == "$x, $y" ]] || fail "reopened at $again, not at the saved $x, $y"
 grep -qF "Generating the new world" "$work/log" && fail "a second world was made"

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The real program in a virtual X server: it opens its window with a GL
-# context, shows the start-up logo and then the game's scene, letter-boxed
+# context, shows the start-up logo and then the title screen, letter-boxed
 # when the window's shape differs; keys and clicks reach the engine's input
 # state at the right scene position; a window manager's close request and
 # SIGTERM end it with exit code 0. Without a usable GL driver it says so and
@@ -55,6 +55,32 @@ shows() {
   done
 }
 
+# expect_lit NAME X Y WHAT: the screenshot's pixel at X,Y is not black.
+expect_lit() {
+  local got
+  got="$(colour "$1" "$2" "$3")"
+  [[ "$got" != "#000000" ]] || fail "$4: pixel $2,$3 of $1 is black"
+}
+
+# The title screen never shows black under its menu panel (the left 175
+# pixels of the scene) nor in the bottom rows of its ground strip, night or
+# day; the letter-box bars are black.
+letterboxed() {
+  shows letterbox 600 30 "#000000" 0 59 "#000000" || return 1
+  [[ "$(colour letterbox 0 60)" != "#000000" ]]
+}
+
+# title_shown: takes the screenshot run and tells whether the title's logo
+# (the green of its grass, which the start-up logo does not have) is there.
+title_shown() {
+  shot run
+  local share
+  share="$(convert "$shots/run.png" -crop "500x100+$((X + 200))+$Y" +repage -fuzz 12% -fill black +opaque '#77DF4B' \
+    -fill white -opaque '#77DF4B' -colorspace gray -format '%[fx:mean]' info:)"
+  seen="a share of $share of the logo's green"
+  numeric "$share" '>' 0.005
+}
+
 # logo_shown: takes the screenshot splash and tells whether the logo is there.
 logo_shown() {
   shot splash
@@ -68,7 +94,7 @@ logo_shown() {
 
 geometry() { eval "$(xdotool getwindowgeometry --shell "$window")"; }
 
-echo "== start-up logo, then the game's scene, letter-boxed; input; close request"
+echo "== start-up logo, then the title screen, letter-boxed; input; close request"
 start
 await "Frame state: screenRun"
 geometry
@@ -78,20 +104,23 @@ wait_until "the start-up logo" logo_shown
 n="$(lit splash 900 110 "$X" "$Y")"
 ((n == 0)) || fail "$n lit pixels above the logo"
 await "Frame state: run"
-# The first game frame builds the texture atlas before anything is shown.
-wait_until "the game's scene" shows run $((X + 450)) $((Y + 180)) "#011F2D"
-expect_colour run $((X + 1)) $((Y + 1)) "#011F2D" "the scene at the window's size"
+# The first game frame builds the texture atlas, then the title screen shows.
+await "Menu page: main"
+wait_until "the title screen" title_shown
+expect_lit run $((X + 1)) $((Y + 1)) "the scene at the window's size"
+expect_lit run $((X + 1)) $((Y + 358)) "the scene at the window's size"
+expect_lit run $((X + 898)) $((Y + 358)) "the scene at the window's size"
 
 # 1200 by 600 fits the 900 by 360 scene at 4/3: 1200 by 480, bars of 60 above and below.
 xdotool windowmove --sync "$window" 0 0
 xdotool windowsize --sync "$window" 1200 600
-wait_until "the scene letter-boxed at the new size" shows letterbox 600 30 "#000000" 600 60 "#011F2D"
+wait_until "the scene letter-boxed at the new size" letterboxed
 expect_colour letterbox 600 30 "#000000" "top bar"
 expect_colour letterbox 600 59 "#000000" "top bar"
-expect_colour letterbox 600 60 "#011F2D" "scene"
-expect_colour letterbox 0 300 "#011F2D" "scene"
-expect_colour letterbox 1199 300 "#011F2D" "scene"
-expect_colour letterbox 600 539 "#011F2D" "scene"
+expect_lit letterbox 0 60 "scene"
+expect_lit letterbox 0 300 "scene"
+expect_lit letterbox 1199 538 "scene"
+expect_lit letterbox 600 539 "scene"
 expect_colour letterbox 600 540 "#000000" "bottom bar"
 expect_colour letterbox 600 599 "#000000" "bottom bar"
 

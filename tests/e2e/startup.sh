@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# The game's start-up in a virtual X server: the stand-in menu shows the built
-# atlas and a line of text; a click enters a new world, where F2
-# saves a screenshot through the save dialog; a language and a texture pack
-# chosen in one run are back in the next; a corrupt settings file still
-# starts the game with defaults.
+# The game's start-up in a virtual X server: the program opens on the title
+# screen (the logo over the sky and the ground strip); through the world
+# list a new world is entered, where F2 saves a screenshot through the save
+# dialog; a language and a texture pack chosen on the settings page in one
+# run are back in the next (the pack shows in the ground strip); a corrupt
+# settings file still starts the game with defaults.
 #
 #   bash tests/e2e/startup.sh <stonewick2> <build dir> [folder to keep the screenshots in]
 set -euo pipefail
@@ -13,6 +14,8 @@ build="$(realpath "$2")"
 keep="${3:-}"
 
 source "$(dirname "$0")/lib/session.sh" "$@"
+source "$(dirname "$0")/lib/menu.sh"
+export STONEWICK_LOG_INPUT=1
 settings="$XDG_DATA_HOME/Quenbrook/Stonewick 2/Stonewick2/Settings"
 
 # The file dialog: a stand-in zenity that records its arguments and answers
@@ -60,7 +63,7 @@ share() {
 }
 
 # The engine scene (900 by 360) is letter-boxed in the window at a whole
-# scale; the atlas is drawn at its left.
+# scale.
 scene_rect() {
   local scale=$((ww / 900 < wh / 360 ? ww / 900 : wh / 360))
   ((scale < 1)) && scale=1
@@ -78,8 +81,12 @@ shows() {
   numeric "$got" "$7" "$8"
 }
 
-# The menu draws white text at its right, where the game scene draws nothing.
-menu_shown() { shows menu-wait 380 20 400 50 '#FFFFFF' '>' 0.01; }
+# The title screen's logo, whose green the start-up logo does not have.
+menu_shown() { shows menu-wait 200 0 500 100 '#77DF4B' '>' 0.005; }
+
+# The bottom of the ground strip, stone and gravel whatever the strip's
+# random surface, out of the menu panel's way.
+ground() { shows "$1" 300 330 500 30 "$2" "$3" "$4"; }
 
 wait_for_menu() {
   # The splash screen first.
@@ -90,20 +97,21 @@ wait_for_menu() {
 # The settings file has LINE (the serializer's text for one setting).
 stored() { grep -qF -- "$1" "$settings" 2>/dev/null; }
 
-echo "== first start: the stand-in menu shows the atlas and English text"
+echo "== first start: the title screen over the built-in textures"
 start
 wait_for_menu
-wait_until "the atlas in the menu" shows menu-english 4 4 352 352 '#011F2D' '<' 0.95
-echo "   backdrop share in the atlas area: $got"
+ground menu-title '#20C040' '<' 0.03
+echo "   pack colour share in the ground strip: $got"
 grep -q "Error" "$work/log" && fail "errors logged at start"
 
 echo "== F2 in the game scene saves a PNG through the save dialog"
 echo "$work/screenshot.png" >"$work/answer"
-xdotool mousemove --window "$window" $((ww / 2)) $((wh / 2)) click 1
-# The click makes a new world first; F2 acts in the game scene, on its key
-# event, not in a frame: a tap is enough, and the picture is written once the
-# dialog answers.
-await "Playing world World"
+go_to $play_button singleplayer
+go_to $new_world_bar newWorld
+click_at $survival_button
+# F2 acts in the game scene, on its key event, not in a frame: a tap is
+# enough, and the picture is written once the dialog answers.
+await "Playing world Nameless"
 xdotool windowfocus --sync "$window" 2>/dev/null || true
 xdotool key --window "$window" F2
 wait_until "a screenshot written" test -s "$work/screenshot.png"
@@ -119,6 +127,7 @@ echo "== a language and a texture pack chosen now are back at the next start"
 convert -size 512x256 'xc:#20C040' "$work/pack.png"
 start
 wait_for_menu
+go_to $settings_button settings
 hold l "Español stored" stored 'y16:selectedLanguagey5:es-MX'
 hold l "Deutsch stored" stored 'y16:selectedLanguagey2:de'
 echo "$work/pack.png" >"$work/answer"
@@ -127,8 +136,8 @@ finish
 [[ -f "$settings" ]] || fail "no settings file"
 start
 wait_for_menu
-wait_until "the stored texture pack in the atlas" shows menu-restored 4 4 352 352 '#20C040' '>' 0.03
-echo "   pack colour share in the atlas area: $got"
+wait_until "the stored texture pack in the ground strip" ground menu-restored '#20C040' '>' 0.5
+echo "   pack colour share in the ground strip: $got"
 grep -q "Failed to load texture pack" "$work/log" && fail "the stored pack was refused"
 finish
 grep -q 'y16:selectedLanguagey2:de' "$settings" || fail "German is not stored"

@@ -11,6 +11,7 @@
 #include "orvane/platform/SdlUrlOpener.h"
 #include "orvane/platform/UrlOpener.h"
 #include "support/LocalHttpServer.h"
+#include "support/RecordingOpener.h"
 
 namespace {
 
@@ -212,15 +213,7 @@ TEST(WebParseVariables, DecodesPairs) {
   }
 }
 
-// Records the links it was asked to open.
-class RecordingOpener : public orvane::platform::UrlOpener {
- public:
-  bool open(const std::string& url) override {
-    opened.push_back(url);
-    return true;
-  }
-  std::vector<std::string> opened;
-};
+using testsupport::RecordingOpener;
 
 class WebOpen : public ::testing::Test {
  protected:

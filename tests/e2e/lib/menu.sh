@@ -1,0 +1,61 @@
+# Clicking through the menus as a person does. The menus react to what a
+# frame sees: a button is pressed when the left button goes down while the
+# pointer rests on it, and clicked when it comes up over it. So each step of
+# a click waits until the program has run a frame since the step before,
+# which it tells by tapping F12 (which nothing uses) until the input log
+# shows a tap in a later tick. Needs the session of lib/session.sh, $window,
+# and the program started with STONEWICK_LOG_INPUT=1.
+#
+#   source "$(dirname "$0")/lib/menu.sh"
+#
+# Defines tap_tick, frame_after TICK, click_at X Y (scene pixels; the window
+# shows the 900 by 360 scene at scale 1) and the places of the controls.
+
+# The controls, in scene pixels.
+play_button="100 170"        # the title screen's Play bar
+settings_button="100 220"    # the title screen's Settings bar
+back_button="100 310"        # the wide Back (or Cancel) bar of every page
+new_world_bar="450 253"      # the world list's "Create a new world."
+first_world="300 114"        # the world list's newest row
+survival_button="338 253"    # the new-world page's Survival button
+
+F12=1073741893
+
+# tap_tick: taps F12 and echoes the tick in which the program took the tap.
+tap_tick() {
+  local n
+  n="$(grep -c "Input: key down $F12 " "$work/log" 2>/dev/null)" || n=0
+  xdotool windowfocus --sync "$window" 2>/dev/null || true
+  xdotool key F12
+  await "Input: key down $F12 " $((n + 1)) >&2
+  grep "Input: key down $F12 " "$work/log" | tail -n1 | sed 's/.* at tick \([0-9]*\),.*/\1/'
+}
+
+tick_after() {
+  local t
+  t="$(tap_tick)"
+  seen="a tap in tick $t"
+  ((t > $1))
+}
+
+# frame_after TICK: waits until the frame of TICK has run.
+frame_after() { wait_until "a frame after tick $1" tick_after "$1"; }
+
+# click_at X Y: rests the pointer on the point for a frame, holds the left
+# button for a frame, and lets it go.
+click_at() {
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  xdotool mousemove --sync $((X + $1)) $((Y + $2))
+  frame_after "$(tap_tick)"
+  xdotool mousedown 1
+  frame_after "$(tap_tick)"
+  xdotool mouseup 1
+}
+
+# go_to X Y PAGE: clicks the point and waits for the menu to show PAGE.
+go_to() {
+  local shown
+  shown="$(grep -c "Menu page: $3\$" "$work/log" 2>/dev/null)" || shown=0
+  click_at "$1" "$2"
+  await "Menu page: $3" $((shown + 1))
+}
