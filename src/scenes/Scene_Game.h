@@ -43,8 +43,12 @@ enum class MINING_OR_PLACING : std::int32_t { NEITHER = 0, MINING = 1, PLACING =
 //
 // Its methods are split by concern over several source files: the frame and
 // the camera (Scene_Game.cpp), the world pass (Scene_GameWorld.cpp),
-// particles (Scene_GameParticles.cpp), the player's body (Scene_GamePlayer.cpp)
-// and what later parts of play fill in (Scene_GamePlay.cpp).
+// particles (Scene_GameParticles.cpp), the player's body (Scene_GamePlayer.cpp),
+// the cursor's block (Scene_GameInteraction.cpp), placed objects
+// (Scene_GameObjects.cpp), drops (Scene_GameDrops.cpp), block rules and
+// timers (Scene_GameRules.cpp, Scene_GameTimers.cpp), the HUD, inventory and
+// panels (Scene_GameHUD.cpp, Scene_GameInventory.cpp, Scene_GameCrafting.cpp,
+// Scene_GameContainers.cpp) and the pause menu (Scene_GamePause.cpp).
 class Scene_Game : public Scene_Base {
  public:
   struct CurrentInventory {
@@ -278,6 +282,11 @@ class Scene_Game : public Scene_Base {
   // A slot's active square: 32 by 32 pixels right of and below (x, y), its
   // left and top edges excluded.
   static bool pointerInSlot(std::int32_t x, std::int32_t y);
+
+  // ---- the pause menu and save-and-quit (Scene_GamePause.cpp) ----
+  // Saves the whole world, leaves it (none of its stores writes at exit any
+  // more) and shows the main menu's title page.
+  void exitGame();
 
   // ---- helpers of the frame ----
 

@@ -128,10 +128,16 @@ convert -size 512x256 'xc:#20C040' "$work/pack.png"
 start
 wait_for_menu
 go_to $settings_button settings
-hold l "Español stored" stored 'y16:selectedLanguagey5:es-MX'
-hold l "Deutsch stored" stored 'y16:selectedLanguagey2:de'
+go_to $languages_bar settings1
+click_at $spanish_button
+click_at $german_button
+# A settings page is stored when it is left through its Back.
+go_to $back_button settings
+wait_until "Deutsch stored" stored 'y16:selectedLanguagey2:de'
+go_to $texture_packs_bar settings2
 echo "$work/pack.png" >"$work/answer"
-hold t "the texture pack stored" grep -qE 'y11:texturePacky[0-9]+:' "$settings"
+click_at $load_textures_button
+wait_until "the texture pack stored" grep -qE 'y11:texturePacky[0-9]+:' "$settings"
 finish
 [[ -f "$settings" ]] || fail "no settings file"
 start

@@ -18,6 +18,11 @@ back_button="100 310"        # the wide Back (or Cancel) bar of every page
 new_world_bar="450 253"      # the world list's "Create a new world."
 first_world="300 114"        # the world list's newest row
 survival_button="338 253"    # the new-world page's Survival button
+languages_bar="80 224"       # the settings hub's Languages bar
+texture_packs_bar="80 264"   # the settings hub's Texture packs bar
+spanish_button="386 129"     # the languages page's second button
+german_button="514 129"      # and its third
+load_textures_button="100 164"  # the texture-pack page's Load textures bar
 
 F12=1073741893
 

@@ -65,7 +65,7 @@ TEST_F(MenuPages, TheTitleScreensButtonsLeadToTheirPagesAndBack) {
     double x, y;
     std::string page;
   } route[] = {
-      {100, 170, "singleplayer"}, {100, h - 50, "main"},   {100, 220, "settings"}, {100, h - 50, "main"},
+      {100, 170, "singleplayer"}, {100, h - 50, "main"},   {100, 220, "settings"}, {100, h - 36, "main"},
       {100, 270, "help"},         {100, 170, "credits"},   {100, h - 50, "main"},
   };
   menu();

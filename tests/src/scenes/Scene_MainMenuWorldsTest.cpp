@@ -5,6 +5,7 @@
 #include <fstream>
 #include <optional>
 #include <sstream>
+#include <vector>
 
 #include "app/GlobalSave.h"
 #include "app/SaveFileMeta.h"
@@ -169,6 +170,137 @@ TEST_F(MenuClickTest, ASavedWorldThatCannotBeReadOpensNothingAndOverwritesNothin
     } else {
       EXPECT_FALSE(FileSystem::exists(path("data"))) << c.what;
     }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// newWorld on a menu of its own, in a storage folder that each case empties.
+class NewWorldTest : public MenuClickTest {
+ protected:
+  scenes::Scene_MainMenu& menu() { return *main.mainMenuScene; }
+  // Nothing of an earlier case: no world, no list entry, no folder.
+  void startOver() {
+    if (World::currentGame) World::currentGame->close();
+    World::currentGame.reset();
+    main.loadingScene.reset();
+    main.currentScene = main.mainMenuScene;
+    GlobalSave::saveList.clear();
+    GlobalSave::saveSaveList();
+    std::filesystem::remove_all(storePath(""));
+  }
+  void folder(const std::string& name) {
+    std::filesystem::create_directories(storePath(name));
+    FileSystem::writeAtomic(storePath(name + "/0"), "a region of another seed");
+  }
+};
+
+std::vector<std::string> numbered(const std::string& name, int from, int to) {
+  std::vector<std::string> names;
+  for (int n = from; n <= to; ++n) names.push_back(name + std::to_string(n));
+  return names;
+}
+
+TEST_F(NewWorldTest, TheStorageNameIsTheTypedNameWithUnderscoresAndTheFirstFreeNumber) {
+  struct Case {
+    const char* what;
+    std::optional<std::string> typed;
+    std::vector<std::string> listed;   // storage names in the world list
+    std::vector<std::string> folders;  // folders left in the saves folder
+    std::optional<std::string> storage;  // none: nothing starts
+  };
+  std::vector<std::string> fortyNine = numbered("W", 1, 49);
+  fortyNine.push_back("W");
+  std::vector<std::string> fortyEight = numbered("W", 1, 48);
+  fortyEight.push_back("W");
+  const std::vector<Case> cases = {
+      {"a space and a full stop", "My world.", {}, {}, "My_world_"},
+      {"letters keep their case", "aBc 09", {}, {}, "aBc_09"},
+      {"a second world of a name", "World", {"World"}, {}, "World1"},
+      {"a third world of a name", "World", {"World", "World1"}, {}, "World2"},
+      {"only a replaced character differs", "My world", {"My_world"}, {}, "My_world1"},
+      {"a leftover folder counts as taken", "Old", {}, {"Old"}, "Old1"},
+      {"a leftover numbered folder too", "Old", {"Old"}, {"Old1"}, "Old2"},
+      {"the 49th number is the last", "W", fortyEight, {}, "W49"},
+      {"49 numbers taken", "W", fortyNine, {}, std::nullopt},
+      {"the last number taken by a folder", "W", fortyEight, {"W49"}, std::nullopt},
+      {"a letter outside ASCII is one character", "\xC3\x9C" "ber", {}, {}, "_ber"},
+      {"no name at all", std::nullopt, {}, {}, std::nullopt},
+      {"an empty name would be the saves folder", "", {}, {}, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    startOver();
+    for (const std::string& name : c.listed) listWorld(name, 5);
+    for (const std::string& name : c.folders) folder(name);
+    menu().newWorldName = c.typed;
+    menu().newWorldSeed = "77";
+    const std::size_t listedBefore = GlobalSave::saveList.size();
+
+    const bool started = menu().newWorld("creative");
+    ASSERT_EQ(started, c.storage.has_value());
+    if (!started) {
+      EXPECT_EQ(GlobalSave::saveList.size(), listedBefore);
+      EXPECT_EQ(main.currentScene, main.mainMenuScene);
+      EXPECT_FALSE(World::currentGame);
+      continue;
+    }
+    EXPECT_EQ(menu().saveName, *c.storage);
+    EXPECT_FALSE(menu().loadWorld);
+    std::shared_ptr<SaveFileMeta> meta = GlobalSave::saveList.find(*c.storage);
+    ASSERT_TRUE(meta);
+    EXPECT_EQ(meta->name, *c.storage);
+    EXPECT_EQ(meta->visibleName, *c.typed) << "the shown name stays as typed";
+    EXPECT_EQ(meta->type, "creative");
+    ASSERT_TRUE(World::currentGame);
+    EXPECT_EQ(World::currentGame->saveName, *c.storage);
+    EXPECT_EQ(World::currentGame->gameMode, "creative");
+    EXPECT_EQ(main.currentScene, main.loadingScene);
+    EXPECT_EQ(World::currentGame->saveFile->lastLoad(), orvane::LocalStorage::LoadResult::NoFile)
+        << "a new world starts from no file";
+    for (const std::string& name : c.folders) {
+      EXPECT_EQ(readFile(storePath(name + "/0")), "a region of another seed") << "a leftover stays untouched";
+    }
+  }
+}
+
+TEST_F(NewWorldTest, TheSeedIsTheNumberTheTextStartsWithWrappedTo32Bits) {
+  struct Case {
+    std::optional<std::string> text;
+    std::int32_t seed;
+  };
+  const Case cases[] = {
+      {std::nullopt, 12345678},  // floor(0.123456789 × 100000000)
+      {"12345", 12345},
+      {"0", 0},
+      {"2147483647", 2147483647},
+      {"2147483648", -2147483647 - 1},
+      {"3000000000", -1294967296},
+      {"4294967296", 0},
+      {"9999999999", 1410065407},
+      {"123456789012345678901234567890", 1312754386},  // its low 32 bits
+      {"-5", -5},
+      {"+5", 5},
+      {"12ab", 12},
+      {"abc", 0},
+      {"-", 0},
+      {"", 0},
+      {" 5", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text.value_or("(unset)"));
+    startOver();
+    random.set({0.123456789});
+    menu().newWorldName = "Seeded";
+    menu().newWorldSeed = c.text;
+    ASSERT_TRUE(menu().newWorld("survival"));
+    ASSERT_TRUE(World::currentGame);
+    EXPECT_EQ(World::currentGame->seed, c.seed);
+    EXPECT_EQ(World::currentGame->saveFile->data.get("seed").toInt(1), c.seed);
+    EXPECT_EQ(GlobalSave::saveList.find("Seeded")->seed, c.seed);
+    EXPECT_EQ(menu().newWorldSeed, "12345678") << "a fresh seed for the next world";
   }
 }
 

@@ -1,0 +1,78 @@
+#include "scenes/WorldInfoReader.h"
+
+#include <algorithm>
+#include <cmath>
+#include <ctime>
+#include <exception>
+#include <filesystem>
+
+#include "app/Language.h"
+#include "app/SW2Helpers.h"
+#include "app/SaveFileMeta.h"
+#include "orvane/LocalStorage.h"
+#include "orvane/Log.h"
+#include "orvane/Unserializer.h"
+#include "orvane/platform/FileSystem.h"
+#include "world/SavePaths.h"
+#include "world/World.h"
+
+namespace scenes {
+namespace {
+
+using orvane::Value;
+using orvane::platform::FileSystem;
+
+std::string versionOr(const std::optional<std::string>& version) {
+  return version && !version->empty() ? *version : Language::get("UNKNOWN_VALUE");
+}
+
+std::string wholeText(double v) {
+  if (!std::isfinite(v)) return "0";
+  return std::to_string(static_cast<long long>(std::floor(std::clamp(v, -1e15, 1e15))));
+}
+
+}  // namespace
+
+std::string WorldInfoReader::dateLine(double milliseconds) {
+  if (!(milliseconds > 0)) return Language::get("UNKNOWN_DATE");
+  // The same bounds as the date text, so that the hour and the minute belong
+  // to the day it shows.
+  double seconds = std::isfinite(milliseconds) ? std::floor(milliseconds / 1000) : 0;
+  std::time_t time = static_cast<std::time_t>(std::clamp(seconds, -1.0e13, 1.0e13));
+  std::tm local{};
+  if (!localtime_r(&time, &local)) local = std::tm{};
+  return SW2Helpers::dateString(local) + ", " + std::to_string(local.tm_hour) + ":" + std::to_string(local.tm_min);
+}
+
+Value WorldInfoReader::readData(const std::string& name) {
+  if (!World::isSafeSaveName(name)) return Value::map();
+  try {
+    const std::string path = orvane::LocalStorage::validatePath(SavePaths::dataFile(name));
+    if (!FileSystem::exists(path) || FileSystem::isDirectory(path)) return Value::map();
+    if (std::filesystem::file_size(path) > orvane::LocalStorage::kMaxFileSize) return Value::map();
+    Value data = orvane::Unserializer::read(FileSystem::readText(path));
+    return data.isMap() ? data : Value::map();
+  } catch (const std::exception& error) {
+    ORVANE_LOG("The data of world " + name + " cannot be read for its information: " + error.what());
+    return Value::map();
+  }
+}
+
+Scene_MainMenu::WorldInfo WorldInfoReader::read(const std::string& name, const SaveFileMeta& meta) {
+  const Value data = readData(name);
+  Scene_MainMenu::WorldInfo info;
+  info.dateCreated = dateLine(meta.dateCreated);
+  info.date = dateLine(meta.date);
+  const Value spot = data.get("spawnSpot");
+  // A world that has been played keeps its own seed beside its spawn point.
+  const bool played = data.has("spawnSpot") && data.has("seed");
+  info.seed = played ? data.get("seed").toString() : std::to_string(meta.seed);
+  info.spawnSpot = spot.isMap() ? "x:" + wholeText(spot.get("x").toNumber(0)) +
+                                      ", y:" + wholeText(-spot.get("y").toNumber(0))
+                                : Language::get("UNKNOWN_VALUE");
+  info.createdVersion = versionOr(meta.createdVersion);
+  info.lastOpenedVersion = versionOr(meta.lastOpenedVersion);
+  return info;
+}
+
+}  // namespace scenes

@@ -1,0 +1,147 @@
+// The pause menu over a running world and save-and-quit, in scripted frames.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/SaveManager.h"
+#include "orvane/platform/FileSystem.h"
+#include "src/scenes/MenuFixture.h"
+
+namespace {
+
+using orvane::platform::FileSystem;
+using scenes::Scene_MainMenu;
+
+constexpr std::int32_t kEscape = 27;
+// The wide buttons of the pause page, at their height plus a few pixels, in
+// the part of the bar that takes the pointer.
+constexpr double kBarX = 100, kUnpauseY = 104, kSettingsY = 154, kSaveAndQuitY = 254;
+
+// A game scene on a world, with the main menu it returns to.
+class PauseTest : public MenuTest {
+ protected:
+  std::shared_ptr<World> reopen() {
+    std::shared_ptr<World> opened;
+    World::fromSave("play", [&](std::shared_ptr<World> w) { opened = w; }, [] {});
+    return opened;
+  }
+};
+
+TEST_F(PauseTest, EscapeShowsThePausePageAndTheUnpauseButtonOrEscapeResumes) {
+  auto game = playing();
+  tap(kEscape);
+  EXPECT_TRUE(game->paused);
+  EXPECT_EQ(Scene_MainMenu::menuFrame, "pause");
+  EXPECT_TRUE(shown("Paused", "title"));
+  EXPECT_TRUE(shown("Unpause", "button2"));
+  EXPECT_TRUE(shown("Save and quit", "button2"));
+  EXPECT_TRUE(shown("By: Quenbrook"));
+  const double clock = world->gameTime;
+
+  clickAt(kBarX, kUnpauseY);
+  EXPECT_FALSE(game->paused);
+  frame();
+  EXPECT_GT(world->gameTime, clock) << "the clock runs again";
+  EXPECT_FALSE(shown("Paused", "title")) << "the menu is no longer drawn";
+
+  // Escape on the settings page resumes; the next Escape shows the pause
+  // page, not the settings.
+  tap(kEscape);
+  clickAt(kBarX, kSettingsY);
+  settle();
+  EXPECT_EQ(Scene_MainMenu::menuFrame, "settings");
+  EXPECT_TRUE(shown("Graphics/Quality", "button2"));
+  tap(kEscape);
+  EXPECT_FALSE(game->paused);
+  tap(kEscape);
+  EXPECT_TRUE(game->paused);
+  EXPECT_EQ(Scene_MainMenu::menuFrame, "pause");
+}
+
+TEST_F(PauseTest, TheSettingsBackButtonsLeadBackToThePausePage) {
+  auto game = playing();
+  tap(kEscape);
+  clickAt(kBarX, kSettingsY);
+  settle();
+  clickAt(80, 184);  // Controls
+  settle();
+  ASSERT_EQ(Scene_MainMenu::menuFrame, "settings4");
+  clickAt(kBarX, H - 46);  // the page's Back
+  settle();
+  ASSERT_EQ(Scene_MainMenu::menuFrame, "settings");
+  clickAt(80, H - 36);  // the hub's Back
+  settle();
+  EXPECT_EQ(Scene_MainMenu::menuFrame, "pause");
+  EXPECT_TRUE(game->paused);
+  EXPECT_TRUE(shown("Paused", "title"));
+}
+
+TEST_F(PauseTest, AHelpPageShowsItsTextOnlyForHelp1AndLeadsBackToPause) {
+  auto game = playing();
+  tap(kEscape);
+  Scene_MainMenu::menuFrame = "help1";
+  frame();
+  EXPECT_TRUE(shown("Info", "title"));
+  Scene_MainMenu::menuFrame = "help2";
+  frame();
+  EXPECT_FALSE(shown("Info", "title"));
+  EXPECT_TRUE(shown("Back", "button2"));
+  clickAt(kBarX, H - 46);
+  settle();
+  EXPECT_EQ(Scene_MainMenu::menuFrame, "pause");
+}
+
+TEST_F(PauseTest, TheSaveAndQuitButtonSavesAndShowsTheMainMenu) {
+  auto game = playing(10.5, 201);
+  ASSERT_TRUE(world->setFG(12, 150, "gold_block"));
+  tap(kEscape);
+  clickAt(kBarX, kSaveAndQuitY);
+  EXPECT_EQ(main.currentScene, main.mainMenuScene);
+  EXPECT_EQ(Scene_MainMenu::menuFrame, "main");
+  frame();
+  EXPECT_TRUE(shown("Play", "button2")) << "the title page";
+  std::shared_ptr<World> back = reopen();
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->getFG(12, 150).name(), "gold_block");
+  back->close();
+}
+
+TEST_F(PauseTest, SaveAndQuitWritesEverythingAndShowsTheTitlePage) {
+  auto game = playing(10.5, 201);
+  ASSERT_TRUE(world->setFG(12, 150, "gold_block"));
+  ASSERT_TRUE(world->mineBG(-20, 150));
+  ASSERT_GT(world->savingChunks.keys().size(), 0u) << "the edits wait in the save queue";
+  placePlayer(11.25, 201);
+  game->paused = true;
+  Scene_MainMenu::menuFrame = "settings3";
+
+  game->exitGame();
+  EXPECT_EQ(main.currentScene, main.mainMenuScene);
+  EXPECT_EQ(Scene_MainMenu::menuFrame, "main");
+  EXPECT_EQ(main.gameScene, game) << "kept until the next world starts";
+  EXPECT_TRUE(game->paused);
+
+  std::shared_ptr<World> back = reopen();
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->getFG(12, 150).name(), "gold_block");
+  EXPECT_EQ(back->getBG(-20, 150).name(), "air");
+  EXPECT_EQ(back->mobs.get("char").get("x").toNumber(), 11.25);
+  back->close();
+}
+
+TEST_F(PauseTest, AWorldLeftBySaveAndQuitAndThenDeletedStaysDeletedAfterExit) {
+  auto game = playing(10.5, 201);
+  ASSERT_TRUE(world->setFG(12, 150, "gold_block"));
+  // Regions in memory with their stores, as play leaves them.
+  ASSERT_GT(world->loadedRegions.keys().size(), 0u);
+  game->exitGame();
+  ASSERT_TRUE(FileSystem::exists(storePath("play/data")));
+  EXPECT_FALSE(main.onExit.has(world.get())) << "left: the world no longer saves itself at exit";
+  EXPECT_FALSE(main.onExit.has(world->saveFile.get()));
+
+  EXPECT_TRUE(SaveManager::deleteWorld("play", nullptr));
+  main.onExit.dispatch(0);
+  EXPECT_FALSE(std::filesystem::exists(storePath("play")));
+}
+
+}  // namespace
