@@ -225,9 +225,6 @@ class Scene_MainMenu : public Scene_Base {
 
   // The world the stand-in's way in plays (kept until the world pages
   // replace it).
-  static inline const std::string kClickWorld = "World";
-  // Opens the world kClickWorld, or creates it.
-  void playClickWorld();
 
  private:
   // The screens of logic's step by step.

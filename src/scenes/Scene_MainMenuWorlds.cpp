@@ -32,15 +32,6 @@ void replaceCurrentGame(const std::shared_ptr<World>& world) {
 
 }  // namespace
 
-void Scene_MainMenu::playClickWorld() {
-  if (std::shared_ptr<SaveFileMeta> meta = GlobalSave::saveList.find(kClickWorld)) {
-    loadWorldClick(kClickWorld, *meta);
-    return;
-  }
-  newWorldName = kClickWorld;
-  newWorld("survival");
-}
-
 bool Scene_MainMenu::newWorld(const std::string& gameMode) {
   if (!newWorldName) return false;
   if (!newWorldSeed) newWorldSeed = WorldNaming::randomSeedText();

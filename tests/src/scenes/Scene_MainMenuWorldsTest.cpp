@@ -46,11 +46,20 @@ class MenuClickTest : public GameSceneTest {
     GameSceneTest::TearDown();
   }
 
-  // The stand-in's way in after a frame of the menu (the title screen no
-  // longer plays on a click).
+  // Opens the world "World" as its row in the list does, or creates it as
+  // the new-world page does, after a frame of the menu.
   void click() {
     frame();
-    main.mainMenuScene->playClickWorld();
+    playWorld();
+  }
+  void playWorld() {
+    scenes::Scene_MainMenu& menu = *main.mainMenuScene;
+    if (std::shared_ptr<SaveFileMeta> meta = GlobalSave::saveList.find("World")) {
+      menu.loadWorldClick("World", *meta);
+      return;
+    }
+    menu.newWorldName = "World";
+    menu.newWorld("survival");
   }
   void listWorld(const std::string& name, double date) {
     GlobalSave::saveList.set(name, std::make_shared<SaveFileMeta>(Value::map({{"date", date},
@@ -145,7 +154,7 @@ TEST_F(MenuClickTest, ASavedWorldThatCannotBeReadOpensNothingAndOverwritesNothin
     scenes::Scene_MainMenu::menuFrame = "main";
     frame();
     orvane::LogCapture log;
-    main.mainMenuScene->playClickWorld();
+    playWorld();
     EXPECT_EQ(std::count(log.text().begin(), log.text().end(), '\n'), 1) << c.what << ": " << log.text();
     EXPECT_TRUE(log.contains(c.logLine)) << c.what << ": " << log.text();
     EXPECT_EQ(main.currentScene, main.mainMenuScene) << c.what;
