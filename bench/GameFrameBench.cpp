@@ -154,11 +154,14 @@ class RunningGame {
   bool ready_ = false;
 };
 
+// What the measured frames have beside the plain view.
+enum class Beside { Nothing, OpenInventory, Drops };
+
 // A steady frame of play at the spawn of a new world: the regions around
 // the view generated, the camera settled, every chunk in view drawn and lit.
 // The pointer rests off the centre, so the view is at zoom 1 (the most
 // chunks).
-void gameFrame(benchmark::State& state, bool withDriver) {
+void gameFrame(benchmark::State& state, bool withDriver, Beside beside = Beside::Nothing) {
   RunningGame game(state, withDriver);
   if (!game.ready()) return;
   std::shared_ptr<World> world = game.newWorld("frame");
@@ -169,6 +172,20 @@ void gameFrame(benchmark::State& state, bool withDriver) {
   std::shared_ptr<scenes::Scene_Game> scene = game.main.playWorld(game.main.scene, world);
   scene->enterWorld(false, 0.0, std::nullopt);
   game.main.onMouseMove(kWidth * 0.9, kHeight * 0.5);
+  if (beside == Beside::OpenInventory) {
+    // A full inventory of mixed stacks, every slot drawn with its count.
+    const char* kinds[] = {"dirt", "stone", "coal", "wood_pine", "torch", "sand", "pickaxe_wood", "chest"};
+    for (std::size_t i = 0; i < world->inventory.size(); ++i) world->inventory[i] = Item(kinds[i % 8], 1 + i % 5);
+    scene->showInventory(scenes::INVENTORY_TYPE::MAIN, "");
+  } else if (beside == Beside::Drops) {
+    // 200 drops in view, out of the player's reach: they fall, settle and
+    // bob, and each is stepped and drawn every frame.
+    for (int i = 0; i < 200; ++i) {
+      const double x = 4 + (i % 40) * 0.5;
+      world->addDropEntity("dirt", 1, x, world->getFGHeight(static_cast<std::int32_t>(x)).value_or(200) + 1 + i / 40,
+                           0, 0, (i % 10) / 10.0);
+    }
+  }
   // Enough for the camera to glide onto the player and every chunk in view
   // to be drawn and lit; the driver then starts the measured frames idle.
   for (int i = 0; i < 40; ++i) game.frame();
@@ -196,6 +213,12 @@ BENCHMARK(BM_GameFrameEngineOnly)->Unit(benchmark::kMicrosecond);
 
 void BM_GameFrame(benchmark::State& state) { gameFrame(state, true); }
 BENCHMARK(BM_GameFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_GameFrameInventoryOpen(benchmark::State& state) { gameFrame(state, true, Beside::OpenInventory); }
+BENCHMARK(BM_GameFrameInventoryOpen)->Unit(benchmark::kMicrosecond);
+
+void BM_GameFrame200Drops(benchmark::State& state) { gameFrame(state, true, Beside::Drops); }
+BENCHMARK(BM_GameFrame200Drops)->Unit(benchmark::kMicrosecond);
 
 // From the loading scene made for a new world (the world itself is made
 // before, as the menu does) to the game scene being the current one: the
