@@ -149,14 +149,28 @@ std::string LocalStorage::validatePath(const std::string& path) {
 }
 
 void LocalStorage::save() {
-  std::string text = Serializer::write(data);
+  // Reused from save to save: a region's text is hundreds of kilobytes, and
+  // fresh pages for it cost more than writing it.
+  static thread_local std::string text;
+  text.clear();
+  if (textWriter) {
+    textWriter(text);
+  } else {
+    Serializer::writeTo(data, text);
+  }
   if (text.size() > kMaxFileSize) {
-    throw FileError("Cannot save " + fullPath + ": " + std::to_string(text.size()) + " bytes is more than " +
+    std::size_t size = text.size();
+    text = std::string();
+    throw FileError("Cannot save " + fullPath + ": " + std::to_string(size) + " bytes is more than " +
                     std::to_string(kMaxFileSize));
   }
   std::size_t separator = fullPath.find_last_of(kSeparators);
   mkdir(separator == std::string::npos ? std::string() : fullPath.substr(0, separator));
-  FileSystem::writeAtomic(fullPath, text);
+  if (writeInBackground) {
+    FileSystem::writeAtomicInBackground(fullPath, text);
+  } else {
+    FileSystem::writeAtomic(fullPath, text);
+  }
 }
 
 Value LocalStorage::load(const DataCallback& callback) {

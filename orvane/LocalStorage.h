@@ -77,7 +77,9 @@ class LocalStorage {
   // leave the folder or names no file.
   static std::string validatePath(const std::string& path);
   // Writes `data` (null writes "n") to fullPath, replacing the file
-  // atomically and creating missing folders first. Errors go out.
+  // atomically and creating missing folders first. Errors go out (for a
+  // store that writes in the background, those of the part done here, and
+  // of the last background write of the file when it failed).
   void save();
   // Reads the file (see above); puts the store on the exit notification the
   // first time; runs callbackWhenLoaded once and then callback with `data`.
@@ -107,6 +109,16 @@ class LocalStorage {
   const std::string fullPath;
   Value data;
   LoadedCallback callbackWhenLoaded;
+  // Set by the owner of a store whose saves must not hold the frame: save()
+  // writes the temporary file and leaves the disk's sync and the rename to
+  // platform::FileSystem::writeAtomicInBackground. Reads of the file wait for
+  // its writes still queued.
+  bool writeInBackground = false;
+  // Set by an owner that keeps part of the store's content outside `data`
+  // (a region keeps its chunks' records in the chunks): it appends the
+  // store's text to `out`, the text Serializer::write would give for the
+  // whole content, and save() writes that instead.
+  std::function<void(std::string& out)> textWriter;
 
  private:
   void removeLeftovers();

@@ -13,6 +13,7 @@
 #include <iterator>
 
 #include "orvane/platform/Application.h"
+#include "orvane/platform/FileWriteQueue.h"
 
 namespace orvane::platform {
 namespace {
@@ -90,16 +91,19 @@ void FileSystem::overrideStorageFolder(std::optional<std::optional<std::string>>
 }
 
 bool FileSystem::exists(const std::string& path) {
+  FileWriteQueue::waitFor(path);
   struct stat st;
   return ::stat(path.c_str(), &st) == 0;
 }
 
 bool FileSystem::isDirectory(const std::string& path) {
+  FileWriteQueue::waitFor(path);
   struct stat st;
   return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 std::string FileSystem::readText(const std::string& path) {
+  FileWriteQueue::waitFor(path);
   std::ifstream in(path, std::ios::binary);
   if (!in) fail("Cannot open", path);
   std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -112,16 +116,35 @@ std::vector<std::uint8_t> FileSystem::readBytes(const std::string& path) {
   return std::vector<std::uint8_t>(text.begin(), text.end());
 }
 
-void FileSystem::writeAtomic(const std::string& path, std::string_view content) {
-  std::string folder = parentOf(path);
-  std::string temp = temporaryTemplate(path);
+namespace {
+
+// A temporary file beside path, holding the whole content, flushed by the
+// caller. Returns its descriptor, still open; on failure nothing is left.
+int writeTemporary(const std::string& path, std::string_view content, std::string& temp) {
+  temp = temporaryTemplate(path);
   int fd = ::mkstemp(temp.data());
   if (fd < 0) fail("Cannot create", temp);
   try {
     writeAll(fd, content, temp);
+  } catch (...) {
+    ::close(fd);
+    ::unlink(temp.c_str());
+    throw;
+  }
+  // mkstemp makes the file private; saves are ordinary user files.
+  ::fchmod(fd, 0644);
+  return fd;
+}
+
+}  // namespace
+
+void FileSystem::writeAtomic(const std::string& path, std::string_view content) {
+  FileWriteQueue::waitFor(path);
+  std::string folder = parentOf(path);
+  std::string temp;
+  int fd = writeTemporary(path, content, temp);
+  try {
     if (::fsync(fd) != 0) fail("Cannot sync", temp);
-    // mkstemp makes the file private; saves are ordinary user files.
-    ::fchmod(fd, 0644);
     if (beforeReplaceHook()) beforeReplaceHook()(temp);
   } catch (...) {
     ::close(fd);
@@ -145,6 +168,21 @@ void FileSystem::writeAtomic(const std::string& path, std::string_view content) 
   }
 }
 
+void FileSystem::writeAtomicInBackground(const std::string& path, std::string_view content) {
+  if (std::optional<std::string> failure = FileWriteQueue::takeFailure(path)) throw FileError(*failure);
+  // A folder where the file should go can never be replaced: said now, while
+  // the caller can still keep what it meant to write.
+  // (Asked of the folder as it is: the writes still queued only ever put
+  // files there.)
+  struct stat st;
+  if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) fail("Cannot replace", path, EISDIR);
+  std::string temp;
+  int fd = writeTemporary(path, content, temp);
+  FileWriteQueue::push(FileWriteQueue::Job{fd, temp, path, parentOf(path)}, beforeReplaceHook());
+}
+
+void FileSystem::waitForBackgroundWrites() { FileWriteQueue::waitForAll(); }
+
 bool FileSystem::isTemporaryOf(std::string_view fileName, std::string_view targetName) {
   if (targetName.empty()) return false;
   if (fileName.size() != targetName.size() + kTemporaryMarker.size() + kTemporaryRandomLength) return false;
@@ -159,6 +197,8 @@ bool FileSystem::isTemporaryOf(std::string_view fileName, std::string_view targe
 }
 
 std::vector<std::string> FileSystem::removeTemporaries(const std::string& path) {
+  // A write still queued for the path owns its temporary file.
+  FileWriteQueue::waitFor(path);
   std::string folder = parentOf(path);
   std::string target = path.substr(path.find_last_of('/') + 1);
   std::vector<std::string> removed;
@@ -188,10 +228,12 @@ void FileSystem::setBeforeReplaceHook(std::function<void(const std::string& temp
 }
 
 void FileSystem::remove(const std::string& path) {
+  FileWriteQueue::waitFor(path);
   if (::unlink(path.c_str()) != 0) fail("Cannot delete", path);
 }
 
 void FileSystem::removeTree(const std::string& path) {
+  FileWriteQueue::waitForAll();
   std::error_code error;
   fs::remove_all(path, error);
   if (error) throw FileError("Cannot delete " + path + ": " + error.message());
@@ -202,6 +244,7 @@ void FileSystem::createDirectory(const std::string& path) {
 }
 
 std::vector<std::string> FileSystem::list(const std::string& folder) {
+  FileWriteQueue::waitForAll();
   std::vector<std::string> names;
   std::error_code error;
   for (const auto& entry : fs::directory_iterator(folder, error)) names.push_back(entry.path().filename().string());
@@ -221,6 +264,7 @@ void FileSystem::setWorkingDirectory(const std::string& path) {
 }
 
 std::string FileSystem::moveAside(const std::string& path) {
+  FileWriteQueue::waitFor(path);
   auto now = std::chrono::system_clock::now().time_since_epoch();
   auto seconds = std::chrono::duration_cast<std::chrono::seconds>(now).count();
   std::string target = path + ".corrupt-" + std::to_string(seconds);

@@ -9,6 +9,7 @@
 #include <array>
 #include <cmath>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "app/Base64.h"
@@ -23,6 +24,28 @@ namespace {
 
 std::string textOf(const Value& v) { return v.isString() ? v.asString() : v.toString(); }
 
+// The two bytes of a cell without data, from the four characters that
+// standard Base64 gives them ("AAE="), read as Base64::decode reads them;
+// false for any other text.
+bool decodePair(const std::string& text, std::uint8_t (&pair)[2]) {
+  if (text.size() != 4 || text[3] != '=' || text[2] == '=') return false;
+  auto value = [](char c) -> int {
+    if (c >= 'A' && c <= 'Z') return c - 'A';
+    if (c >= 'a' && c <= 'z') return c - 'a' + 26;
+    if (c >= '0' && c <= '9') return c - '0' + 52;
+    if (c == '+') return 62;
+    if (c == '/') return 63;
+    return -1;
+  };
+  const int a = value(text[0]), b = value(text[1]), c = value(text[2]);
+  if (a < 0 || b < 0 || c < 0) return false;
+  const std::uint32_t n = (static_cast<std::uint32_t>(a) << 18) | (static_cast<std::uint32_t>(b) << 12) |
+                          (static_cast<std::uint32_t>(c) << 6);
+  pair[0] = static_cast<std::uint8_t>(n >> 16);
+  pair[1] = static_cast<std::uint8_t>(n >> 8);
+  return true;
+}
+
 std::vector<std::int16_t>& paletteScratch() {
   static std::vector<std::int16_t> scratch;
   return scratch;
@@ -30,77 +53,98 @@ std::vector<std::int16_t>& paletteScratch() {
 
 }  // namespace
 
+bool WorldChunk::recordCells(RecordCells& out) {
+  out.present = 0;
+  out.withData.clear();
+  if (!blocks) return false;
+  blockRegistry.clear();
+  // Palette index by id handle, so that a cell without data, the most of
+  // them, is written without searching the palette.
+  std::vector<std::int16_t>& indexOf = paletteScratch();
+  if (indexOf.size() < BlockId::count()) indexOf.resize(BlockId::count(), -1);
+  struct Reset {
+    std::vector<std::int16_t>& table;
+    const std::vector<BlockId>& used;
+    ~Reset() {
+      for (BlockId id : used) table[id.handle()] = -1;
+    }
+  } reset{indexOf, blockRegistry};
+  auto paletteIndex = [&](BlockId id) {
+    std::int16_t& at = indexOf[id.handle()];
+    if (at < 0) {
+      at = static_cast<std::int16_t>(blockRegistry.size());
+      blockRegistry.push_back(id);
+    }
+    return static_cast<std::uint8_t>(at);
+  };
+  out.present = blocks->present;
+  for (std::uint64_t left = out.present; left != 0; left &= left - 1) {
+    const auto i = static_cast<std::size_t>(__builtin_ctzll(left));
+    BlockData& cell = blocks->cells[i];
+    // The foreground enters the palette before the background.
+    out.indices[2 * i] = paletteIndex(cell.fg);
+    out.indices[2 * i + 1] = paletteIndex(cell.bg);
+    if (cell.dataFG.isMap() || cell.dataBG.isMap()) {
+      orvane::Bytes bytes;
+      cell.serializeInto(bytes, blockRegistry);
+      out.withData.emplace_back(static_cast<std::uint8_t>(i), std::move(bytes));
+    }
+  }
+  return true;
+}
+
+void WorldChunk::recordRegistryIndices(std::vector<std::int32_t>& out) const {
+  if (!region) return;
+  for (BlockId id : blockRegistry) out.push_back(region->registryIndex(id));
+}
+
+Value WorldChunk::recordLights() const {
+  if (!lights) return Value();
+  Value l = Value::map();
+  for (const auto& [key, light] : *lights) l.set(key, light.serialize());
+  return l;
+}
+
+Value WorldChunk::recordEntities() const {
+  if (!entities) return Value();
+  Value e = Value::map();
+  for (const auto& [key, ref] : *entities) e.set(key, Value::map({{"type", ref.type}, {"id", ref.id}}));
+  return e;
+}
+
 Value WorldChunk::serialize() {
   Value b;
-  if (blocks) {
-    blockRegistry.clear();
-    // Palette index by id handle, so that a cell without data, the most of
-    // them, is written without searching the palette.
-    std::vector<std::int16_t>& indexOf = paletteScratch();
-    if (indexOf.size() < BlockId::count()) indexOf.resize(BlockId::count(), -1);
-    struct Reset {
-      std::vector<std::int16_t>& table;
-      const std::vector<BlockId>& used;
-      ~Reset() {
-        for (BlockId id : used) table[id.handle()] = -1;
-      }
-    } reset{indexOf, blockRegistry};
-    auto paletteIndex = [&](BlockId id) {
-      std::int16_t& at = indexOf[id.handle()];
-      if (at < 0) {
-        at = static_cast<std::int16_t>(blockRegistry.size());
-        blockRegistry.push_back(id);
-      }
-      return static_cast<std::uint8_t>(at);
-    };
+  RecordCells cells;
+  if (recordCells(cells)) {
     b = Value::array();
     auto& columns = b.asArray();
     columns.reserve(8);
-    orvane::Bytes bytes;
-    for (std::int32_t x = 0; x < 8; ++x) {
-      for (std::int32_t y = 0; y < 8; ++y) {
-        BlockData* cell = getBlock(x, y);
-        if (!cell) continue;
-        if (columns.size() <= static_cast<std::size_t>(x)) columns.resize(static_cast<std::size_t>(x) + 1);
-        if (!columns[static_cast<std::size_t>(x)].isArray()) {
-          columns[static_cast<std::size_t>(x)] = Value::array();
-          columns[static_cast<std::size_t>(x)].asArray().reserve(8);
-        }
-        auto& column = columns[static_cast<std::size_t>(x)].asArray();
-        column.resize(static_cast<std::size_t>(y));
-        // The foreground enters the palette before the background.
-        std::uint8_t fg = paletteIndex(cell->fg);
-        std::uint8_t bg = paletteIndex(cell->bg);
-        bytes.clear();
-        if (cell->dataFG.isMap() || cell->dataBG.isMap()) {
-          cell->serializeInto(bytes, blockRegistry);
-        } else {
-          bytes.push_back(fg);
-          bytes.push_back(bg);
-        }
-        column.emplace_back(Base64::encode(bytes));
+    auto data = cells.withData.begin();
+    orvane::Bytes pair(2);
+    for (std::uint64_t left = cells.present; left != 0; left &= left - 1) {
+      const auto i = static_cast<std::size_t>(__builtin_ctzll(left));
+      const std::size_t x = i / 8, y = i % 8;
+      if (columns.size() <= x) columns.resize(x + 1);
+      if (!columns[x].isArray()) {
+        columns[x] = Value::array();
+        columns[x].asArray().reserve(8);
+      }
+      auto& column = columns[x].asArray();
+      column.resize(y);
+      if (data != cells.withData.end() && data->first == i) {
+        column.emplace_back(Base64::encode((data++)->second));
+      } else {
+        pair[0] = cells.indices[2 * i];
+        pair[1] = cells.indices[2 * i + 1];
+        column.emplace_back(Base64::encode(pair));
       }
     }
   }
-
-  Value l;
-  if (lights) {
-    l = Value::map();
-    for (const auto& [key, light] : *lights) l.set(key, light.serialize());
-  }
-
-  Value e;
-  if (entities) {
-    e = Value::map();
-    for (const auto& [key, ref] : *entities) e.set(key, Value::map({{"type", ref.type}, {"id", ref.id}}));
-  }
-
+  std::vector<std::int32_t> indices;
+  recordRegistryIndices(indices);
   Value r = Value::array();
-  if (region) {
-    for (BlockId id : blockRegistry) r.push(region->registryIndex(id));
-  }
-
-  return Value::map({{"r", r}, {"b", b}, {"l", l}, {"e", e}});
+  for (std::int32_t index : indices) r.push(index);
+  return Value::map({{"r", r}, {"b", b}, {"l", recordLights()}, {"e", recordEntities()}});
 }
 
 void WorldChunk::deserialize(const Value& record) {
@@ -187,19 +231,28 @@ void WorldChunk::deserialize(const Value& record) {
     for (std::int32_t y = 0; y < 8 && static_cast<std::size_t>(y) < texts.size(); ++y) {
       const Value& text = texts[static_cast<std::size_t>(y)];
       if (text.isNull()) continue;
+      std::uint8_t pair[2];
       std::optional<orvane::Bytes> decoded;
-      if (text.isString()) decoded = Base64::decode(text.asString());
-      if (!decoded) {
-        ORVANE_LOG("Warning! Unreadable cell " + cellKey(x, y) + " of chunk " + id + " in region " +
-                   std::to_string(regionX) + ", left out.");
-        continue;
+      std::span<const std::uint8_t> bytes;
+      if (text.isString() && decodePair(text.asString(), pair)) {
+        bytes = pair;
+      } else {
+        if (text.isString()) decoded = Base64::decode(text.asString());
+        if (!decoded) {
+          ORVANE_LOG("Warning! Unreadable cell " + cellKey(x, y) + " of chunk " + id + " in region " +
+                     std::to_string(regionX) + ", left out.");
+          continue;
+        }
+        bytes = *decoded;
       }
-      const orvane::Bytes& bytes = *decoded;
       try {
         BlockData* slot = nullptr;
         if (bytes.size() == 2 && bytes[0] < blockRegistry.size() && bytes[1] < blockRegistry.size()) {
-          // Two palette indices and no data: most cells.
-          slot = getBlock(x, y, true);
+          // Two palette indices and no data: most cells. The grid is new, so
+          // the cell is still the empty one getBlock would make.
+          const auto i = static_cast<std::size_t>(x * 8 + y);
+          blocks->present |= std::uint64_t{1} << i;
+          slot = &blocks->cells[i];
           slot->fg = blockRegistry[bytes[0]];
           slot->bg = blockRegistry[bytes[1]];
         } else {
