@@ -9,8 +9,10 @@
 //
 // The player moves through the real physics: "d" (or "a") is held all the
 // way, "w" whenever the way ahead is blocked, as a player jumps onto a step.
-// A wall the jump cannot clear for three seconds of play is stepped over by
-// moving the player onto the next column's surface ("teleports" counts them).
+// A wall the jump cannot clear for a second of play is stepped over by moving
+// the player onto the surface two columns on ("teleports" counts them). The
+// runner takes every fall, so its health is kept far above what a fall takes:
+// it would die and start over at the spawn point.
 //
 // What a player feels is the worst frame, so the counters are the median and
 // the slowest frame, in processor time of the main thread ("cpu") and in wall
@@ -159,7 +161,8 @@ void BM_WalkIntoNewLand(benchmark::State& state) {
   std::unique_ptr<orvane::platform::OffscreenGL> context = benchContext(state, withDriver, kWidth, kHeight);
   if (state.error_occurred()) return;
   const bool brief = shortRun();
-  const int columns = brief ? 24 : static_cast<int>(state.range(0));
+  int columns = brief ? 24 : static_cast<int>(state.range(0));
+  if (const char* override = std::getenv("STONEWICK_WALK_COLUMNS")) columns = std::atoi(override);
   static int runs = 0;
   ++runs;
 
@@ -209,7 +212,7 @@ void BM_WalkIntoNewLand(benchmark::State& state) {
 
     for (int leg = 0; leg < 2; ++leg) {
       const double direction = leg == 0 ? 1 : -1;
-      const double goal = start + direction * columns;
+      const double goal = leg == 0 ? start + columns : start;
       const std::int32_t key = leg == 0 ? kKeyD : kKeyA;
       main.onKeyDown(key, 0);
       double best = player.get("x").toNumber();
@@ -218,6 +221,10 @@ void BM_WalkIntoNewLand(benchmark::State& state) {
       for (int guard = 0; guard < 3'000'000; ++guard) {
         const double x = player.get("x").toNumber();
         if ((x - goal) * direction >= 0) break;
+        if (std::getenv("STONEWICK_WALK_LOG") && guard % 144 == 0) {
+          std::fprintf(stderr, "t %.0f x %.1f y %.1f xSpeed %.2f health %.0f state %s teleports %d toGenerate %zu\n", world->gameTime, x,
+                       player.get("y").toNumber(), player.get("xSpeed").toNumber(), player.get("health").toNumber(), player.get("state").toString().c_str(), teleports, world->toGenerate.size());
+        }
         if ((x - best) * direction > 1) {
           best = x;
           bestAt = world->gameTime;
@@ -230,6 +237,10 @@ void BM_WalkIntoNewLand(benchmark::State& state) {
           ++teleports;
           bestAt = world->gameTime;
         }
+        // Jumps off cliffs hurt, and a scripted runner takes them all: it
+        // would die and start over at the spawn point. (A hurt caps the
+        // health at its maximum first; the HUD draws no more hearts.)
+        player.set("health", 1e6);
         const bool blocked = std::abs(player.get("xSpeed").toNumber()) < 0.3;
         if (blocked != jumping) {
           if (blocked) {

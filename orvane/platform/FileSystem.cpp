@@ -118,34 +118,19 @@ std::vector<std::uint8_t> FileSystem::readBytes(const std::string& path) {
 
 namespace {
 
-// A temporary file beside path, holding the whole content, flushed by the
-// caller. Returns its descriptor, still open; on failure nothing is left.
-int writeTemporary(const std::string& path, std::string_view content, std::string& temp) {
-  temp = temporaryTemplate(path);
+// The atomic write itself, without waiting for queued writes of the path.
+void writeAtomicNow(const std::string& path, std::string_view content,
+                    const std::function<void(const std::string&)>& beforeReplace) {
+  std::string folder = parentOf(path);
+  std::string temp = temporaryTemplate(path);
   int fd = ::mkstemp(temp.data());
   if (fd < 0) fail("Cannot create", temp);
   try {
     writeAll(fd, content, temp);
-  } catch (...) {
-    ::close(fd);
-    ::unlink(temp.c_str());
-    throw;
-  }
-  // mkstemp makes the file private; saves are ordinary user files.
-  ::fchmod(fd, 0644);
-  return fd;
-}
-
-}  // namespace
-
-void FileSystem::writeAtomic(const std::string& path, std::string_view content) {
-  FileWriteQueue::waitFor(path);
-  std::string folder = parentOf(path);
-  std::string temp;
-  int fd = writeTemporary(path, content, temp);
-  try {
     if (::fsync(fd) != 0) fail("Cannot sync", temp);
-    if (beforeReplaceHook()) beforeReplaceHook()(temp);
+    // mkstemp makes the file private; saves are ordinary user files.
+    ::fchmod(fd, 0644);
+    if (beforeReplace) beforeReplace(temp);
   } catch (...) {
     ::close(fd);
     ::unlink(temp.c_str());
@@ -168,17 +153,23 @@ void FileSystem::writeAtomic(const std::string& path, std::string_view content) 
   }
 }
 
+}  // namespace
+
+void FileSystem::writeAtomic(const std::string& path, std::string_view content) {
+  FileWriteQueue::waitFor(path);
+  writeAtomicNow(path, content, beforeReplaceHook());
+}
+
 void FileSystem::writeAtomicInBackground(const std::string& path, std::string_view content) {
   if (std::optional<std::string> failure = FileWriteQueue::takeFailure(path)) throw FileError(*failure);
   // A folder where the file should go can never be replaced: said now, while
-  // the caller can still keep what it meant to write.
-  // (Asked of the folder as it is: the writes still queued only ever put
-  // files there.)
+  // the caller can still keep what it meant to write. (Asked of the folder as
+  // it is: the writes still queued only ever put files there.)
   struct stat st;
   if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) fail("Cannot replace", path, EISDIR);
-  std::string temp;
-  int fd = writeTemporary(path, content, temp);
-  FileWriteQueue::push(FileWriteQueue::Job{fd, temp, path, parentOf(path)}, beforeReplaceHook());
+  FileWriteQueue::push(path, [path, text = std::string(content), hook = beforeReplaceHook()] {
+    writeAtomicNow(path, text, hook);
+  });
 }
 
 void FileSystem::waitForBackgroundWrites() { FileWriteQueue::waitForAll(); }

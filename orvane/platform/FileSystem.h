@@ -37,14 +37,13 @@ class FileSystem {
   // or the new content: a temporary file in the same folder is written,
   // flushed to disk and renamed over the target, then the folder is synced.
   static void writeAtomic(const std::string& path, std::string_view content);
-  // The same, except that only the temporary file is written here: its sync,
-  // the rename and the folder's sync run on a thread of their own
-  // (FileWriteQueue), so the caller does not wait for the disk. Writes of one
-  // path land in the order they were made; every other operation of this
-  // class on a path (writeAtomic included) first waits for the writes queued
-  // for it, and removeTree and list wait for all. Failing to create or write
-  // the temporary file goes out here; a failure of the rest is logged on the
-  // main thread and goes out of the next writeAtomicInBackground of the path.
+  // The same, run on a thread of its own (FileWriteQueue) with a copy of the
+  // content, so the caller does not wait for the disk. Writes of one path
+  // land in the order they were made; every other operation of this class on
+  // a path (writeAtomic included) first waits for the writes queued for it,
+  // and removeTree and list wait for all. A folder in the file's place is
+  // refused here; any other failure is logged on the main thread and goes
+  // out of the next writeAtomicInBackground of the path.
   static void writeAtomicInBackground(const std::string& path, std::string_view content);
   // Returns once every queued write has landed; the program calls it on its
   // way out.

@@ -1,13 +1,9 @@
 #include "orvane/platform/FileWriteQueue.h"
 
-#include <fcntl.h>
 #include <pthread.h>
-#include <unistd.h>
 
 #include <atomic>
-#include <cerrno>
 #include <condition_variable>
-#include <cstring>
 #include <deque>
 #include <exception>
 #include <filesystem>
@@ -22,15 +18,14 @@ namespace orvane::platform {
 namespace {
 
 // Writes waiting beyond this make the next one wait: a save loop faster than
-// the disk would otherwise fill the folder with temporary files.
+// the disk would otherwise pile up texts in memory.
 constexpr std::size_t kMaxQueued = 8;
 
 // One spelling per file, whatever way the caller wrote its path.
 std::string keyOf(const std::string& path) { return std::filesystem::path(path).lexically_normal().string(); }
 
 struct Entry {
-  FileWriteQueue::Job job;
-  FileWriteQueue::BeforeReplace beforeReplace;
+  FileWriteQueue::Write write;
   std::string key;
 };
 
@@ -73,31 +68,12 @@ void registerForkHandlers() {
 }
 
 std::optional<std::string> finish(const Entry& entry) {
-  const FileWriteQueue::Job& job = entry.job;
-  auto failed = [&job](const std::string& what, int error) {
-    ::unlink(job.temporary.c_str());
-    return what + ": " + std::strerror(error);
-  };
-  if (::fsync(job.fd) != 0) {
-    int error = errno;
-    ::close(job.fd);
-    return failed("Cannot sync " + job.temporary, error);
-  }
-  if (entry.beforeReplace) {
-    try {
-      entry.beforeReplace(job.temporary);
-    } catch (const std::exception& error) {
-      ::close(job.fd);
-      ::unlink(job.temporary.c_str());
-      return std::string("Cannot write ") + job.target + ": " + error.what();
-    }
-  }
-  if (::close(job.fd) != 0) return failed("Cannot close " + job.temporary, errno);
-  if (::rename(job.temporary.c_str(), job.target.c_str()) != 0) return failed("Cannot replace " + job.target, errno);
-  int dir = ::open(job.folder.c_str(), O_RDONLY | O_DIRECTORY);
-  if (dir >= 0) {
-    ::fsync(dir);
-    ::close(dir);
+  try {
+    entry.write();
+  } catch (const std::exception& error) {
+    return std::string(error.what());
+  } catch (...) {
+    return "Cannot write " + entry.key;
   }
   return std::nullopt;
 }
@@ -160,13 +136,13 @@ State* existing() {
 
 }  // namespace
 
-void FileWriteQueue::push(Job job, BeforeReplace beforeReplace) {
+void FileWriteQueue::push(const std::string& path, Write write) {
   State& s = state();
+  std::string key = keyOf(path);
   std::unique_lock lock(s.mutex);
   if (!s.thread) s.thread = new std::thread(work, &s);
   s.changed.wait(lock, [&s] { return s.queued.size() < kMaxQueued; });
-  std::string key = keyOf(job.target);
-  s.queued.push_back(Entry{std::move(job), std::move(beforeReplace), std::move(key)});
+  s.queued.push_back(Entry{std::move(write), std::move(key)});
   ++s.pending;
   s.changed.notify_all();
 }

@@ -6,11 +6,12 @@
 
 namespace orvane::platform {
 
-// The second half of FileSystem::writeAtomicInBackground: a temporary file
-// already holds the whole content, and one thread of its own syncs it,
-// renames it over its target and syncs the folder, one file after another in
-// the order they were queued. Waiting for a disk's sync is what a save spends
-// most of its time on; here it does not hold the frame.
+// The thread behind FileSystem::writeAtomicInBackground: one thread of its
+// own runs the queued writes (each the whole atomic write of one file: the
+// temporary file, its sync, the rename, the folder's sync), one after another
+// in the order they were queued. Waiting for the disk is what a save spends
+// most of its time on, and a file made while another is being synced can
+// wait for that sync too; here neither holds the frame.
 //
 // Anything else that touches a file must first wait for the writes queued
 // for it (waitFor); the process's exit waits for all of them (waitForAll,
@@ -18,20 +19,13 @@ namespace orvane::platform {
 // own: the parent's writes stay the parent's.
 class FileWriteQueue {
  public:
-  struct Job {
-    // Open on the temporary file, which holds the whole content.
-    int fd = -1;
-    std::string temporary;
-    std::string target;
-    std::string folder;
-  };
-  // Runs on the queue's thread with the temporary path right before the
-  // rename (FileSystem's before-replace hook).
-  using BeforeReplace = std::function<void(const std::string& temporary)>;
+  // Writes one file; what it throws is the write's failure.
+  using Write = std::function<void()>;
 
-  // Takes the job; waits first while many writes are still queued, so that a
-  // writer faster than the disk cannot pile up temporary files.
-  static void push(Job job, BeforeReplace beforeReplace);
+  // Queues the write of the file at path; waits first while many writes are
+  // still queued, so that a writer faster than the disk cannot pile up
+  // texts in memory.
+  static void push(const std::string& path, Write write);
   // Returns once no write of the path is queued or running.
   static void waitFor(const std::string& path);
   static void waitForAll();

@@ -21,19 +21,20 @@ using orvane::Value;
 
 namespace {
 
-// The standard Base64 text of every cell without data, its two palette
-// indices: four characters for each of the 65,536 pairs, made once.
+// The standard Base64 text of a cell without data, its two palette indices
+// ("AAE="), kept for every pair once made: the writer refers to the text
+// while it lives.
 std::string_view pairText(std::uint16_t pair) {
-  static const std::unique_ptr<char[]> table = [] {
-    auto texts = std::make_unique<char[]>(65536 * 4);
-    for (std::uint32_t p = 0; p < 65536; ++p) {
-      const std::uint8_t bytes[2] = {static_cast<std::uint8_t>(p >> 8), static_cast<std::uint8_t>(p)};
-      const std::string text = Base64::encode(bytes);
-      std::copy(text.begin(), text.end(), texts.get() + p * 4);
-    }
-    return texts;
-  }();
-  return std::string_view(table.get() + std::size_t{pair} * 4, 4);
+  static const std::unique_ptr<char[]> table = std::make_unique<char[]>(65536 * 4);
+  static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  char* text = table.get() + std::size_t{pair} * 4;
+  if (text[0] == 0) {
+    text[0] = kAlphabet[pair >> 10];
+    text[1] = kAlphabet[(pair >> 4) & 63];
+    text[2] = kAlphabet[(pair & 15) << 2];
+    text[3] = '=';
+  }
+  return std::string_view(text, 4);
 }
 
 // A marked chunk, its palette rebuilt, ready to be written.
