@@ -79,9 +79,11 @@ std::string shortened(std::string text) {
 
 }  // namespace
 
-LocalStorage::LocalStorage(std::string name, const std::string& folder, LoadedCallback callbackWhenLoaded)
+LocalStorage::LocalStorage(std::string name, const std::string& folder, LoadedCallback callbackWhenLoaded,
+                           TextReader textReader)
     : name(std::move(name)), fullPath(validatePath(folder + "/" + this->name)), data(Value::map()) {
   this->callbackWhenLoaded = std::move(callbackWhenLoaded);
+  this->textReader = std::move(textReader);
   removeLeftovers();
   try {
     load();
@@ -190,7 +192,7 @@ Value LocalStorage::load(const DataCallback& callback) {
     } else {
       std::string text = FileSystem::readText(fullPath);
       try {
-        content = Unserializer::read(text);
+        content = textReader ? textReader(text) : Unserializer::read(text);
         if (!content.isMap()) problem = "it holds no map";
       } catch (const SerializationError& fault) {
         problem = fault.what();

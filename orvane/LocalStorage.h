@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "orvane/Value.h"
 
@@ -50,16 +51,21 @@ class LocalStorage {
  public:
   using LoadedCallback = std::function<void(LocalStorage& store)>;
   using DataCallback = std::function<void(const Value& data)>;
+  // Turns the file's text into the store's content: what Unserializer::read
+  // gives, by an owner that keeps part of it in a form of its own. Throws
+  // what Unserializer::read throws for the same text.
+  using TextReader = std::function<Value(std::string_view text)>;
 
   enum class LoadResult { NoFile, Loaded, MovedAside };
 
   // Larger files are never written and never read.
   static constexpr std::size_t kMaxFileSize = std::size_t{256} << 20;
 
-  // Makes fullPath from folder + "/" + name, then loads; callbackWhenLoaded
-  // has run (once, with the store) when the constructor returns.
+  // Makes fullPath from folder + "/" + name, then loads (with textReader,
+  // when given, which stays the store's); callbackWhenLoaded has run (once,
+  // with the store) when the constructor returns.
   explicit LocalStorage(std::string name = "save", const std::string& folder = "",
-                        LoadedCallback callbackWhenLoaded = nullptr);
+                        LoadedCallback callbackWhenLoaded = nullptr, TextReader textReader = nullptr);
   ~LocalStorage();
   LocalStorage(const LocalStorage&) = delete;
   LocalStorage& operator=(const LocalStorage&) = delete;
@@ -119,6 +125,7 @@ class LocalStorage {
   // store's text to `out`, the text Serializer::write would give for the
   // whole content, and save() writes that instead.
   std::function<void(std::string& out)> textWriter;
+  TextReader textReader;
 
  private:
   void removeLeftovers();

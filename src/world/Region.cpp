@@ -47,7 +47,7 @@ std::string Region::fileName() const { return SavePaths::regionFile(world->saveN
 void Region::init() {
   const std::string name = fileName();
   try {
-    storage = std::make_unique<orvane::LocalStorage>(name, "/");
+    storage = openStorage(name);
     if (storage->lastLoad() == orvane::LocalStorage::LoadResult::MovedAside) {
       ORVANE_LOG("Region " + std::to_string(x) + " could not be read and will be made anew; the old file is " +
                  storage->movedAsidePath());
@@ -59,7 +59,7 @@ void Region::init() {
     try {
       std::string moved = orvane::LocalStorage::moveAside(name, "/");
       if (!moved.empty()) ORVANE_LOG("Region file moved to " + moved);
-      storage = std::make_unique<orvane::LocalStorage>(name, "/");
+      storage = openStorage(name);
     } catch (const std::exception& again) {
       storage.reset();
       ORVANE_LOG("Error: region " + std::to_string(x) + " will not be saved: " + again.what());
@@ -67,6 +67,31 @@ void Region::init() {
   }
   if (storage) adoptStorage();
   load();
+}
+
+std::unique_ptr<orvane::LocalStorage> Region::openStorage(const std::string& name) {
+  return std::make_unique<orvane::LocalStorage>(name, "/", nullptr, [this](std::string_view text) {
+    auto stored = std::make_unique<RegionFile::Stored>();
+    Value data = RegionFile::read(text, *stored);
+    stored_ = std::move(stored);
+    return data;
+  });
+}
+
+void Region::settleStoredRecords() {
+  if (!stored_) return;
+  Value chunks = data().get("worldChunks");
+  if (chunks.isMap()) {
+    for (auto& [cxKey, column] : chunks.asMap()) {
+      if (!column.isMap()) continue;
+      for (auto& [cyKey, record] : column.asMap()) {
+        if (const WorldChunk::StoredRecord* stored = stored_->find(record)) {
+          record = RegionFile::recordValue(*stored, stored_->strings);
+        }
+      }
+    }
+  }
+  stored_.reset();
 }
 
 void Region::adoptStorage() {
@@ -90,6 +115,11 @@ Value* Region::storedRecord(std::int32_t cx, std::int32_t cy) const {
 Value Region::data() const { return storage ? storage->data : orphanData_; }
 
 void Region::load() {
+  loadData();
+  settleStoredRecords();
+}
+
+void Region::loadData() {
   Value d = data();
   if (!d.isMap() || d.get("generated").isNull()) {
     isLoaded = true;
@@ -210,6 +240,10 @@ void Region::loadChunks(const Value& d) {
     if (!stored.isNull()) ORVANE_LOG("Warning! Region " + std::to_string(x) + " has no readable chunk list.");
     return;
   }
+  // The world's table grows once rather than step by step.
+  std::size_t count = 0;
+  for (const auto& [cxKey, column] : stored.asMap()) count += column.isMap() ? column.asMap().size() : 0;
+  world->worldChunks.reserve(world->worldChunks.size() + std::min<std::size_t>(count, 1 << 16));
   for (const std::string& cxKey : stored.asMap().keys()) {
     std::int32_t cx = 0;
     Value column = stored.get(cxKey);
@@ -250,15 +284,26 @@ void Region::addWorldChunk(const std::shared_ptr<WorldChunk>& chunk) {
 
 void Region::loadWorldChunk(WorldChunk& chunk, std::int32_t cx, std::int32_t cy) {
   Value* record = storedRecord(cx, cy);
+  const WorldChunk::StoredRecord* stored = stored_ && record ? stored_->find(*record) : nullptr;
   if (record && !record->isNull() && !record->same(chunkInMemory())) {
-    if (record->isMap()) {
-      chunk.deserialize(*record);
+    if (stored || record->isMap()) {
+      if (stored) {
+        chunk.deserialize(*stored, stored_->strings, stored_->pairs);
+      } else {
+        chunk.deserialize(*record);
+      }
       // From now on the chunk is the record: the map's copy of its cells
       // goes.
       auto column = worldChunks.find(cx);
       if (column != worldChunks.end()) {
         auto held = column->second.find(cy);
-        if (held != column->second.end() && held->second.get() == &chunk) *record = chunkInMemory();
+        if (held != column->second.end() && held->second.get() == &chunk) {
+          *record = chunkInMemory();
+        } else if (stored) {
+          *record = RegionFile::recordValue(*stored, stored_->strings);
+        }
+      } else if (stored) {
+        *record = RegionFile::recordValue(*stored, stored_->strings);
       }
     } else {
       ORVANE_LOG("Warning! Chunk " + chunk.id + " of region " + std::to_string(x) + " is unreadable; left out.");

@@ -9,6 +9,7 @@
 
 #include "content/BlockId.h"
 #include "orvane/Value.h"
+#include "world/RegionFile.h"
 
 class World;
 class WorldChunk;
@@ -118,12 +119,20 @@ class Region {
   orvane::Value* storedRecord(std::int32_t cx, std::int32_t cy) const;
   // Writes through this region: chunks from memory, in the background.
   void adoptStorage();
+  // Opens the store, reading chunk records without their cell lists.
+  std::unique_ptr<orvane::LocalStorage> openStorage(const std::string& name);
+  void loadData();
+  // Turns the stored records no chunk was filled from back into records.
+  void settleStoredRecords();
   void useRegistry(orvane::Value list);
   void loadEntities(const orvane::Value& data);
   void loadChunks(const orvane::Value& data);
   // The region file's map (a map of its own when there is no file).
   orvane::Value data() const;
 
+  // The chunk records read from the file without their cell lists, while
+  // the chunks are being filled from them.
+  std::unique_ptr<RegionFile::Stored> stored_;
   // Registry index by id handle (-1: not in the registry).
   std::vector<std::int32_t> registryIndexByHandle_;
   orvane::Value orphanData_ = orvane::Value::map();

@@ -1,5 +1,6 @@
 #include "world/RegionFile.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <deque>
@@ -11,11 +12,13 @@
 #include <vector>
 
 #include "app/Base64.h"
+#include "orvane/SerializationReader.h"
 #include "orvane/SerializationWriter.h"
 #include "world/Region.h"
 #include "world/World.h"
 #include "world/WorldChunk.h"
 
+using orvane::SerializationReader;
 using orvane::SerializationWriter;
 using orvane::Value;
 
@@ -233,4 +236,171 @@ void RegionFile::write(Region& region, std::string& out) {
     writer.endMap();
   }
   writer.endMap();
+}
+
+namespace {
+
+using StoredRecord = WorldChunk::StoredRecord;
+
+// A key string of the record, the one expected.
+bool recordKey(SerializationReader& in, std::string_view name) {
+  std::uint32_t index = 0;
+  return in.count(1) && in.string(index) && in.stringAt(index).isString() && in.stringAt(index).asString() == name;
+}
+
+// "l" or "e": null, or a map read as any value is.
+bool recordMap(SerializationReader& in, Value& out) {
+  if (in.null()) return true;
+  if (in.peek() != 'b') return false;
+  out = in.value();
+  return true;
+}
+
+// One record of the shape the game writes: "r" a list of integers, "b" null
+// or lists of cell texts (nulls between), "l" and "e" null or maps, in that
+// order. False at anything else, with the reader left wherever it got.
+bool readRecord(SerializationReader& in, StoredRecord& record) {
+  if (!in.beginMap()) return false;
+  if (!recordKey(in, "r") || !in.beginArray()) return false;
+  while (!in.end()) {
+    std::int32_t index = 0;
+    if (!in.count(1) || !in.integer(index)) return false;
+    record.palette.push_back(index);
+  }
+  if (!recordKey(in, "b")) return false;
+  if (!in.null()) {
+    if (!in.beginArray()) return false;
+    record.grid = true;
+    std::size_t x = 0;
+    while (!in.end()) {
+      std::size_t run = 0;
+      if (in.nulls(run)) {
+        if (!in.count(run)) return false;
+        x += run;
+        continue;
+      }
+      if (x >= 8 || !in.count(1) || !in.beginArray()) return false;
+      std::size_t y = 0;
+      while (!in.end()) {
+        if (in.nulls(run)) {
+          if (!in.count(run)) return false;
+          y += run;
+          continue;
+        }
+        std::uint32_t text = 0;
+        if (y >= 8 || !in.count(1) || !in.string(text)) return false;
+        record.present |= std::uint64_t{1} << (x * 8 + y);
+        record.cells[x * 8 + y] = text;
+        ++y;
+      }
+      record.rows[x] = y;
+      record.lists |= static_cast<std::uint8_t>(1u << x);
+      ++x;
+    }
+    record.columns = x;
+  }
+  if (!recordKey(in, "l") || !recordMap(in, record.lights)) return false;
+  if (!recordKey(in, "e") || !recordMap(in, record.entities)) return false;
+  return in.end();
+}
+
+// The chunk map, its records of the usual shape set aside.
+Value readChunks(SerializationReader& in, RegionFile::Stored& stored) {
+  Value chunks = Value::map();
+  if (!in.beginMap()) return in.value();
+  while (!in.end()) {
+    if (!in.count(1)) return Value();
+    std::string cxKey = in.key();
+    if (in.peek() != 'b') {
+      chunks.asMap().set(std::move(cxKey), in.value());
+      continue;
+    }
+    Value column = Value::map();
+    if (!in.beginMap()) return Value();
+    while (!in.end()) {
+      if (!in.count(1)) return Value();
+      std::string cyKey = in.key();
+      const SerializationReader::Mark before = in.mark();
+      StoredRecord record;
+      if (readRecord(in, record)) {
+        Value placeholder = Value::array({static_cast<std::int32_t>(stored.records.size())});
+        stored.records.emplace_back(placeholder, std::move(record));
+        column.asMap().set(std::move(cyKey), placeholder);
+      } else {
+        in.reset(before);
+        column.asMap().set(std::move(cyKey), in.value());
+      }
+    }
+    chunks.asMap().set(std::move(cxKey), column);
+  }
+  return chunks;
+}
+
+}  // namespace
+
+const WorldChunk::StoredRecord* RegionFile::Stored::find(const Value& placeholder) const {
+  if (!placeholder.isArray() || placeholder.size() != 1) return nullptr;
+  const std::int32_t index = placeholder.at(0).toInt(-1);
+  if (index < 0 || static_cast<std::size_t>(index) >= records.size()) return nullptr;
+  const auto& [held, record] = records[static_cast<std::size_t>(index)];
+  return held.same(placeholder) ? &record : nullptr;
+}
+
+Value RegionFile::read(std::string_view text, Stored& stored) {
+  SerializationReader in(text);
+  // A record takes some 280 characters of a region file, and a region holds
+  // some 1,200 chunks.
+  stored.records.reserve(std::min<std::size_t>(text.size() / 256, 2048));
+  const SerializationReader::Mark start = in.mark();
+  Value data = Value::map();
+  bool usual = in.beginMap();
+  while (usual && !in.end()) {
+    if (!in.count(1)) {
+      usual = false;
+      break;
+    }
+    std::string key = in.key();
+    if (key != "worldChunks" || in.peek() != 'b') {
+      data.asMap().set(std::move(key), in.value());
+      continue;
+    }
+    Value chunks = readChunks(in, stored);
+    if (chunks.isNull()) {
+      // Past a limit: the plain reader says which.
+      usual = false;
+      break;
+    }
+    data.asMap().set(std::move(key), chunks);
+  }
+  if (!usual) {
+    // Anything out of the ordinary: read the whole text the plain way, which
+    // accepts or refuses it as it always has.
+    stored.records.clear();
+    in.reset(start);
+    Value plain = in.value();
+    stored.strings = in.takeStrings();
+    return plain;
+  }
+  stored.strings = in.takeStrings();
+  return data;
+}
+
+Value RegionFile::recordValue(const StoredRecord& record, const std::vector<Value>& strings) {
+  Value r = Value::array();
+  for (std::int32_t index : record.palette) r.push(index);
+  Value b;
+  if (record.grid) {
+    orvane::ValueArray columns(record.columns);
+    for (std::size_t x = 0; x < record.columns && x < 8; ++x) {
+      const auto bits = (record.present >> (x * 8)) & 0xFF;
+      if (((record.lists >> x) & 1u) == 0) continue;
+      orvane::ValueArray texts(record.rows[x]);
+      for (std::size_t y = 0; y < 8 && y < record.rows[x]; ++y) {
+        if ((bits >> y) & 1u) texts[y] = strings[record.cells[x * 8 + y]];
+      }
+      columns[x] = Value::array(std::move(texts));
+    }
+    b = Value::array(std::move(columns));
+  }
+  return Value::map({{"r", r}, {"b", b}, {"l", record.lights}, {"e", record.entities}});
 }

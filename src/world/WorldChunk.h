@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <optional>
@@ -172,9 +173,39 @@ class WorldChunk : public std::enable_shared_from_this<WorldChunk> {
   // Fills a newly made chunk from its record. Parts that cannot be read are
   // logged and left out; the rest is kept.
   void deserialize(const orvane::Value& record);
+  // A record as a region file holds it, read without its cell lists
+  // (RegionFile): "l" and "e" as read, "r" as numbers, and for every cell
+  // there is the index of its text in the file's string table, with the
+  // lengths of the lists as the file gave them.
+  struct StoredRecord {
+    orvane::Value lights;
+    orvane::Value entities;
+    std::vector<std::int32_t> palette;
+    bool grid = false;
+    std::size_t columns = 0;
+    // The columns that are lists (the others are null), and their lengths.
+    std::uint8_t lists = 0;
+    std::array<std::size_t, 8> rows{};
+    std::uint64_t present = 0;
+    std::array<std::uint32_t, 64> cells{};
+  };
+  // The same as deserialize of the record the stored one stands for. pairs
+  // caches, by string index, the two bytes of a cell text without data
+  // (first byte * 256 + second; -1 for another text, -2 not yet known).
+  void deserialize(const StoredRecord& record, const std::vector<orvane::Value>& strings,
+                   std::vector<std::int32_t>& pairs);
 
   // "bX" + x + "Y" + y for local coordinates 0 to 7.
   static const std::string& cellKey(std::int32_t x, std::int32_t y);
+
+ private:
+  // The x of the chunk's region, for messages; 0 without one.
+  std::int32_t regionX() const;
+  // The parts of deserialize.
+  void readLights(const orvane::Value& l);
+  void readEntities(const orvane::Value& e);
+  void readPalette(std::size_t entries, const std::function<double(std::size_t)>& indexAt);
+  void readCell(std::int32_t x, std::int32_t y, const orvane::Value& text);
 };
 
 using EntityRef = WorldChunk::EntityRef;

@@ -147,10 +147,9 @@ Value WorldChunk::serialize() {
   return Value::map({{"r", r}, {"b", b}, {"l", recordLights()}, {"e", recordEntities()}});
 }
 
-void WorldChunk::deserialize(const Value& record) {
-  const std::int32_t regionX = region ? region->x : 0;
+std::int32_t WorldChunk::regionX() const { return region ? region->x : 0; }
 
-  Value l = record.get("l");
+void WorldChunk::readLights(const Value& l) {
   if (l.isMap()) {
     lights.emplace();
     const double left = chunkX * 8.0;
@@ -161,17 +160,19 @@ void WorldChunk::deserialize(const Value& record) {
       // from where it stands up to its size: one standing millions of blocks
       // away with a size of millions held the game for minutes.
       if (!(light.x >= left && light.x <= left + 8 && light.y >= bottom && light.y <= bottom + 8)) {
-        ORVANE_LOG("Warning! Light " + key + " of chunk " + id + " in region " + std::to_string(regionX) +
+        ORVANE_LOG("Warning! Light " + key + " of chunk " + id + " in region " + std::to_string(regionX()) +
                    " stands outside the chunk; left out.");
         continue;
       }
       lights->set(key, std::move(light));
     }
   } else if (!l.isNull()) {
-    ORVANE_LOG("Warning! Unreadable lights of chunk " + id + " in region " + std::to_string(regionX) + ", left out.");
+    ORVANE_LOG("Warning! Unreadable lights of chunk " + id + " in region " + std::to_string(regionX()) +
+               ", left out.");
   }
+}
 
-  Value e = record.get("e");
+void WorldChunk::readEntities(const Value& e) {
   if (e.isMap()) {
     entities.emplace();
     for (const auto& [key, entry] : e.asMap()) {
@@ -181,40 +182,88 @@ void WorldChunk::deserialize(const Value& record) {
       if (kind.isMap() && kind.has(entityId)) {
         entities->set(key, EntityRef{entityId, type});
       } else {
-        ORVANE_LOG("Warning! " + type + " " + entityId + " not found in region " + std::to_string(regionX) +
+        ORVANE_LOG("Warning! " + type + " " + entityId + " not found in region " + std::to_string(regionX()) +
                    ". Removing from chunk.");
       }
     }
   } else if (!e.isNull()) {
-    ORVANE_LOG("Warning! Unreadable entity list of chunk " + id + " in region " + std::to_string(regionX) +
+    ORVANE_LOG("Warning! Unreadable entity list of chunk " + id + " in region " + std::to_string(regionX()) +
                ", left out.");
   }
+}
+
+void WorldChunk::readPalette(std::size_t entries, const std::function<double(std::size_t)>& indexAt) {
+  // A cell names its ids by one byte. More entries can never be named, yet a
+  // null run of millions costs a dozen characters and would be written back
+  // whole with a chunk without cells.
+  constexpr std::size_t kNameable = 256;
+  if (entries > kNameable) {
+    ORVANE_LOG("Warning! Palette of chunk " + id + " in region " + std::to_string(regionX()) + " has " +
+               std::to_string(entries) + " entries; only the first 256 are kept.");
+  }
+  for (std::size_t n = 0; n < entries && n < kNameable; ++n) {
+    const double i = indexAt(n);
+    blockRegistry.push_back(region && i >= 0 && i == std::floor(i) ? region->registryId(i) : BlockId::air());
+  }
+}
+
+void WorldChunk::readCell(std::int32_t x, std::int32_t y, const Value& text) {
+  std::uint8_t pair[2];
+  std::optional<orvane::Bytes> decoded;
+  std::span<const std::uint8_t> bytes;
+  if (text.isString() && decodePair(text.asString(), pair)) {
+    bytes = pair;
+  } else {
+    if (text.isString()) decoded = Base64::decode(text.asString());
+    if (!decoded) {
+      ORVANE_LOG("Warning! Unreadable cell " + cellKey(x, y) + " of chunk " + id + " in region " +
+                 std::to_string(regionX()) + ", left out.");
+      return;
+    }
+    bytes = *decoded;
+  }
+  try {
+    BlockData* slot = nullptr;
+    if (bytes.size() == 2 && bytes[0] < blockRegistry.size() && bytes[1] < blockRegistry.size()) {
+      // Two palette indices and no data: most cells. The grid is new, so the
+      // cell is still the empty one getBlock would make.
+      const auto i = static_cast<std::size_t>(x * 8 + y);
+      blocks->present |= std::uint64_t{1} << i;
+      slot = &blocks->cells[i];
+      slot->fg = blockRegistry[bytes[0]];
+      slot->bg = blockRegistry[bytes[1]];
+    } else {
+      BlockData cell = BlockData::deserialize(bytes, blockRegistry);
+      slot = getBlock(x, y, true);
+      *slot = std::move(cell);
+    }
+    if (BlockInfo::has(slot->fg, BlockInfo::UniqueUpdate)) updateBlocks.set(x, y);
+  } catch (const std::exception& error) {
+    ORVANE_LOG("Warning! Cell " + cellKey(x, y) + " of chunk " + id + " in region " + std::to_string(regionX()) +
+               " left out: " + error.what());
+  }
+}
+
+void WorldChunk::deserialize(const Value& record) {
+  readLights(record.get("l"));
+  readEntities(record.get("e"));
 
   Value r = record.get("r");
   if (r.isArray()) {
     const auto& indices = r.asArray();
-    // A cell names its ids by one byte. More entries can never be named, yet
-    // a null run of millions costs a dozen characters and would be written
-    // back whole with a chunk without cells.
-    constexpr std::size_t kNameable = 256;
-    if (indices.size() > kNameable) {
-      ORVANE_LOG("Warning! Palette of chunk " + id + " in region " + std::to_string(regionX) + " has " +
-                 std::to_string(indices.size()) + " entries; only the first 256 are kept.");
-    }
-    for (std::size_t n = 0; n < indices.size() && n < kNameable; ++n) {
+    readPalette(indices.size(), [&indices](std::size_t n) {
       const Value& index = indices[n];
-      double i = index.isNumber() ? index.toNumber() : -1;
-      blockRegistry.push_back(region && i >= 0 && i == std::floor(i) ? region->registryId(i)
-                                                                      : BlockId::air());
-    }
+      return index.isNumber() ? index.toNumber() : -1.0;
+    });
   } else if (!r.isNull()) {
-    ORVANE_LOG("Warning! Unreadable palette of chunk " + id + " in region " + std::to_string(regionX) + ".");
+    ORVANE_LOG("Warning! Unreadable palette of chunk " + id + " in region " + std::to_string(regionX()) + ".");
   }
 
   Value b = record.get("b");
   if (b.isNull()) return;
   if (!b.isArray()) {
-    ORVANE_LOG("Warning! Unreadable cells of chunk " + id + " in region " + std::to_string(regionX) + ", left out.");
+    ORVANE_LOG("Warning! Unreadable cells of chunk " + id + " in region " + std::to_string(regionX()) +
+               ", left out.");
     return;
   }
   blocks = std::make_unique<Cells>();
@@ -224,47 +273,47 @@ void WorldChunk::deserialize(const Value& record) {
     if (column.isNull()) continue;
     if (!column.isArray()) {
       ORVANE_LOG("Warning! Unreadable column " + std::to_string(x) + " of chunk " + id + " in region " +
-                 std::to_string(regionX) + ", left out.");
+                 std::to_string(regionX()) + ", left out.");
       continue;
     }
     const auto& texts = column.asArray();
     for (std::int32_t y = 0; y < 8 && static_cast<std::size_t>(y) < texts.size(); ++y) {
       const Value& text = texts[static_cast<std::size_t>(y)];
-      if (text.isNull()) continue;
-      std::uint8_t pair[2];
-      std::optional<orvane::Bytes> decoded;
-      std::span<const std::uint8_t> bytes;
-      if (text.isString() && decodePair(text.asString(), pair)) {
-        bytes = pair;
-      } else {
-        if (text.isString()) decoded = Base64::decode(text.asString());
-        if (!decoded) {
-          ORVANE_LOG("Warning! Unreadable cell " + cellKey(x, y) + " of chunk " + id + " in region " +
-                     std::to_string(regionX) + ", left out.");
-          continue;
-        }
-        bytes = *decoded;
-      }
-      try {
-        BlockData* slot = nullptr;
-        if (bytes.size() == 2 && bytes[0] < blockRegistry.size() && bytes[1] < blockRegistry.size()) {
-          // Two palette indices and no data: most cells. The grid is new, so
-          // the cell is still the empty one getBlock would make.
-          const auto i = static_cast<std::size_t>(x * 8 + y);
-          blocks->present |= std::uint64_t{1} << i;
-          slot = &blocks->cells[i];
-          slot->fg = blockRegistry[bytes[0]];
-          slot->bg = blockRegistry[bytes[1]];
-        } else {
-          BlockData cell = BlockData::deserialize(bytes, blockRegistry);
-          slot = getBlock(x, y, true);
-          *slot = std::move(cell);
-        }
-        if (BlockInfo::has(slot->fg, BlockInfo::UniqueUpdate)) updateBlocks.set(x, y);
-      } catch (const std::exception& error) {
-        ORVANE_LOG("Warning! Cell " + cellKey(x, y) + " of chunk " + id + " in region " + std::to_string(regionX) +
-                   " left out: " + error.what());
-      }
+      if (!text.isNull()) readCell(x, y, text);
+    }
+  }
+}
+
+void WorldChunk::deserialize(const StoredRecord& record, const std::vector<Value>& strings,
+                             std::vector<std::int32_t>& pairs) {
+  readLights(record.lights);
+  readEntities(record.entities);
+  readPalette(record.palette.size(), [&record](std::size_t n) { return static_cast<double>(record.palette[n]); });
+  if (!record.grid) return;
+  blocks = std::make_unique<Cells>();
+  if (pairs.size() < strings.size()) pairs.resize(strings.size(), -2);
+  const std::size_t known = blockRegistry.size();
+  for (std::uint64_t left = record.present; left != 0; left &= left - 1) {
+    const auto i = static_cast<std::size_t>(__builtin_ctzll(left));
+    const std::uint32_t text = record.cells[i];
+    std::int32_t& pair = pairs[text];
+    if (pair == -2) {
+      std::uint8_t bytes[2];
+      pair = strings[text].isString() && decodePair(strings[text].asString(), bytes) ? bytes[0] * 256 + bytes[1] : -1;
+    }
+    const auto fg = static_cast<std::size_t>(pair >> 8);
+    const auto bg = static_cast<std::size_t>(pair & 0xFF);
+    if (pair < 0 || fg >= known || bg >= known) {
+      readCell(static_cast<std::int32_t>(i / 8), static_cast<std::int32_t>(i % 8), strings[text]);
+      continue;
+    }
+    // What readCell does with two palette indices and no data.
+    blocks->present |= std::uint64_t{1} << i;
+    BlockData& cell = blocks->cells[i];
+    cell.fg = blockRegistry[fg];
+    cell.bg = blockRegistry[bg];
+    if (BlockInfo::has(cell.fg, BlockInfo::UniqueUpdate)) {
+      updateBlocks.set(static_cast<std::int32_t>(i / 8), static_cast<std::int32_t>(i % 8));
     }
   }
 }
