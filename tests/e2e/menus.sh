@@ -137,7 +137,7 @@ changed_cells() {
     NR == FNR { was[$1 " " $2] = $3; held[region($1)] = 1; next }
     { now[$1 " " $2] = $3 }
     END {
-      for (k in was) if (now[k] != was[k]) print k, was[k], (k in now ? now[k] : "air")
+      for (k in was) { n = (k in now) ? now[k] : "air"; if (n != was[k]) print k, was[k], n }
       for (k in now) { split(k, p, " "); if (!(k in was) && (region(p[1]) in held)) print k, "air", now[k] }
     }' "$1" "$2" | sort -n
 }
@@ -255,9 +255,15 @@ cells >"$work/cells-quit"
 changed_cells "$work/cells-entered" "$work/cells-quit" >"$work/cells-mined"
 echo "changed cells (x y before after):"
 cat "$work/cells-mined"
-[[ "$(wc -l <"$work/cells-mined")" == 1 && "$(cut -d' ' -f4 "$work/cells-mined")" == air ]] ||
-  fail "not one mined cell"
-mined_cell="$(cut -d' ' -f1,2 "$work/cells-mined")"
+# The world lives on while the player plays: a plant or rock standing on
+# the mined block falls with it, and plants may grow elsewhere. The mined
+# cell is the lowest that went to air; anything else that went to air stands
+# right above it.
+mined_cell="$(awk '$3 != "air" && $4 == "air"' "$work/cells-mined" | sort -k2,2n | head -n1 | cut -d' ' -f1,2)"
+[[ -n "$mined_cell" ]] || fail "no mined cell"
+others="$(awk -v x="${mined_cell% *}" -v y="${mined_cell#* }" \
+  '$3 != "air" && $4 == "air" && !($1 == x && $2 >= y)' "$work/cells-mined")"
+[[ -z "$others" ]] || fail "cells went to air away from the mined one: $others"
 
 echo "== the world first in the list, loaded again where it was left"
 click_bar 144 160 1.2 15 "Play"
