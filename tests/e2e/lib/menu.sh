@@ -8,7 +8,7 @@
 #
 #   source "$(dirname "$0")/lib/menu.sh"
 #
-# Defines tap_tick, frame_after TICK, click_at X Y (scene pixels; the window
+# Defines tap_tick, frame_after TICK, click_at X Y [BUTTON] (scene pixels; the window
 # shows the 900 by 360 scene at scale 1) and the places of the controls.
 
 # The controls, in scene pixels.
@@ -47,16 +47,16 @@ tick_after() {
 # frame_after TICK: waits until the frame of TICK has run.
 frame_after() { wait_until "a frame after tick $1" tick_after "$1"; }
 
-# click_at X Y: rests the pointer on the point for a frame, holds the left
-# button for a frame, and lets it go.
+# click_at X Y [BUTTON]: rests the pointer on the point for a frame, holds
+# the button (the left one, 1, unless given) for a frame, and lets it go.
 click_at() {
   eval "$(xdotool getwindowgeometry --shell "$window")"
   xdotool windowfocus --sync "$window" 2>/dev/null || true
   xdotool mousemove --sync $((X + $1)) $((Y + $2))
   frame_after "$(tap_tick)"
-  xdotool mousedown 1
+  xdotool mousedown "${3:-1}"
   frame_after "$(tap_tick)"
-  xdotool mouseup 1
+  xdotool mouseup "${3:-1}"
 }
 
 # go_to X Y PAGE: clicks the point and waits for the menu to show PAGE.
