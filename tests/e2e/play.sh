@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # A player walks into a world: from the title screen through the world list
-# and the new-world page, the new world "Nameless" is generated through the
+# and the new-world page, the new world "Nameless" is generated from the
+# typed seed 4 (grassland that rises gently to the right of the spawn: a
+# random seed can spawn the player in a pit that no walk leaves) through the
 # loading scene and entered; the player holds "d" and "w" for two seconds
 # (walks right, jumping up the steps of the random terrain) and presses Space
 # (which does nothing in this game: jumping is "w"); a window
@@ -18,6 +20,9 @@ build="$(realpath "$2")"
 
 source "$(dirname "$0")/lib/session.sh" "$@"
 source "$(dirname "$0")/lib/menu.sh"
+source "$(dirname "$0")/lib/screen.sh"
+shots="$work/shots"
+mkdir -p "$shots"
 export STONEWICK_LOG_FRAMES=1 STONEWICK_LOG_INPUT=1
 saves="$XDG_DATA_HOME/Quenbrook/Stonewick 2/Stonewick2/saves/Nameless"
 
@@ -33,8 +38,11 @@ start
 await "Menu page: main"
 go_to $play_button singleplayer
 go_to $new_world_bar newWorld
+geometry
+focus_box 338 195 "the seed box"
+type_text "4"
 click_at $survival_button
-await "Generating the new world Nameless"
+await "Generating the new world Nameless from the seed 4"
 await "Playing world Nameless, the player at"
 first="$(entered_at)"
 echo "entered at $first"

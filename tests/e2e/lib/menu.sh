@@ -62,7 +62,12 @@ click_at() {
 # go_to X Y PAGE: clicks the point and waits for the menu to show PAGE.
 go_to() {
   local shown
-  shown="$(grep -c "Menu page: $3\$" "$work/log" 2>/dev/null)" || shown=0
+  shown="$(page_shown "$3")"
   click_at "$1" "$2"
-  await "Menu page: $3" $((shown + 1))
+  wait_until "the page $3 shown $((shown + 1)) times" page_shown_more "$3" "$shown"
 }
+
+# page_shown PAGE: how many times the menu has shown PAGE. The name is matched
+# whole: "settings" must not count the lines of "settings1".
+page_shown() { grep -c "Menu page: $1\$" "$work/log" 2>/dev/null || true; }
+page_shown_more() { (($(page_shown "$1") > $2)); }
