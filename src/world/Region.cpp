@@ -38,7 +38,11 @@ bool parseKey(const std::string& key, std::int32_t& out) {
 
 }  // namespace
 
-Region::Region(World* world, std::int32_t x) : world(world), x(x) {}
+namespace {
+std::uint64_t nextSerial = 0;
+}
+
+Region::Region(World* world, std::int32_t x) : world(world), x(x), serial(++nextSerial) {}
 
 Region::~Region() { closeStorage(); }
 

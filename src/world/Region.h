@@ -13,6 +13,7 @@
 
 class World;
 class WorldChunk;
+struct MineWalks;
 namespace orvane {
 class LocalStorage;
 }
@@ -70,6 +71,15 @@ class Region {
   orvane::Value biome;
   std::int32_t startHeight = -1;
   std::int32_t biomeSpot = -1;
+  // Different for every region object made in a run, so that a region made
+  // anew for the same x is told from the one before.
+  const std::uint64_t serial;
+  // Block writes into the region's cells so far (the world counts them), for
+  // a step of generation to know whether anything but itself wrote there.
+  std::uint64_t blockWrites = 0;
+  // What the mine stage knows of the walks it has carved in this region,
+  // while it lasts (WorldGenerator); nothing is saved of it.
+  std::unique_ptr<MineWalks> mineWalks;
 
   // The region's store path, SavePaths::regionFile of the world's name and x.
   std::string fileName() const;

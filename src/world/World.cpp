@@ -81,7 +81,10 @@ WorldChunk* World::createChunk(std::int32_t cx, std::int32_t cy) {
 
 WorldChunk* World::ensureChunk(std::int32_t cx, std::int32_t cy, Region* region) {
   auto& slot = worldChunks[chunkKey(cx, cy)];
-  if (!slot) slot = WorldChunk::make(cx, cy, region);
+  if (!slot) {
+    slot = WorldChunk::make(cx, cy, region);
+    ++objectStamp_;
+  }
   return slot.get();
 }
 
@@ -128,12 +131,14 @@ void World::forgetChunksOf(const Region& region) {
     }
   }
   recentChunks_.fill({});
+  ++objectStamp_;
 }
 
 void World::dropRegion(std::int32_t rx) {
   loadedRegions.remove(rx);
   if (lastRegionX_ == rx) lastRegion_ = nullptr;
   recentChunks_.fill({});
+  ++objectStamp_;
 }
 
 void World::close() {

@@ -212,6 +212,25 @@ class World {
  private:
   static BlockId stone();
   static std::int32_t localOf(double v);
+  // Counts a write into a cell of the chunk's region (Region::blockWrites).
+  static void countWrite(WorldChunk* chunk);
+  // Calls hit(ref) for the first box of the named list of a placed object
+  // listed in the chunks around rect that meets rect (WorldCollision.cpp).
+  template <class Hit>
+  bool scanObjects(const orvane::Rectangle& rect, std::string_view list, Hit hit);
+
+  // The chunks the last object scan found without a placed object in them
+  // (all in memory), and their regions: a scan within them finds nothing,
+  // touches the same regions and makes no chunk. Valid while objectStamp_
+  // is unchanged: it moves whenever a chunk is made, lists an entity or
+  // leaves memory.
+  struct ObjectFreeChunks {
+    std::int32_t x0 = 0, x1 = -1, y0 = 0, y1 = -1;
+    Region* regions[2] = {nullptr, nullptr};
+    std::uint64_t stamp = 0;
+  };
+  ObjectFreeChunks objectFree_;
+  std::uint64_t objectStamp_ = 1;
   // Redraws the cell's chunk and the neighbours the cell borders.
   void redrawAround(double x, double y, WorldChunk* chunk, bool resetGraphics);
   void relight(WorldChunk* chunk) { reloadLightingAround(chunk, 2, true); }
