@@ -12,6 +12,7 @@
 #include <string>
 
 #include "BenchGL.h"
+#include "BenchWindow.h"
 #include "orvane/Color.h"
 #include "orvane/Orvane.h"
 #include "orvane/Renderer.h"

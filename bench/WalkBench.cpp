@@ -37,6 +37,7 @@
 
 #include "BenchGL.h"
 #include "BenchStorage.h"
+#include "BenchWindow.h"
 #include "app/Main.h"
 #include "orvane/LocalStorage.h"
 #include "orvane/Orvane.h"
@@ -45,7 +46,6 @@
 #include "orvane/platform/Clock.h"
 #include "orvane/platform/MainThreadQueue.h"
 #include "orvane/platform/OffscreenGL.h"
-#include "orvane/platform/Window.h"
 #include "scenes/Scene_Game.h"
 #include "scenes/Scene_MainMenu.h"
 #include "world/Region.h"
@@ -59,25 +59,6 @@ constexpr double kFrameMs = 1000.0 / 144;
 constexpr std::int32_t kKeyA = 0x61;
 constexpr std::int32_t kKeyD = 0x64;
 constexpr std::int32_t kKeyW = 0x77;
-
-class WalkWindow : public orvane::platform::Window {
- public:
-  int width() const override { return kWidth; }
-  int height() const override { return kHeight; }
-  void resize(int, int) override {}
-  double frameRate() const override { return 144; }
-  void setFrameRate(double) override {}
-  bool fullscreen() const override { return false; }
-  void setFullscreen(bool) override {}
-  bool maximized() const override { return false; }
-  void setMaximized(bool) override {}
-  void setCursor(orvane::platform::Cursor) override {}
-  void setTextInputEnabled(bool) override {}
-  bool textInputEnabled() const override { return false; }
-  void alert(const std::string&, const std::string&) override {}
-  void cancelMouseUp() override {}
-  void close() override {}
-};
 
 // Whether the run is CI's short one: its minimum time is below 0.1 s.
 bool shortRun() {
@@ -173,7 +154,7 @@ void BM_WalkIntoNewLand(benchmark::State& state) {
   std::vector<Frame> frames;
   int teleports = 0;
   {
-    WalkWindow window;
+    BenchWindow window(kWidth, kHeight, 144);
     Main main;
     main.setMeta("company", "Quenbrook");
     main.setMeta("file", "Stonewick 2");

@@ -396,19 +396,16 @@ std::string SerializationReader::key() { return impl_->mapKey(impl_->depth_); }
 
 char SerializationReader::peek() const { return impl_->p_ < impl_->end_ ? *impl_->p_ : '\0'; }
 
-bool SerializationReader::beginMap() {
-  if (peek() != 'b' || impl_->depth_ + 1 > SerializationLimits::kMaxDepth) return false;
+bool SerializationReader::begin(char tag) {
+  if (peek() != tag || impl_->depth_ + 1 > SerializationLimits::kMaxDepth) return false;
   ++impl_->p_;
   ++impl_->depth_;
   return true;
 }
 
-bool SerializationReader::beginArray() {
-  if (peek() != 'a' || impl_->depth_ + 1 > SerializationLimits::kMaxDepth) return false;
-  ++impl_->p_;
-  ++impl_->depth_;
-  return true;
-}
+bool SerializationReader::beginMap() { return begin('b'); }
+
+bool SerializationReader::beginArray() { return begin('a'); }
 
 bool SerializationReader::end() {
   if (peek() != 'h' || impl_->depth_ == 0) return false;
@@ -424,11 +421,8 @@ bool SerializationReader::null() {
 }
 
 bool SerializationReader::nulls(std::size_t& count) {
-  if (peek() == 'n') {
-    ++impl_->p_;
-    count = 1;
-    return true;
-  }
+  count = 1;
+  if (null()) return true;
   if (peek() != 'u') return false;
   const char* at = impl_->p_++;
   std::int64_t n = impl_->size();

@@ -71,6 +71,7 @@ class SerializationReader {
   class Impl;
 
  private:
+  bool begin(char tag);
   std::unique_ptr<Impl> impl_;
 };
 
