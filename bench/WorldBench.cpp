@@ -223,3 +223,35 @@ void BM_LoadRegion(benchmark::State& state) {
 BENCHMARK(BM_LoadRegion)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+namespace {
+
+// A region as generation leaves it (seed 20231, region 0, its neighbours
+// generated too), saved as the save schedule saves it.
+void BM_SaveGeneratedRegion(benchmark::State& state) {
+  setting();
+  auto world = newWorld("bench_generated");
+  World::currentGame = world;
+  for (double column : {-150.0, 150.0, 0.0}) {
+    Region* region = world->getRegion(column);
+    while (!region->generated) region->generate();
+  }
+  Region* region = world->getRegion(0);
+  std::string text;
+  for (auto _ : state) {
+    region->needsSave = true;
+    if (!region->save(true)) state.SkipWithError("the region was not written");
+    state.PauseTiming();
+    orvane::platform::FileSystem::waitForBackgroundWrites();
+    state.ResumeTiming();
+  }
+  text.clear();
+  RegionFile::write(*region, text);
+  state.counters["bytes"] = static_cast<double>(text.size());
+  state.counters["chunks"] = static_cast<double>(world->worldChunks.size());
+  world->close();
+  World::currentGame.reset();
+}
+BENCHMARK(BM_SaveGeneratedRegion)->Unit(benchmark::kMillisecond);
+
+}  // namespace

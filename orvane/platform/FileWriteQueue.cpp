@@ -19,7 +19,7 @@ namespace {
 
 // Writes waiting beyond this make the next one wait: a save loop faster than
 // the disk would otherwise pile up texts in memory.
-constexpr std::size_t kMaxQueued = 8;
+constexpr std::size_t kMaxQueued = 32;
 
 // One spelling per file, whatever way the caller wrote its path.
 std::string keyOf(const std::string& path) { return std::filesystem::path(path).lexically_normal().string(); }

@@ -122,6 +122,7 @@ void World::resetChunks() {
 void World::forgetChunksOf(const Region& region) {
   for (const auto& [cx, column] : region.worldChunks) {
     for (const auto& [cy, chunk] : column) {
+      retiredChunks_.push_back(chunk);
       auto found = worldChunks.find(chunkKey(cx, cy));
       if (found != worldChunks.end() && found->second == chunk) worldChunks.erase(found);
       // Written into the region's data by the unload that got here; nothing
@@ -132,6 +133,10 @@ void World::forgetChunksOf(const Region& region) {
   }
   recentChunks_.fill({});
   ++objectStamp_;
+}
+
+void World::releaseRetiredChunks(std::size_t count) {
+  while (count-- > 0 && !retiredChunks_.empty()) retiredChunks_.pop_back();
 }
 
 void World::dropRegion(std::int32_t rx) {

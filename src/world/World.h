@@ -112,8 +112,13 @@ class World {
   void unloadChunk(std::int32_t cx, std::int32_t cy, bool resetGraphics = true);
   void unloadChunksAround(std::int32_t cx, std::int32_t cy, std::int32_t r);
   void resetChunks();
-  // Takes an unloading region's chunks out of the world's tables.
+  // Takes an unloading region's chunks out of the world's tables. They are
+  // freed a few at a time over the next frames (releaseRetiredChunks): a
+  // region's thousand chunks, each with its drawing, take milliseconds to
+  // free, and no one reaches them any more.
   void forgetChunksOf(const Region& region);
+  // Frees up to `count` chunks of regions that left memory.
+  void releaseRetiredChunks(std::size_t count);
 
   // ---- blocks ----
   BlockId getFG(double x, double y);
@@ -256,6 +261,7 @@ class World {
   const WorldChunk* lastQueued_ = nullptr;
   std::uint64_t lastQueuedRemovals_ = 0;
   std::array<ChunkSlot, 256> recentChunks_{};
+  std::vector<std::shared_ptr<WorldChunk>> retiredChunks_;
   // The whole second of gameTime the save schedule last acted on.
   double lastSaveSecond_ = 0;
 };

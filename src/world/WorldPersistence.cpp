@@ -186,6 +186,8 @@ void World::recordSavedRegion(const Region& region) {
 }
 
 void World::runSaveCheck(double timeDelta) {
+  // A region unloaded lately leaves its chunks to free: a share a frame.
+  releaseRetiredChunks(64);
   const double second = std::floor(gameTime);
   if (std::floor(gameTime - timeDelta) == second) return;
   // A paused frame leaves gameTime where it was, yet its frame time still
