@@ -276,6 +276,7 @@ Value Region::entityObject(std::string_view type) const {
 }
 
 void Region::addWorldChunk(const std::shared_ptr<WorldChunk>& chunk) {
+  allMarked_ = false;
   std::shared_ptr<WorldChunk>& slot = worldChunks[chunk->chunkX][chunk->chunkY];
   if (slot && slot != chunk) {
     // The chunk it replaces may be its own record: the record is made now,
@@ -376,10 +377,12 @@ bool Region::save(bool saveChunks) {
     // Every chunk becomes its own record; the file is written from them.
     for (auto& [cx, column] : worldChunks) {
       if (column.empty()) continue;
+      chunksSaved = true;
+      if (allMarked_) continue;
       Value stored = storedColumn(cx);
       for (auto& [cy, chunk] : column) stored.set(std::to_string(cy), chunkInMemory());
-      chunksSaved = true;
     }
+    allMarked_ = true;
   }
   if (!storage) {
     needsSave = chunksSaved;
@@ -414,6 +417,7 @@ bool Region::unload() {
   }
   world->forgetChunksOf(*this);
   worldChunks.clear();
+  allMarked_ = false;
   closeStorage();
   return true;
 }

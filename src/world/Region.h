@@ -140,6 +140,10 @@ class Region {
   // The region file's map (a map of its own when there is no file).
   orvane::Value data() const;
 
+  // Every chunk in worldChunks is marked in the store's map as its own
+  // record (a timed save then has nothing to mark); false once a chunk is
+  // added.
+  bool allMarked_ = false;
   // The chunk records read from the file without their cell lists, while
   // the chunks are being filled from them.
   std::unique_ptr<RegionFile::Stored> stored_;

@@ -1,6 +1,7 @@
 #include "world/RegionFile.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstdint>
 #include <deque>
@@ -136,8 +137,11 @@ class ChunkRecords {
           out_.string(dataTexts_.emplace_back(Base64::encode((data++)->second)));
           continue;
         }
-        const auto pair = static_cast<std::uint16_t>((cells.indices[2 * i] << 8) | cells.indices[2 * i + 1]);
-        Memo& memo = memo_[pair];
+        const std::uint8_t fg = cells.indices[2 * i], bg = cells.indices[2 * i + 1];
+        const auto pair = static_cast<std::uint16_t>((fg << 8) | bg);
+        // Palettes are short: their pairs take a small table that stays in
+        // the cache, the rest the large one.
+        Memo& memo = fg < 16 && bg < 16 ? small_[fg * 16 + bg] : memo_[pair];
         if (memo.stamp == stamp_) {
           out_.stringReference(memo.index);
         } else {
@@ -154,6 +158,7 @@ class ChunkRecords {
   // The texts of cells with data, alive as long as the writer may refer to
   // them.
   std::deque<std::string> dataTexts_;
+  std::array<Memo, 256> small_{};
   static thread_local std::vector<Memo> memo_;
   static thread_local std::uint32_t stamp_;
 };
@@ -180,14 +185,16 @@ void RegionFile::write(Region& region, std::string& out) {
     byPlace.reserve(chunks);
     registry.reserve(chunks * 8);
     for (auto& [cx, column] : region.worldChunks) {
-      const Value* storedColumn = stored.asMap().find(std::to_string(cx));
-      if (!storedColumn || !storedColumn->isMap()) continue;
+      const Value* storedColumn = region.allMarked_ ? nullptr : stored.asMap().find(std::to_string(cx));
+      if (!region.allMarked_ && (!storedColumn || !storedColumn->isMap())) continue;
       for (auto& [cy, chunk] : column) {
-        const Value* entry = storedColumn->asMap().find(std::to_string(cy));
-        if (!entry || !entry->same(marker)) continue;
+        if (!region.allMarked_) {
+          const Value* entry = storedColumn->asMap().find(std::to_string(cy));
+          if (!entry || !entry->same(marker)) continue;
+        }
         Prepared& ready = prepared.emplace_back();
         ready.chunk = chunk.get();
-        ready.grid = chunk->recordCells(ready.cells);
+        ready.grid = chunk->cachedRecordCells(ready.cells);
         ready.registryFrom = registry.size();
         chunk->recordRegistryIndices(registry);
         ready.registryTo = registry.size();

@@ -88,6 +88,7 @@ Value World::getDataBG(std::int32_t x, std::int32_t y, std::string_view key) {
 }
 
 void World::countWrite(WorldChunk* chunk) {
+  ++chunk->cellWrites;
   if (chunk->region) ++chunk->region->blockWrites;
 }
 

@@ -164,6 +164,13 @@ class WorldChunk : public std::enable_shared_from_this<WorldChunk> {
   };
   // Rebuilds the palette; false (and nothing changed) without a cell grid.
   bool recordCells(RecordCells& out);
+  // The same, kept from the last time while no cell was written since
+  // (cellWrites) and no cell has data (a data map can change in the hands
+  // of whoever holds it): most chunks of a region are the same from one
+  // save to the next, and reading all their cells again is most of a save.
+  bool cachedRecordCells(RecordCells& out);
+  // Writes into the chunk's cells so far (World counts them).
+  std::uint32_t cellWrites = 0;
   // "r": the region registry's index of every palette id, appending those
   // it lacks; appended to out.
   void recordRegistryIndices(std::vector<std::int32_t>& out) const;
@@ -199,6 +206,12 @@ class WorldChunk : public std::enable_shared_from_this<WorldChunk> {
   static const std::string& cellKey(std::int32_t x, std::int32_t y);
 
  private:
+  struct RecordCache {
+    std::uint32_t cellWrites = 0;
+    RecordCells cells;
+  };
+  // Made by the first save that finds the chunk without data cells.
+  std::unique_ptr<RecordCache> recordCache_;
   // The x of the chunk's region, for messages; 0 without one.
   std::int32_t regionX() const;
   // The parts of deserialize.

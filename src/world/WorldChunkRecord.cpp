@@ -93,6 +93,23 @@ bool WorldChunk::recordCells(RecordCells& out) {
   return true;
 }
 
+bool WorldChunk::cachedRecordCells(RecordCells& out) {
+  if (blocks && recordCache_ && recordCache_->cellWrites == cellWrites) {
+    // The palette too is as that time left it.
+    out = recordCache_->cells;
+    return true;
+  }
+  const bool grid = recordCells(out);
+  if (grid && out.withData.empty()) {
+    if (!recordCache_) recordCache_ = std::make_unique<RecordCache>();
+    recordCache_->cellWrites = cellWrites;
+    recordCache_->cells = out;
+  } else {
+    recordCache_.reset();
+  }
+  return grid;
+}
+
 void WorldChunk::recordRegistryIndices(std::vector<std::int32_t>& out) const {
   if (!region) return;
   for (BlockId id : blockRegistry) out.push_back(region->registryIndex(id));

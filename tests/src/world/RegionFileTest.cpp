@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -150,6 +151,51 @@ TEST_F(RegionFileTest, AWrittenRegionIsTheTextOfItsRecordsInPlace) {
   }
   EXPECT_EQ(streamed, orvane::Serializer::write(data));
   EXPECT_GT(data.get("worldChunks").asMap().size(), 5u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RegionFileTest, EachSaveWritesTheCellsAsTheyAreThen) {
+  // Saves keep what they read of unchanged chunks; every write into a cell
+  // shows in the next one.
+  world->setFG(3, 200, "dirt");
+  world->setBG(4, 201, "stone");
+  Region* region = world->getRegion(0);
+  const struct Change {
+    const char* what;
+    std::function<void()> make;
+  } changes[] = {
+      {"a block placed", [&] { world->setFG(5, 200, "sand"); }},
+      {"a block mined", [&] { world->mineFG(3, 200); }},
+      {"a background", [&] { world->setBG(3, 200, "dirt"); }},
+      {"data on a cell", [&] { world->setFG(6, 200, "wool"), world->setDataFG(6, 200, "type", "red"); }},
+      {"data changed", [&] { world->setDataFG(6, 200, "type", "blue"); }},
+  };
+  for (const Change& change : changes) {
+    region->needsSave = true;
+    ASSERT_TRUE(region->save(true));
+    change.make();
+    region->needsSave = true;
+    ASSERT_TRUE(region->save(true));
+    std::string streamed;
+    RegionFile::write(*region, streamed);
+    Value data = region->storage->data.clone();
+    for (auto& [cx, column] : data.get("worldChunks").asMap()) {
+      for (auto& [cy, record] : column.asMap()) record = world->findChunk(std::stoi(cx), std::stoi(cy))->serialize();
+    }
+    EXPECT_EQ(streamed, orvane::Serializer::write(data)) << change.what;
+  }
+  world->saveAll();
+  world->close();
+  world.reset();
+  World::fromSave("test", [&](std::shared_ptr<World> w) { world = w; }, [] {});
+  ASSERT_TRUE(world);
+  EXPECT_EQ(world->getFG(5, 200).name(), "sand");
+  EXPECT_EQ(world->getFG(3, 200).name(), "air");
+  EXPECT_EQ(world->getBG(3, 200).name(), "dirt");
+  EXPECT_EQ(world->getDataFG(6, 200, "type"), Value("blue"));
 }
 
 }  // namespace
