@@ -30,7 +30,8 @@ class SerializationWriter {
   SerializationWriter(const SerializationWriter&) = delete;
   SerializationWriter& operator=(const SerializationWriter&) = delete;
 
-  // Any value, as Serializer::write writes it.
+  // Any value, as Serializer::write writes it. Its strings, like those given
+  // to `string`, must outlive the writer: the string table refers to them.
   void value(const Value& v);
   void null();
   void integer(std::int32_t n);

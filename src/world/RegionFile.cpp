@@ -82,9 +82,9 @@ class ChunkRecords {
       out_.null();
     }
     key(keys_[2], "l");
-    out_.value(chunk.chunk->recordLights());
+    out_.value(keep_.emplace_back(chunk.chunk->recordLights()));
     key(keys_[3], "e");
-    out_.value(chunk.chunk->recordEntities());
+    out_.value(keep_.emplace_back(chunk.chunk->recordEntities()));
     out_.endMap();
   }
 
@@ -155,9 +155,10 @@ class ChunkRecords {
 
   SerializationWriter& out_;
   std::optional<std::uint32_t> keys_[4];
-  // The texts of cells with data, alive as long as the writer may refer to
-  // them.
+  // The texts of cells with data, and the light and entity maps made for
+  // the records, alive as long as the writer may refer to their strings.
   std::deque<std::string> dataTexts_;
+  std::deque<Value> keep_;
   std::array<Memo, 256> small_{};
   static thread_local std::vector<Memo> memo_;
   static thread_local std::uint32_t stamp_;
