@@ -12,7 +12,6 @@
 #include <string>
 
 #include "BenchGL.h"
-#include "BenchWindow.h"
 #include "orvane/Color.h"
 #include "orvane/Orvane.h"
 #include "orvane/Renderer.h"

@@ -37,7 +37,6 @@
 
 #include "BenchGL.h"
 #include "BenchStorage.h"
-#include "BenchWindow.h"
 #include "app/Main.h"
 #include "orvane/LocalStorage.h"
 #include "orvane/Orvane.h"
