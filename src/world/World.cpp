@@ -8,6 +8,7 @@
 #include "orvane/Helpers.h"
 #include "orvane/LocalStorage.h"
 #include "orvane/platform/Application.h"
+#include "orvane/platform/FileSystem.h"
 #include "world/Region.h"
 #include "world/WorldChunk.h"
 
@@ -150,4 +151,8 @@ void World::close() {
   for (auto& [rx, region] : loadedRegions) region->closeStorage();
   if (saveFile) saveFile->removeSaveOnExitListener();
   if (orvane::platform::Application* app = orvane::platform::Application::current()) app->onExit.remove(this);
+  // The world's files (regions unloaded on the way included) are written in
+  // the background; a world left is on disk, where the menus, a copy of the
+  // folder or another program may look for it at once.
+  orvane::platform::FileSystem::waitForBackgroundWrites();
 }

@@ -198,8 +198,9 @@ class World {
   // a frame that is not paused has already added to gameTime.
   void runSaveCheck(double timeDelta);
   void saveAll();
-  // Leaves the world: no store of it writes itself at exit any more. The
-  // destructor closes too.
+  // Leaves the world: no store of it writes itself at exit any more, and
+  // its writes still queued have landed when it returns. The destructor
+  // closes too.
   void close();
   // From fromNew and fromSave until close: at exit, before the stores write
   // their maps, the whole world is saved, so that the chunks still waiting in

@@ -8,12 +8,15 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "orvane/Log.h"
 #include "orvane/platform/FileSystem.h"
 #include "orvane/platform/MainThreadQueue.h"
+#include "support/SlowDisk.h"
 #include "support/StorageTestFolder.h"
 
 namespace {
@@ -78,6 +81,51 @@ TEST_F(FileWriteQueueTest, TheWayOutWaitsForEveryWrite) {
   for (int n = 0; n < 12; ++n) FileSystem::writeAtomicInBackground(path("f" + std::to_string(n)), std::to_string(n));
   FileSystem::waitForBackgroundWrites();
   for (int n = 0; n < 12; ++n) EXPECT_EQ(plainRead(path("f" + std::to_string(n))), std::to_string(n));
+}
+
+// Each way the game looks at or removes a file or its folder, right after a
+// write of the file was queued on a slow disk: it meets the written file (or
+// removes it for good), never the moment before the write landed.
+TEST_F(FileWriteQueueTest, WhatTouchesAFileOrItsFolderWaitsForItsQueuedWrite) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::string& folder, const std::string& file)> act;
+    bool fileStays;
+  };
+  const std::vector<Case> cases = {
+      {"exists", [](const std::string&, const std::string& file) { EXPECT_TRUE(FileSystem::exists(file)); }, true},
+      {"isDirectory", [](const std::string&, const std::string& file) { EXPECT_FALSE(FileSystem::isDirectory(file)); },
+       true},
+      {"readText",
+       [](const std::string&, const std::string& file) { EXPECT_EQ(FileSystem::readText(file), "landed"); }, true},
+      {"list",
+       [](const std::string& folder, const std::string&) {
+         EXPECT_EQ(FileSystem::list(folder), std::vector<std::string>{"file"});
+       },
+       true},
+      {"remove", [](const std::string&, const std::string& file) { FileSystem::remove(file); }, false},
+      {"moveAside",
+       [](const std::string&, const std::string& file) {
+         EXPECT_EQ(plainRead(FileSystem::moveAside(file)), "landed");
+       },
+       false},
+      {"removeTree", [](const std::string& folder, const std::string&) { FileSystem::removeTree(folder); }, false},
+  };
+  SlowDisk disk;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string folder = path(c.name);
+    const std::string file = folder + "/file";
+    std::filesystem::create_directories(folder);
+    FileSystem::writeAtomicInBackground(file, "landed");
+    c.act(folder, file);
+    EXPECT_EQ(std::filesystem::exists(file), c.fileStays);
+    if (c.fileStays) {
+      EXPECT_EQ(plainRead(file), "landed");
+    }
+    FileSystem::waitForBackgroundWrites();
+    EXPECT_EQ(std::filesystem::exists(file), c.fileStays) << "nothing lands after it";
+  }
 }
 
 }  // namespace
