@@ -204,13 +204,6 @@ void BM_LoadRegion(benchmark::State& state) {
     std::size_t before = mallinfo2().uordblks;
     Region* region = world->getRegion(0);
     bytes = static_cast<double>(mallinfo2().uordblks - before);
-    state.counters["chunks"] = static_cast<double>(world->worldChunks.size());
-    {
-      std::size_t grids = 0, updates = 0, lights = 0, ents = 0;
-      for (auto& [k, c] : world->worldChunks) { grids += c->blocks != nullptr; updates += c->updateBlocks.size(); lights += c->lights.has_value(); ents += c->entities.has_value(); }
-      state.counters["grids"] = grids; state.counters["updates"] = updates; state.counters["lights"] = lights; state.counters["ents"] = ents;
-      state.counters["regionChunks"] = region->worldChunks.size();
-    }
     if (!region->generated) state.SkipWithError("the region did not load");
     state.PauseTiming();
     world->close();
@@ -221,10 +214,6 @@ void BM_LoadRegion(benchmark::State& state) {
   state.counters["memory"] = benchmark::Counter(bytes, benchmark::Counter::kDefaults, benchmark::Counter::kIs1024);
 }
 BENCHMARK(BM_LoadRegion)->Unit(benchmark::kMillisecond);
-
-}  // namespace
-
-namespace {
 
 // A region as generation leaves it (seed 20231, region 0, its neighbours
 // generated too), saved as the save schedule saves it.
