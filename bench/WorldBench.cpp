@@ -112,6 +112,18 @@ void BM_SetFG(benchmark::State& state) {
 }
 BENCHMARK(BM_SetFG)->Arg(0)->Arg(1)->ArgName("refresh");
 
+// Saves the region each iteration, as the save schedule does; its file's
+// sync and rename are waited for outside the timing.
+void timeSaves(benchmark::State& state, Region& region) {
+  for (auto _ : state) {
+    region.needsSave = true;
+    if (!region.save(true)) state.SkipWithError("the region was not written");
+    state.PauseTiming();
+    orvane::platform::FileSystem::waitForBackgroundWrites();
+    state.ResumeTiming();
+  }
+}
+
 // What a save holds the frame for: the region's text, written from its
 // chunks, and the temporary file; the disk's sync and the rename run on the
 // writing thread, and are waited for outside the timing.
@@ -120,13 +132,7 @@ void BM_SaveRegion(benchmark::State& state) {
   auto world = newWorld("bench_save");
   fillRegion(*world);
   Region* region = world->getRegion(0);
-  for (auto _ : state) {
-    region->needsSave = true;
-    if (!region->save(true)) state.SkipWithError("the region was not written");
-    state.PauseTiming();
-    orvane::platform::FileSystem::waitForBackgroundWrites();
-    state.ResumeTiming();
-  }
+  timeSaves(state, *region);
   state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(region->storage->fullPath));
   world->close();
 }
@@ -227,13 +233,7 @@ void BM_SaveGeneratedRegion(benchmark::State& state) {
   }
   Region* region = world->getRegion(0);
   std::string text;
-  for (auto _ : state) {
-    region->needsSave = true;
-    if (!region->save(true)) state.SkipWithError("the region was not written");
-    state.PauseTiming();
-    orvane::platform::FileSystem::waitForBackgroundWrites();
-    state.ResumeTiming();
-  }
+  timeSaves(state, *region);
   text.clear();
   RegionFile::write(*region, text);
   state.counters["bytes"] = static_cast<double>(text.size());

@@ -57,7 +57,18 @@ Value readSettled(const std::string& text) {
   return ::testing::AssertionFailure() << "plain: " << plain.substr(0, 300) << "\nmine: " << mine.substr(0, 300);
 }
 
-class RegionFileTest : public WorldTestBase {};
+class RegionFileTest : public WorldTestBase {
+ protected:
+  // The region's text as the plain writer gives it, every chunk's record
+  // made from the chunk the plain way.
+  std::string plainText(Region& region) {
+    Value data = region.storage->data.clone();
+    for (auto& [cx, column] : data.get("worldChunks").asMap()) {
+      for (auto& [cy, record] : column.asMap()) record = world->findChunk(std::stoi(cx), std::stoi(cy))->serialize();
+    }
+    return orvane::Serializer::write(data);
+  }
+};
 
 TEST_F(RegionFileTest, EveryCutAndEveryChangedCharacterOfARegionFileReadsAsThePlainReaderReadsIt) {
   for (const char* file : {"0", "-1"}) {
@@ -142,15 +153,8 @@ TEST_F(RegionFileTest, AWrittenRegionIsTheTextOfItsRecordsInPlace) {
 
   std::string streamed;
   RegionFile::write(*region, streamed);
-  // The same map with every chunk's record made the plain way.
-  Value data = region->storage->data.clone();
-  for (auto& [cx, column] : data.get("worldChunks").asMap()) {
-    for (auto& [cy, record] : column.asMap()) {
-      record = world->findChunk(std::stoi(cx), std::stoi(cy))->serialize();
-    }
-  }
-  EXPECT_EQ(streamed, orvane::Serializer::write(data));
-  EXPECT_GT(data.get("worldChunks").asMap().size(), 5u);
+  EXPECT_EQ(streamed, plainText(*region));
+  EXPECT_GT(region->storage->data.get("worldChunks").asMap().size(), 5u);
 }
 
 }  // namespace
@@ -181,11 +185,7 @@ TEST_F(RegionFileTest, EachSaveWritesTheCellsAsTheyAreThen) {
     ASSERT_TRUE(region->save(true));
     std::string streamed;
     RegionFile::write(*region, streamed);
-    Value data = region->storage->data.clone();
-    for (auto& [cx, column] : data.get("worldChunks").asMap()) {
-      for (auto& [cy, record] : column.asMap()) record = world->findChunk(std::stoi(cx), std::stoi(cy))->serialize();
-    }
-    EXPECT_EQ(streamed, orvane::Serializer::write(data)) << change.what;
+    EXPECT_EQ(streamed, plainText(*region)) << change.what;
   }
   world->saveAll();
   world->close();
