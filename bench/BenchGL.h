@@ -26,14 +26,15 @@ inline std::unique_ptr<orvane::platform::OffscreenGL> benchContext(benchmark::St
 }
 
 // The offscreen context's framebuffer as the application's window: fixed at
-// its size, no vsync, nothing shown.
+// its size, no vsync, nothing shown; the frame rate it reports is the one
+// given.
 class BenchWindow : public orvane::platform::Window {
  public:
-  BenchWindow(int width, int height) : width_(width), height_(height) {}
+  BenchWindow(int width, int height, double frameRate = 0) : width_(width), height_(height), frameRate_(frameRate) {}
   int width() const override { return width_; }
   int height() const override { return height_; }
   void resize(int, int) override {}
-  double frameRate() const override { return 0; }
+  double frameRate() const override { return frameRate_; }
   void setFrameRate(double) override {}
   bool fullscreen() const override { return false; }
   void setFullscreen(bool) override {}
@@ -49,4 +50,5 @@ class BenchWindow : public orvane::platform::Window {
  private:
   int width_;
   int height_;
+  double frameRate_;
 };

@@ -73,17 +73,20 @@ double threadMilliseconds() {
 // time of the thread. A busy machine still stretches the odd call, so the
 // counters give the median over the regions generated of each region's
 // slowest call ("slowest_ms", "stage<N>_ms") beside the very slowest of all
-// ("slowest_any_ms"), and the mean call ("call_ms"). The benchmark's time is
-// a whole region's, in the same processor time.
+// ("slowest_any_ms"), the mean call ("call_ms") and the median time of each
+// stage over all its calls ("stage<N>_total_ms"). The benchmark's time is a
+// whole region's, in the same processor time.
 void BM_GenerationCalls(benchmark::State& state) {
   prepare();
   std::vector<std::array<double, 17>> regions;
+  std::vector<std::array<double, 17>> totals;
   double meanCall = 0;
   std::size_t n = 0;
   for (auto _ : state) {
     auto world = newWorld(kSeeds[n++ % std::size(kSeeds)]);
     Region* region = world->getRegion(0);
     std::array<double, 17> slowest{};
+    std::array<double, 17> spent{};
     double total = 0;
     int calls = 0;
     while (!region->generated) {
@@ -95,25 +98,30 @@ void BM_GenerationCalls(benchmark::State& state) {
       ++calls;
       slowest[0] = std::max(slowest[0], ms);
       slowest[stage] = std::max(slowest[stage], ms);
+      spent[stage] += ms;
     }
     regions.push_back(slowest);
+    totals.push_back(spent);
     meanCall += total / calls;
     state.SetIterationTime(total / 1000);
     world->close();
     World::currentGame.reset();
   }
-  auto median = [&](int column) {
+  auto median = [](const std::vector<std::array<double, 17>>& rows, int column) {
     std::vector<double> values;
-    for (const auto& r : regions) values.push_back(r[column]);
+    for (const auto& r : rows) values.push_back(r[column]);
     std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
     return values[values.size() / 2];
   };
   double any = 0;
   for (const auto& r : regions) any = std::max(any, r[0]);
   state.counters["slowest_any_ms"] = any;
-  state.counters["slowest_ms"] = median(0);
+  state.counters["slowest_ms"] = median(regions, 0);
   state.counters["call_ms"] = meanCall / static_cast<double>(regions.size());
-  for (int stage = 1; stage <= 16; ++stage) state.counters["stage" + std::to_string(stage) + "_ms"] = median(stage);
+  for (int stage = 1; stage <= 16; ++stage) {
+    state.counters["stage" + std::to_string(stage) + "_ms"] = median(regions, stage);
+    state.counters["stage" + std::to_string(stage) + "_total_ms"] = median(totals, stage);
+  }
 }
 BENCHMARK(BM_GenerationCalls)->UseManualTime()->Unit(benchmark::kMillisecond);
 

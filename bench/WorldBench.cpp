@@ -17,7 +17,9 @@
 #include "content/BlockInfo.h"
 #include "content/ObjectInfo.h"
 #include "orvane/LocalStorage.h"
+#include "orvane/platform/FileSystem.h"
 #include "world/Region.h"
+#include "world/RegionFile.h"
 #include "world/World.h"
 #include "world/WorldChunk.h"
 
@@ -110,46 +112,84 @@ void BM_SetFG(benchmark::State& state) {
 }
 BENCHMARK(BM_SetFG)->Arg(0)->Arg(1)->ArgName("refresh");
 
+// Saves the region each iteration, as the save schedule does; its file's
+// sync and rename are waited for outside the timing.
+void timeSaves(benchmark::State& state, Region& region) {
+  for (auto _ : state) {
+    region.needsSave = true;
+    if (!region.save(true)) state.SkipWithError("the region was not written");
+    state.PauseTiming();
+    orvane::platform::FileSystem::waitForBackgroundWrites();
+    state.ResumeTiming();
+  }
+}
+
+// What a save holds the frame for: the region's text, written from its
+// chunks, and the temporary file; the disk's sync and the rename run on the
+// writing thread, and are waited for outside the timing.
 void BM_SaveRegion(benchmark::State& state) {
   setting();
   auto world = newWorld("bench_save");
   fillRegion(*world);
   Region* region = world->getRegion(0);
-  for (auto _ : state) {
-    region->needsSave = true;
-    if (!region->save(true)) state.SkipWithError("the region was not written");
-  }
+  timeSaves(state, *region);
   state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(region->storage->fullPath));
   world->close();
 }
 BENCHMARK(BM_SaveRegion)->Unit(benchmark::kMillisecond);
 
-// The two halves of a save: every chunk record rebuilt, then the file written.
-void BM_RegionChunkRecords(benchmark::State& state) {
+// The parts of a save: the text alone, every chunk's record written from the
+// chunk; the temporary file of that text; and, for comparison, the whole
+// atomic write with its syncs, as it ran on the main thread before.
+void BM_RegionText(benchmark::State& state) {
   setting();
-  auto world = newWorld("bench_records");
-  fillRegion(*world);
-  Region* region = world->getRegion(0);
-  for (auto _ : state) {
-    for (auto& [cx, column] : region->worldChunks) {
-      for (auto& [cy, chunk] : column) region->saveChunk(*chunk);
-    }
-  }
-  world->close();
-}
-BENCHMARK(BM_RegionChunkRecords)->Unit(benchmark::kMillisecond);
-
-void BM_RegionWriteOnly(benchmark::State& state) {
-  setting();
-  auto world = newWorld("bench_writeonly");
+  auto world = newWorld("bench_text");
   fillRegion(*world);
   Region* region = world->getRegion(0);
   region->needsSave = true;
   region->save(true);
-  for (auto _ : state) region->storage->save();
+  std::string text;
+  for (auto _ : state) {
+    text.clear();
+    RegionFile::write(*region, text);
+  }
+  state.counters["bytes"] = static_cast<double>(text.size());
   world->close();
 }
-BENCHMARK(BM_RegionWriteOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RegionText)->Unit(benchmark::kMillisecond);
+
+std::string regionText(const std::string& name) {
+  auto world = newWorld(name);
+  fillRegion(*world);
+  Region* region = world->getRegion(0);
+  std::string text;
+  region->needsSave = true;
+  region->save(true);
+  RegionFile::write(*region, text);
+  world->close();
+  return text;
+}
+
+void BM_RegionFileInBackground(benchmark::State& state) {
+  setting();
+  const std::string text = regionText("bench_file");
+  const std::string path = orvane::LocalStorage::validatePath("/Stonewick2/saves/bench_file/1");
+  for (auto _ : state) {
+    orvane::platform::FileSystem::writeAtomicInBackground(path, text);
+    state.PauseTiming();
+    orvane::platform::FileSystem::waitForBackgroundWrites();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_RegionFileInBackground)->Unit(benchmark::kMillisecond);
+
+void BM_RegionFileWithSync(benchmark::State& state) {
+  setting();
+  const std::string text = regionText("bench_sync");
+  const std::string path = orvane::LocalStorage::validatePath("/Stonewick2/saves/bench_sync/1");
+  for (auto _ : state) orvane::platform::FileSystem::writeAtomic(path, text);
+}
+BENCHMARK(BM_RegionFileWithSync)->Unit(benchmark::kMillisecond);
 
 void BM_LoadRegion(benchmark::State& state) {
   setting();
@@ -180,5 +220,27 @@ void BM_LoadRegion(benchmark::State& state) {
   state.counters["memory"] = benchmark::Counter(bytes, benchmark::Counter::kDefaults, benchmark::Counter::kIs1024);
 }
 BENCHMARK(BM_LoadRegion)->Unit(benchmark::kMillisecond);
+
+// A region as generation leaves it (seed 20231, region 0, its neighbours
+// generated too), saved as the save schedule saves it.
+void BM_SaveGeneratedRegion(benchmark::State& state) {
+  setting();
+  auto world = newWorld("bench_generated");
+  World::currentGame = world;
+  for (double column : {-150.0, 150.0, 0.0}) {
+    Region* region = world->getRegion(column);
+    while (!region->generated) region->generate();
+  }
+  Region* region = world->getRegion(0);
+  std::string text;
+  timeSaves(state, *region);
+  text.clear();
+  RegionFile::write(*region, text);
+  state.counters["bytes"] = static_cast<double>(text.size());
+  state.counters["chunks"] = static_cast<double>(world->worldChunks.size());
+  world->close();
+  World::currentGame.reset();
+}
+BENCHMARK(BM_SaveGeneratedRegion)->Unit(benchmark::kMillisecond);
 
 }  // namespace

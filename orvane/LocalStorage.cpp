@@ -79,9 +79,11 @@ std::string shortened(std::string text) {
 
 }  // namespace
 
-LocalStorage::LocalStorage(std::string name, const std::string& folder, LoadedCallback callbackWhenLoaded)
+LocalStorage::LocalStorage(std::string name, const std::string& folder, LoadedCallback callbackWhenLoaded,
+                           TextReader textReader)
     : name(std::move(name)), fullPath(validatePath(folder + "/" + this->name)), data(Value::map()) {
   this->callbackWhenLoaded = std::move(callbackWhenLoaded);
+  this->textReader = std::move(textReader);
   removeLeftovers();
   try {
     load();
@@ -149,14 +151,28 @@ std::string LocalStorage::validatePath(const std::string& path) {
 }
 
 void LocalStorage::save() {
-  std::string text = Serializer::write(data);
+  // Reused from save to save: a region's text is hundreds of kilobytes, and
+  // fresh pages for it cost more than writing it.
+  static thread_local std::string text;
+  text.clear();
+  if (textWriter) {
+    textWriter(text);
+  } else {
+    Serializer::writeTo(data, text);
+  }
   if (text.size() > kMaxFileSize) {
-    throw FileError("Cannot save " + fullPath + ": " + std::to_string(text.size()) + " bytes is more than " +
+    std::size_t size = text.size();
+    text = std::string();
+    throw FileError("Cannot save " + fullPath + ": " + std::to_string(size) + " bytes is more than " +
                     std::to_string(kMaxFileSize));
   }
   std::size_t separator = fullPath.find_last_of(kSeparators);
   mkdir(separator == std::string::npos ? std::string() : fullPath.substr(0, separator));
-  FileSystem::writeAtomic(fullPath, text);
+  if (writeInBackground) {
+    FileSystem::writeAtomicInBackground(fullPath, text);
+  } else {
+    FileSystem::writeAtomic(fullPath, text);
+  }
 }
 
 Value LocalStorage::load(const DataCallback& callback) {
@@ -176,7 +192,7 @@ Value LocalStorage::load(const DataCallback& callback) {
     } else {
       std::string text = FileSystem::readText(fullPath);
       try {
-        content = Unserializer::read(text);
+        content = textReader ? textReader(text) : Unserializer::read(text);
         if (!content.isMap()) problem = "it holds no map";
       } catch (const SerializationError& fault) {
         problem = fault.what();

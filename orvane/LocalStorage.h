@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "orvane/Value.h"
 
@@ -50,16 +51,21 @@ class LocalStorage {
  public:
   using LoadedCallback = std::function<void(LocalStorage& store)>;
   using DataCallback = std::function<void(const Value& data)>;
+  // Turns the file's text into the store's content: what Unserializer::read
+  // gives, by an owner that keeps part of it in a form of its own. Throws
+  // what Unserializer::read throws for the same text.
+  using TextReader = std::function<Value(std::string_view text)>;
 
   enum class LoadResult { NoFile, Loaded, MovedAside };
 
   // Larger files are never written and never read.
   static constexpr std::size_t kMaxFileSize = std::size_t{256} << 20;
 
-  // Makes fullPath from folder + "/" + name, then loads; callbackWhenLoaded
-  // has run (once, with the store) when the constructor returns.
+  // Makes fullPath from folder + "/" + name, then loads (with textReader,
+  // when given, which stays the store's); callbackWhenLoaded has run (once,
+  // with the store) when the constructor returns.
   explicit LocalStorage(std::string name = "save", const std::string& folder = "",
-                        LoadedCallback callbackWhenLoaded = nullptr);
+                        LoadedCallback callbackWhenLoaded = nullptr, TextReader textReader = nullptr);
   ~LocalStorage();
   LocalStorage(const LocalStorage&) = delete;
   LocalStorage& operator=(const LocalStorage&) = delete;
@@ -77,7 +83,9 @@ class LocalStorage {
   // leave the folder or names no file.
   static std::string validatePath(const std::string& path);
   // Writes `data` (null writes "n") to fullPath, replacing the file
-  // atomically and creating missing folders first. Errors go out.
+  // atomically and creating missing folders first. Errors go out (for a
+  // store that writes in the background, those of the part done here, and
+  // of the last background write of the file when it failed).
   void save();
   // Reads the file (see above); puts the store on the exit notification the
   // first time; runs callbackWhenLoaded once and then callback with `data`.
@@ -107,6 +115,17 @@ class LocalStorage {
   const std::string fullPath;
   Value data;
   LoadedCallback callbackWhenLoaded;
+  // Set by the owner of a store whose saves must not hold the frame: save()
+  // writes the temporary file and leaves the disk's sync and the rename to
+  // platform::FileSystem::writeAtomicInBackground. Reads of the file wait for
+  // its writes still queued.
+  bool writeInBackground = false;
+  // Set by an owner that keeps part of the store's content outside `data`
+  // (a region keeps its chunks' records in the chunks): it appends the
+  // store's text to `out`, the text Serializer::write would give for the
+  // whole content, and save() writes that instead.
+  std::function<void(std::string& out)> textWriter;
+  TextReader textReader;
 
  private:
   void removeLeftovers();

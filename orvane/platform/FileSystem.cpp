@@ -13,6 +13,7 @@
 #include <iterator>
 
 #include "orvane/platform/Application.h"
+#include "orvane/platform/FileWriteQueue.h"
 
 namespace orvane::platform {
 namespace {
@@ -90,20 +91,37 @@ void FileSystem::overrideStorageFolder(std::optional<std::optional<std::string>>
 }
 
 bool FileSystem::exists(const std::string& path) {
+  FileWriteQueue::waitFor(path);
   struct stat st;
   return ::stat(path.c_str(), &st) == 0;
 }
 
 bool FileSystem::isDirectory(const std::string& path) {
+  FileWriteQueue::waitFor(path);
   struct stat st;
   return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 std::string FileSystem::readText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) fail("Cannot open", path);
-  std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) fail("Cannot read", path);
+  FileWriteQueue::waitFor(path);
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) fail("Cannot open", path);
+  std::string content;
+  struct stat st;
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) content.reserve(static_cast<std::size_t>(st.st_size));
+  char buffer[65536];
+  for (;;) {
+    ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      int error = errno;
+      ::close(fd);
+      fail("Cannot read", path, error);
+    }
+    if (n == 0) break;
+    content.append(buffer, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
   return content;
 }
 
@@ -112,7 +130,11 @@ std::vector<std::uint8_t> FileSystem::readBytes(const std::string& path) {
   return std::vector<std::uint8_t>(text.begin(), text.end());
 }
 
-void FileSystem::writeAtomic(const std::string& path, std::string_view content) {
+namespace {
+
+// The atomic write itself, without waiting for queued writes of the path.
+void writeAtomicNow(const std::string& path, std::string_view content,
+                    const std::function<void(const std::string&)>& beforeReplace) {
   std::string folder = parentOf(path);
   std::string temp = temporaryTemplate(path);
   int fd = ::mkstemp(temp.data());
@@ -122,7 +144,7 @@ void FileSystem::writeAtomic(const std::string& path, std::string_view content) 
     if (::fsync(fd) != 0) fail("Cannot sync", temp);
     // mkstemp makes the file private; saves are ordinary user files.
     ::fchmod(fd, 0644);
-    if (beforeReplaceHook()) beforeReplaceHook()(temp);
+    if (beforeReplace) beforeReplace(temp);
   } catch (...) {
     ::close(fd);
     ::unlink(temp.c_str());
@@ -145,6 +167,27 @@ void FileSystem::writeAtomic(const std::string& path, std::string_view content) 
   }
 }
 
+}  // namespace
+
+void FileSystem::writeAtomic(const std::string& path, std::string_view content) {
+  FileWriteQueue::waitFor(path);
+  writeAtomicNow(path, content, beforeReplaceHook());
+}
+
+void FileSystem::writeAtomicInBackground(const std::string& path, std::string_view content) {
+  if (std::optional<std::string> failure = FileWriteQueue::takeFailure(path)) throw FileError(*failure);
+  // A folder where the file should go can never be replaced: said now, while
+  // the caller can still keep what it meant to write. (Asked of the folder as
+  // it is: the writes still queued only ever put files there.)
+  struct stat st;
+  if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) fail("Cannot replace", path, EISDIR);
+  FileWriteQueue::push(path, [path, text = std::string(content), hook = beforeReplaceHook()] {
+    writeAtomicNow(path, text, hook);
+  });
+}
+
+void FileSystem::waitForBackgroundWrites() { FileWriteQueue::waitForAll(); }
+
 bool FileSystem::isTemporaryOf(std::string_view fileName, std::string_view targetName) {
   if (targetName.empty()) return false;
   if (fileName.size() != targetName.size() + kTemporaryMarker.size() + kTemporaryRandomLength) return false;
@@ -159,6 +202,8 @@ bool FileSystem::isTemporaryOf(std::string_view fileName, std::string_view targe
 }
 
 std::vector<std::string> FileSystem::removeTemporaries(const std::string& path) {
+  // A write still queued for the path owns its temporary file.
+  FileWriteQueue::waitFor(path);
   std::string folder = parentOf(path);
   std::string target = path.substr(path.find_last_of('/') + 1);
   std::vector<std::string> removed;
@@ -188,10 +233,12 @@ void FileSystem::setBeforeReplaceHook(std::function<void(const std::string& temp
 }
 
 void FileSystem::remove(const std::string& path) {
+  FileWriteQueue::waitFor(path);
   if (::unlink(path.c_str()) != 0) fail("Cannot delete", path);
 }
 
 void FileSystem::removeTree(const std::string& path) {
+  FileWriteQueue::waitForAll();
   std::error_code error;
   fs::remove_all(path, error);
   if (error) throw FileError("Cannot delete " + path + ": " + error.message());
@@ -202,6 +249,7 @@ void FileSystem::createDirectory(const std::string& path) {
 }
 
 std::vector<std::string> FileSystem::list(const std::string& folder) {
+  FileWriteQueue::waitForAll();
   std::vector<std::string> names;
   std::error_code error;
   for (const auto& entry : fs::directory_iterator(folder, error)) names.push_back(entry.path().filename().string());
@@ -221,6 +269,7 @@ void FileSystem::setWorkingDirectory(const std::string& path) {
 }
 
 std::string FileSystem::moveAside(const std::string& path) {
+  FileWriteQueue::waitFor(path);
   auto now = std::chrono::system_clock::now().time_since_epoch();
   auto seconds = std::chrono::duration_cast<std::chrono::seconds>(now).count();
   std::string target = path + ".corrupt-" + std::to_string(seconds);

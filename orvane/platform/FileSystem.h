@@ -37,6 +37,17 @@ class FileSystem {
   // or the new content: a temporary file in the same folder is written,
   // flushed to disk and renamed over the target, then the folder is synced.
   static void writeAtomic(const std::string& path, std::string_view content);
+  // The same, run on a thread of its own (FileWriteQueue) with a copy of the
+  // content, so the caller does not wait for the disk. Writes of one path
+  // land in the order they were made; every other operation of this class on
+  // a path (writeAtomic included) first waits for the writes queued for it,
+  // and removeTree and list wait for all. A folder in the file's place is
+  // refused here; any other failure is logged on the main thread and goes
+  // out of the next writeAtomicInBackground of the path.
+  static void writeAtomicInBackground(const std::string& path, std::string_view content);
+  // Returns once every queued write has landed; the program calls it on its
+  // way out.
+  static void waitForBackgroundWrites();
   // Whether fileName is the name of a temporary file that writeAtomic makes
   // for a target named targetName (both without folders). A writer killed
   // before its rename leaves such a file behind.
@@ -46,8 +57,9 @@ class FileSystem {
   // the paths deleted. Only safe while nothing writes path.
   static std::vector<std::string> removeTemporaries(const std::string& path);
   // Called by writeAtomic with the temporary path once it holds the whole
-  // content and is about to replace the target: tests stop a writer there to
-  // leave a real leftover. Empty means none.
+  // content and is about to replace the target (for a write in the
+  // background, on the writing thread): tests stop a writer there to leave a
+  // real leftover. Empty means none.
   static void setBeforeReplaceHook(std::function<void(const std::string& temporary)> hook);
   static void remove(const std::string& path);
   // Removes a folder and everything in it; a missing folder is not an error.

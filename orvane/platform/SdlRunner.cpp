@@ -7,6 +7,7 @@
 #include "orvane/Log.h"
 #include "orvane/platform/Application.h"
 #include "orvane/platform/AudioSource.h"
+#include "orvane/platform/FileSystem.h"
 #include "orvane/platform/MainThreadQueue.h"
 #include "orvane/platform/SdlEventDispatcher.h"
 #include "orvane/platform/SdlWindow.h"
@@ -83,6 +84,9 @@ int SdlRunner::finish() {
   if (!finished_) {
     finished_ = true;
     application_.onExit.dispatch(exitCode_);
+    // The saves made at exit, and any still queued, land before the process
+    // goes.
+    FileSystem::waitForBackgroundWrites();
   }
   return exitCode_;
 }

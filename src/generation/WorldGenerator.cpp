@@ -34,14 +34,15 @@ const std::vector<WorldGenerator::BonusChestItem> WorldGenerator::bonusChestItem
 };
 
 WorldGenerator::BlockSet::BlockSet(std::initializer_list<const char*> ids) {
-  for (const char* id : ids) ids_.emplace_back(id);
+  for (const char* id : ids) {
+    const BlockId& member = ids_.emplace_back(id);
+    if (members_.size() <= member.handle()) members_.resize(member.handle() + 1u, false);
+    members_[member.handle()] = true;
+  }
 }
 
 bool WorldGenerator::BlockSet::contains(BlockId id) const noexcept {
-  for (BlockId member : ids_) {
-    if (member == id) return true;
-  }
-  return false;
+  return id.handle() < members_.size() && members_[id.handle()];
 }
 
 bool WorldGenerator::BlockSet::contains(std::string_view id) const {
@@ -171,6 +172,8 @@ void WorldGenerator::generate(Region& region, World& world) {
   const Stage& s = stages[stage];
   s.step(region, world);
   region.genStage = s.inTenths ? nextTenth(g) : stage + 1.0;
+  // The mine stage's walks are of no use past it.
+  if (region.genStage >= 6) region.mineWalks.reset();
 }
 
 void WorldGenerator::reportFailure(std::string_view prefix) {

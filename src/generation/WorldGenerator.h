@@ -15,6 +15,22 @@
 class World;
 class Region;
 
+// What the mine stage of a region keeps between its tenths. Every tenth walks
+// the same first walks of the region's roll sequence again; a walk that
+// starts from the same height as when it was carved takes the very same
+// path, and finds every cell of it dug or not to be dug (the stage only digs:
+// it turns stone into air, and never touches water). Such a walk is skipped,
+// its rolls drawn all the same. This holds only while nothing but the stage
+// itself writes into the region and its two neighbours, which the writes
+// counted there tell.
+struct MineWalks {
+  // The start height of each walk of the sequence that was carved; -1: not.
+  std::vector<std::int32_t> tops;
+  // Serial and block writes of the regions x - 1, x, x + 1 when the last
+  // tenth ended.
+  std::array<std::uint64_t, 6> stamp{};
+};
+
 // Turns a world's seed into the terrain of one 150-column region at a time.
 //
 // A region advances by one small step per call of `generate`: one stage, or a
@@ -185,6 +201,8 @@ class WorldGenerator {
 
    private:
     std::vector<BlockId> ids_;
+    // Membership by id handle: generation asks for every cell it digs.
+    std::vector<bool> members_;
   };
   // What mines, caverns and soil may replace.
   static const BlockSet appropriateStonewick;

@@ -1,7 +1,9 @@
 // Mines and caverns: walkers that wander through the rock and carve a disc
 // of the foreground at every move.
 
+#include <array>
 #include <cmath>
+#include <memory>
 
 #include "app/FloorInt.h"
 #include "generation/GenerationWorld.h"
@@ -84,7 +86,21 @@ void WorldGenerator::digMines(Region& region, World& world) {
   // nine walks of its sequence, most of them many times over.
   GenerationWorld gen(world);
   Rolls rolls(world.seed, rx);
+  auto stamp = [&world, rx] {
+    std::array<std::uint64_t, 6> now{};
+    for (std::int32_t n = 0; n < 3; ++n) {
+      if (const Region* r = world.getRegion((rx - 1 + n) * 150.0, true)) {
+        now[static_cast<std::size_t>(2 * n)] = r->serial;
+        now[static_cast<std::size_t>(2 * n + 1)] = r->blockWrites;
+      }
+    }
+    return now;
+  };
+  if (!region.mineWalks) region.mineWalks = std::make_unique<MineWalks>();
+  MineWalks& walks = *region.mineWalks;
+  if (walks.stamp != stamp()) walks.tops.clear();
   for (std::int32_t mine = mines.first; mine < mines.end; ++mine) {
+    const auto walk = static_cast<std::size_t>(mine - mines.first);
     Walker w;
     const std::int32_t steps = rolls.roll(static_cast<std::int32_t>(std::floor(worldHeight * 0.25)), worldHeight * 2);
     w.r = rolls.roll(9, 19) * 0.25;
@@ -95,6 +111,13 @@ void WorldGenerator::digMines(Region& region, World& world) {
     w.vx = rolls.roll(-14, 14);
     w.vy = rolls.roll(-3, 5);
     w.dir = 2 * rolls.roll(0, 1) - 1;
+    if (walk < walks.tops.size() && walks.tops[walk] == top) {
+      // Carved before, from the same height: five rolls a step.
+      for (std::int32_t roll = 0; roll < 5 * steps; ++roll) rolls.skip();
+      continue;
+    }
+    if (walks.tops.size() <= walk) walks.tops.resize(walk + 1, -1);
+    walks.tops[walk] = top;
 
     for (std::int32_t step = 0; step < steps; ++step) {
       if (rolls.roll(0, 3) == 0) {
@@ -120,6 +143,7 @@ void WorldGenerator::digMines(Region& region, World& world) {
       });
     }
   }
+  walks.stamp = stamp();
 }
 
 void WorldGenerator::digCaverns(Region& region, World& world) {

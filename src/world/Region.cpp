@@ -7,6 +7,7 @@
 #include "generation/WorldGenerator.h"
 #include "orvane/LocalStorage.h"
 #include "orvane/Log.h"
+#include "world/RegionFile.h"
 #include "world/SavePaths.h"
 #include "world/World.h"
 #include "world/WorldChunk.h"
@@ -37,7 +38,11 @@ bool parseKey(const std::string& key, std::int32_t& out) {
 
 }  // namespace
 
-Region::Region(World* world, std::int32_t x) : world(world), x(x) {}
+namespace {
+std::uint64_t nextSerial = 0;
+}
+
+Region::Region(World* world, std::int32_t x) : world(world), x(x), serial(++nextSerial) {}
 
 Region::~Region() { closeStorage(); }
 
@@ -46,7 +51,7 @@ std::string Region::fileName() const { return SavePaths::regionFile(world->saveN
 void Region::init() {
   const std::string name = fileName();
   try {
-    storage = std::make_unique<orvane::LocalStorage>(name, "/");
+    storage = openStorage(name);
     if (storage->lastLoad() == orvane::LocalStorage::LoadResult::MovedAside) {
       ORVANE_LOG("Region " + std::to_string(x) + " could not be read and will be made anew; the old file is " +
                  storage->movedAsidePath());
@@ -58,18 +63,67 @@ void Region::init() {
     try {
       std::string moved = orvane::LocalStorage::moveAside(name, "/");
       if (!moved.empty()) ORVANE_LOG("Region file moved to " + moved);
-      storage = std::make_unique<orvane::LocalStorage>(name, "/");
+      storage = openStorage(name);
     } catch (const std::exception& again) {
       storage.reset();
       ORVANE_LOG("Error: region " + std::to_string(x) + " will not be saved: " + again.what());
     }
   }
+  if (storage) adoptStorage();
   load();
+}
+
+std::unique_ptr<orvane::LocalStorage> Region::openStorage(const std::string& name) {
+  return std::make_unique<orvane::LocalStorage>(name, "/", nullptr, [this](std::string_view text) {
+    auto stored = std::make_unique<RegionFile::Stored>();
+    Value data = RegionFile::read(text, *stored);
+    stored_ = std::move(stored);
+    return data;
+  });
+}
+
+void Region::settleStoredRecords() {
+  if (!stored_) return;
+  Value chunks = data().get("worldChunks");
+  if (chunks.isMap()) {
+    for (auto& [cxKey, column] : chunks.asMap()) {
+      if (!column.isMap()) continue;
+      for (auto& [cyKey, record] : column.asMap()) {
+        if (const WorldChunk::StoredRecord* stored = stored_->find(record)) {
+          record = RegionFile::recordValue(*stored, stored_->strings);
+        }
+      }
+    }
+  }
+  stored_.reset();
+}
+
+void Region::adoptStorage() {
+  storage->writeInBackground = true;
+  storage->textWriter = [this](std::string& out) { RegionFile::write(*this, out); };
+}
+
+const Value& Region::chunkInMemory() {
+  static const Value marker = Value::map();
+  return marker;
+}
+
+Value* Region::storedRecord(std::int32_t cx, std::int32_t cy) const {
+  Value stored = data().get("worldChunks");
+  if (!stored.isMap()) return nullptr;
+  Value* column = stored.asMap().find(std::to_string(cx));
+  if (!column || !column->isMap()) return nullptr;
+  return column->asMap().find(std::to_string(cy));
 }
 
 Value Region::data() const { return storage ? storage->data : orphanData_; }
 
 void Region::load() {
+  loadData();
+  settleStoredRecords();
+}
+
+void Region::loadData() {
   Value d = data();
   if (!d.isMap() || d.get("generated").isNull()) {
     isLoaded = true;
@@ -190,6 +244,10 @@ void Region::loadChunks(const Value& d) {
     if (!stored.isNull()) ORVANE_LOG("Warning! Region " + std::to_string(x) + " has no readable chunk list.");
     return;
   }
+  // The world's table grows once rather than step by step.
+  std::size_t count = 0;
+  for (const auto& [cxKey, column] : stored.asMap()) count += column.isMap() ? column.asMap().size() : 0;
+  world->worldChunks.reserve(world->worldChunks.size() + std::min<std::size_t>(count, 1 << 16));
   for (const std::string& cxKey : stored.asMap().keys()) {
     std::int32_t cx = 0;
     Value column = stored.get(cxKey);
@@ -218,14 +276,40 @@ Value Region::entityObject(std::string_view type) const {
 }
 
 void Region::addWorldChunk(const std::shared_ptr<WorldChunk>& chunk) {
-  worldChunks[chunk->chunkX][chunk->chunkY] = chunk;
+  allMarked_ = false;
+  std::shared_ptr<WorldChunk>& slot = worldChunks[chunk->chunkX][chunk->chunkY];
+  if (slot && slot != chunk) {
+    // The chunk it replaces may be its own record: the record is made now,
+    // or it would go with that chunk.
+    Value* record = storedRecord(chunk->chunkX, chunk->chunkY);
+    if (record && record->same(chunkInMemory())) *record = slot->serialize();
+  }
+  slot = chunk;
 }
 
 void Region::loadWorldChunk(WorldChunk& chunk, std::int32_t cx, std::int32_t cy) {
-  Value record = data().get("worldChunks").get(std::to_string(cx)).get(std::to_string(cy));
-  if (!record.isNull()) {
-    if (record.isMap()) {
-      chunk.deserialize(record);
+  Value* record = storedRecord(cx, cy);
+  const WorldChunk::StoredRecord* stored = stored_ && record ? stored_->find(*record) : nullptr;
+  if (record && !record->isNull() && !record->same(chunkInMemory())) {
+    if (stored || record->isMap()) {
+      if (stored) {
+        chunk.deserialize(*stored, stored_->strings, stored_->pairs);
+      } else {
+        chunk.deserialize(*record);
+      }
+      // From now on the chunk is the record: the map's copy of its cells
+      // goes.
+      auto column = worldChunks.find(cx);
+      if (column != worldChunks.end()) {
+        auto held = column->second.find(cy);
+        if (held != column->second.end() && held->second.get() == &chunk) {
+          *record = chunkInMemory();
+        } else if (stored) {
+          *record = RegionFile::recordValue(*stored, stored_->strings);
+        }
+      } else if (stored) {
+        *record = RegionFile::recordValue(*stored, stored_->strings);
+      }
     } else {
       ORVANE_LOG("Warning! Chunk " + chunk.id + " of region " + std::to_string(x) + " is unreadable; left out.");
     }
@@ -233,24 +317,40 @@ void Region::loadWorldChunk(WorldChunk& chunk, std::int32_t cx, std::int32_t cy)
   chunk.isLoaded = true;
 }
 
-void Region::saveChunk(WorldChunk& chunk) {
+Value Region::storedColumn(std::int32_t cx) {
   Value d = data();
   Value stored = d.get("worldChunks");
   if (!stored.isMap()) {
     stored = Value::map();
     d.set("worldChunks", stored);
   }
-  std::string cxKey = std::to_string(chunk.chunkX);
+  std::string cxKey = std::to_string(cx);
   Value column = stored.get(cxKey);
   if (!column.isMap()) {
     column = Value::map();
     stored.set(cxKey, column);
   }
-  WorldChunk* target = &chunk;
+  return column;
+}
+
+void Region::saveChunk(WorldChunk& chunk) {
+  WorldChunk* held = nullptr;
   if (auto c = worldChunks.find(chunk.chunkX); c != worldChunks.end()) {
-    if (auto found = c->second.find(chunk.chunkY); found != c->second.end()) target = found->second.get();
+    if (auto found = c->second.find(chunk.chunkY); found != c->second.end()) held = found->second.get();
   }
-  column.set(std::to_string(chunk.chunkY), target->serialize());
+  Value column = storedColumn(chunk.chunkX);
+  if (!held) {
+    // Not a chunk of this region's: its record is made now.
+    column.set(std::to_string(chunk.chunkY), chunk.serialize());
+  } else {
+    // The palette is rebuilt and the registry grows now, in the order the
+    // save queue writes chunks, as when the record itself was made here.
+    WorldChunk::RecordCells cells;
+    std::vector<std::int32_t> indices;
+    held->recordCells(cells);
+    held->recordRegistryIndices(indices);
+    column.set(std::to_string(chunk.chunkY), chunkInMemory());
+  }
   needsSave = true;
 }
 
@@ -274,12 +374,15 @@ bool Region::save(bool saveChunks) {
   }
   bool chunksSaved = false;
   if (saveChunks) {
+    // Every chunk becomes its own record; the file is written from them.
     for (auto& [cx, column] : worldChunks) {
-      for (auto& [cy, chunk] : column) {
-        saveChunk(*chunk);
-        chunksSaved = true;
-      }
+      if (column.empty()) continue;
+      chunksSaved = true;
+      if (allMarked_) continue;
+      Value stored = storedColumn(cx);
+      for (auto& [cy, chunk] : column) stored.set(std::to_string(cy), chunkInMemory());
     }
+    allMarked_ = true;
   }
   if (!storage) {
     needsSave = chunksSaved;
@@ -314,6 +417,7 @@ bool Region::unload() {
   }
   world->forgetChunksOf(*this);
   worldChunks.clear();
+  allMarked_ = false;
   closeStorage();
   return true;
 }

@@ -9,9 +9,11 @@
 
 #include "content/BlockId.h"
 #include "orvane/Value.h"
+#include "world/RegionFile.h"
 
 class World;
 class WorldChunk;
+struct MineWalks;
 namespace orvane {
 class LocalStorage;
 }
@@ -26,6 +28,13 @@ class LocalStorage;
 // records are written into it as the save queue drains, and the entity and
 // timer maps are the region's own maps, so the file always lists exactly the
 // entities the region holds.
+//
+// A chunk the region holds in memory is its own record: the map keeps only a
+// marker under its keys (chunkInMemory), and the region's file is written
+// from the chunks (RegionFile). Reading a chunk's record from the file puts
+// the marker in its place, so a loaded region holds its cells once, in its
+// chunks. The file itself is written in the background (its sync and rename
+// do not hold the frame).
 class Region {
  public:
   Region(World* world, std::int32_t x);
@@ -62,6 +71,15 @@ class Region {
   orvane::Value biome;
   std::int32_t startHeight = -1;
   std::int32_t biomeSpot = -1;
+  // Different for every region object made in a run, so that a region made
+  // anew for the same x is told from the one before.
+  const std::uint64_t serial;
+  // Block writes into the region's cells so far (the world counts them), for
+  // a step of generation to know whether anything but itself wrote there.
+  std::uint64_t blockWrites = 0;
+  // What the mine stage knows of the walks it has carved in this region,
+  // while it lasts (WorldGenerator); nothing is saved of it.
+  std::unique_ptr<MineWalks> mineWalks;
 
   // The region's store path, SavePaths::regionFile of the world's name and x.
   std::string fileName() const;
@@ -99,13 +117,36 @@ class Region {
   // memory, or a world that was closed, must not write itself at exit.
   void closeStorage();
 
+  // What the store's map holds for a chunk that is its own record: one empty
+  // map, the same object everywhere.
+  static const orvane::Value& chunkInMemory();
+
  private:
+  friend class RegionFile;
+  // The stored map of the chunks of column cx, made when missing.
+  orvane::Value storedColumn(std::int32_t cx);
+  // The stored record slot of a chunk, or null.
+  orvane::Value* storedRecord(std::int32_t cx, std::int32_t cy) const;
+  // Writes through this region: chunks from memory, in the background.
+  void adoptStorage();
+  // Opens the store, reading chunk records without their cell lists.
+  std::unique_ptr<orvane::LocalStorage> openStorage(const std::string& name);
+  void loadData();
+  // Turns the stored records no chunk was filled from back into records.
+  void settleStoredRecords();
   void useRegistry(orvane::Value list);
   void loadEntities(const orvane::Value& data);
   void loadChunks(const orvane::Value& data);
   // The region file's map (a map of its own when there is no file).
   orvane::Value data() const;
 
+  // Every chunk in worldChunks is marked in the store's map as its own
+  // record (a timed save then has nothing to mark); false once a chunk is
+  // added.
+  bool allMarked_ = false;
+  // The chunk records read from the file without their cell lists, while
+  // the chunks are being filled from them.
+  std::unique_ptr<RegionFile::Stored> stored_;
   // Registry index by id handle (-1: not in the registry).
   std::vector<std::int32_t> registryIndexByHandle_;
   orvane::Value orphanData_ = orvane::Value::map();

@@ -8,6 +8,7 @@
 #include "orvane/Helpers.h"
 #include "orvane/LocalStorage.h"
 #include "orvane/platform/Application.h"
+#include "orvane/platform/FileSystem.h"
 #include "world/Region.h"
 #include "world/WorldChunk.h"
 
@@ -81,7 +82,10 @@ WorldChunk* World::createChunk(std::int32_t cx, std::int32_t cy) {
 
 WorldChunk* World::ensureChunk(std::int32_t cx, std::int32_t cy, Region* region) {
   auto& slot = worldChunks[chunkKey(cx, cy)];
-  if (!slot) slot = WorldChunk::make(cx, cy, region);
+  if (!slot) {
+    slot = WorldChunk::make(cx, cy, region);
+    ++objectStamp_;
+  }
   return slot.get();
 }
 
@@ -119,6 +123,7 @@ void World::resetChunks() {
 void World::forgetChunksOf(const Region& region) {
   for (const auto& [cx, column] : region.worldChunks) {
     for (const auto& [cy, chunk] : column) {
+      retiredChunks_.push_back(chunk);
       auto found = worldChunks.find(chunkKey(cx, cy));
       if (found != worldChunks.end() && found->second == chunk) worldChunks.erase(found);
       // Written into the region's data by the unload that got here; nothing
@@ -128,16 +133,26 @@ void World::forgetChunksOf(const Region& region) {
     }
   }
   recentChunks_.fill({});
+  ++objectStamp_;
+}
+
+void World::releaseRetiredChunks(std::size_t count) {
+  while (count-- > 0 && !retiredChunks_.empty()) retiredChunks_.pop_back();
 }
 
 void World::dropRegion(std::int32_t rx) {
   loadedRegions.remove(rx);
   if (lastRegionX_ == rx) lastRegion_ = nullptr;
   recentChunks_.fill({});
+  ++objectStamp_;
 }
 
 void World::close() {
   for (auto& [rx, region] : loadedRegions) region->closeStorage();
   if (saveFile) saveFile->removeSaveOnExitListener();
   if (orvane::platform::Application* app = orvane::platform::Application::current()) app->onExit.remove(this);
+  // The world's files (regions unloaded on the way included) are written in
+  // the background; a world left is on disk, where the menus, a copy of the
+  // folder or another program may look for it at once.
+  orvane::platform::FileSystem::waitForBackgroundWrites();
 }

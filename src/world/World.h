@@ -112,8 +112,13 @@ class World {
   void unloadChunk(std::int32_t cx, std::int32_t cy, bool resetGraphics = true);
   void unloadChunksAround(std::int32_t cx, std::int32_t cy, std::int32_t r);
   void resetChunks();
-  // Takes an unloading region's chunks out of the world's tables.
+  // Takes an unloading region's chunks out of the world's tables. They are
+  // freed a few at a time over the next frames (releaseRetiredChunks): a
+  // region's thousand chunks, each with its drawing, take milliseconds to
+  // free, and no one reaches them any more.
   void forgetChunksOf(const Region& region);
+  // Frees up to `count` chunks of regions that left memory.
+  void releaseRetiredChunks(std::size_t count);
 
   // ---- blocks ----
   BlockId getFG(double x, double y);
@@ -193,8 +198,9 @@ class World {
   // a frame that is not paused has already added to gameTime.
   void runSaveCheck(double timeDelta);
   void saveAll();
-  // Leaves the world: no store of it writes itself at exit any more. The
-  // destructor closes too.
+  // Leaves the world: no store of it writes itself at exit any more, and
+  // its writes still queued have landed when it returns. The destructor
+  // closes too.
   void close();
   // From fromNew and fromSave until close: at exit, before the stores write
   // their maps, the whole world is saved, so that the chunks still waiting in
@@ -212,6 +218,25 @@ class World {
  private:
   static BlockId stone();
   static std::int32_t localOf(double v);
+  // Counts a write into a cell of the chunk's region (Region::blockWrites).
+  static void countWrite(WorldChunk* chunk);
+  // Calls hit(ref) for the first box of the named list of a placed object
+  // listed in the chunks around rect that meets rect (WorldCollision.cpp).
+  template <class Hit>
+  bool scanObjects(const orvane::Rectangle& rect, std::string_view list, Hit hit);
+
+  // The chunks the last object scan found without a placed object in them
+  // (all in memory), and their regions: a scan within them finds nothing,
+  // touches the same regions and makes no chunk. Valid while objectStamp_
+  // is unchanged: it moves whenever a chunk is made, lists an entity or
+  // leaves memory.
+  struct ObjectFreeChunks {
+    std::int32_t x0 = 0, x1 = -1, y0 = 0, y1 = -1;
+    Region* regions[2] = {nullptr, nullptr};
+    std::uint64_t stamp = 0;
+  };
+  ObjectFreeChunks objectFree_;
+  std::uint64_t objectStamp_ = 1;
   // Redraws the cell's chunk and the neighbours the cell borders.
   void redrawAround(double x, double y, WorldChunk* chunk, bool resetGraphics);
   void relight(WorldChunk* chunk) { reloadLightingAround(chunk, 2, true); }
@@ -237,6 +262,7 @@ class World {
   const WorldChunk* lastQueued_ = nullptr;
   std::uint64_t lastQueuedRemovals_ = 0;
   std::array<ChunkSlot, 256> recentChunks_{};
+  std::vector<std::shared_ptr<WorldChunk>> retiredChunks_;
   // The whole second of gameTime the save schedule last acted on.
   double lastSaveSecond_ = 0;
 };

@@ -87,6 +87,11 @@ Value World::getDataBG(std::int32_t x, std::int32_t y, std::string_view key) {
   return cell && cell->dataBG.isMap() ? cell->dataBG.get(key) : Value();
 }
 
+void World::countWrite(WorldChunk* chunk) {
+  ++chunk->cellWrites;
+  if (chunk->region) ++chunk->region->blockWrites;
+}
+
 bool World::setFG(double x, double y, BlockId id, bool refresh) {
   if (!(y >= 0) || !std::isfinite(x)) return false;
   const std::int32_t lx = localOf(x);
@@ -95,6 +100,7 @@ bool World::setFG(double x, double y, BlockId id, bool refresh) {
   if (!chunk) return false;
   if (entityCollision(orvane::Rectangle(std::floor(x), std::floor(y), 1, 1))) return false;
   appendSavingChunk(chunk);
+  countWrite(chunk);
   BlockData* cell = chunk->getBlock(lx, ly, true);
 
   // The kind's own placement rule is asked before the old block is taken
@@ -147,6 +153,7 @@ bool World::setBG(double x, double y, BlockId id, bool refresh) {
   WorldChunk* chunk = createChunk(floorToInt(x * 0.125), floorToInt(y * 0.125));
   if (!chunk) return false;
   appendSavingChunk(chunk);
+  countWrite(chunk);
   chunk->getBlock(localOf(x), localOf(y), true)->bg = id;
   if (refresh) {
     redrawAround(x, y, chunk, true);
@@ -172,6 +179,7 @@ bool World::setDataFG(double x, double y, const std::string& key, const Value& v
   WorldChunk* chunk = createChunk(floorToInt(x * 0.125), floorToInt(y * 0.125));
   if (!chunk) return false;
   appendSavingChunk(chunk);
+  countWrite(chunk);
   BlockData* cell = chunk->getBlock(localOf(x), localOf(y));
   if (!cell) return false;
   if (!storeData(cell->dataFG, key, value)) return true;
@@ -186,6 +194,7 @@ bool World::setDataBG(double x, double y, const std::string& key, const Value& v
   WorldChunk* chunk = createChunk(floorToInt(x * 0.125), floorToInt(y * 0.125));
   if (!chunk) return false;
   appendSavingChunk(chunk);
+  countWrite(chunk);
   BlockData* cell = chunk->getBlock(localOf(x), localOf(y));
   if (!cell) return false;
   if (!storeData(cell->dataBG, key, value)) return true;
@@ -202,6 +211,7 @@ bool World::mineFG(double x, double y, bool dropItem, bool refresh) {
   WorldChunk* chunk = createChunk(floorToInt(x * 0.125), floorToInt(y * 0.125));
   if (!chunk) return true;
   appendSavingChunk(chunk);
+  countWrite(chunk);
   BlockData* cell = chunk->getBlock(lx, ly);
   if (!cell) return true;
   const BlockId old = cell->fg;
@@ -229,6 +239,7 @@ bool World::mineBG(double x, double y, bool dropItem, bool refresh) {
   WorldChunk* chunk = createChunk(floorToInt(x * 0.125), floorToInt(y * 0.125));
   if (!chunk) return true;
   appendSavingChunk(chunk);
+  countWrite(chunk);
   BlockData* cell = chunk->getBlock(localOf(x), localOf(y));
   if (!cell) return true;
   if (refresh) {

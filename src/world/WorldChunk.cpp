@@ -1,5 +1,7 @@
 #include "world/WorldChunk.h"
 
+#include <algorithm>
+
 #include "world/Region.h"
 #include "world/World.h"
 
@@ -43,19 +45,17 @@ const BlockData* WorldChunk::getBlock(std::int32_t x, std::int32_t y) const {
 
 void WorldChunk::UpdateBlocks::set(std::int32_t x, std::int32_t y) {
   if (has(x, y)) return;
-  order_.push_back(UpdateBlock{x & 7, y & 7});
+  order_[count_++] = static_cast<std::uint8_t>(bit(x, y));
   mask_ |= std::uint64_t{1} << bit(x, y);
 }
 
 bool WorldChunk::UpdateBlocks::remove(std::int32_t x, std::int32_t y) {
   if (!has(x, y)) return false;
-  mask_ &= ~(std::uint64_t{1} << bit(x, y));
-  for (auto it = order_.begin(); it != order_.end(); ++it) {
-    if (it->x == (x & 7) && it->y == (y & 7)) {
-      order_.erase(it);
-      break;
-    }
-  }
+  const auto at = static_cast<std::uint8_t>(bit(x, y));
+  mask_ &= ~(std::uint64_t{1} << at);
+  auto* end = order_.data() + count_;
+  std::copy(std::find(order_.data(), end, at) + 1, end, std::find(order_.data(), end, at));
+  --count_;
   return true;
 }
 

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -43,25 +46,52 @@ class WorldChunk : public std::enable_shared_from_this<WorldChunk> {
     friend bool operator==(const UpdateBlock&, const UpdateBlock&) = default;
   };
   // The cells with per-frame block updates, in the order they were added. A
-  // cell's key is cellKey(x, y).
+  // cell's key is cellKey(x, y). Held in the chunk itself, a byte a cell: a
+  // loaded region has thousands of them.
   class UpdateBlocks {
    public:
-    std::size_t size() const { return order_.size(); }
-    bool empty() const { return order_.empty(); }
-    auto begin() const { return order_.begin(); }
-    auto end() const { return order_.end(); }
-    const UpdateBlock& front() const { return order_.front(); }
+    class Iterator {
+     public:
+      using value_type = UpdateBlock;
+      using reference = UpdateBlock;
+      using difference_type = std::ptrdiff_t;
+      using iterator_category = std::forward_iterator_tag;
+      Iterator() = default;
+      explicit Iterator(const std::uint8_t* at) : at_(at) {}
+      UpdateBlock operator*() const { return cell(*at_); }
+      Iterator& operator++() {
+        ++at_;
+        return *this;
+      }
+      Iterator operator++(int) {
+        Iterator before = *this;
+        ++at_;
+        return before;
+      }
+      bool operator==(const Iterator& other) const { return at_ == other.at_; }
+
+     private:
+      const std::uint8_t* at_ = nullptr;
+    };
+
+    std::size_t size() const { return count_; }
+    bool empty() const { return count_ == 0; }
+    Iterator begin() const { return Iterator(order_.data()); }
+    Iterator end() const { return Iterator(order_.data() + count_); }
+    UpdateBlock front() const { return cell(order_[0]); }
     bool has(std::int32_t x, std::int32_t y) const { return (mask_ >> bit(x, y)) & 1u; }
     // Adds the cell at the end, or leaves it where it is.
     void set(std::int32_t x, std::int32_t y);
     bool remove(std::int32_t x, std::int32_t y);
     // A copy to walk while the block rules add and remove cells.
-    std::vector<UpdateBlock> snapshot() const { return order_; }
+    std::vector<UpdateBlock> snapshot() const { return std::vector<UpdateBlock>(begin(), end()); }
 
    private:
     static unsigned bit(std::int32_t x, std::int32_t y) { return static_cast<unsigned>((x & 7) * 8 + (y & 7)); }
-    std::vector<UpdateBlock> order_;
+    static UpdateBlock cell(std::uint8_t at) { return UpdateBlock{at >> 3, at & 7}; }
     std::uint64_t mask_ = 0;
+    std::array<std::uint8_t, 64> order_{};
+    std::uint8_t count_ = 0;
   };
   // The cells of a chunk that has any: 64 slots indexed x * 8 + y, and which
   // of them hold a cell.
@@ -119,12 +149,76 @@ class WorldChunk : public std::enable_shared_from_this<WorldChunk> {
   // The chunk record {"r", "b", "l", "e"}: rebuilds the palette from the
   // cells and may add ids to the region's registry.
   orvane::Value serialize();
+
+  // The pieces of the record, for a writer that writes it without building
+  // it (the region file):
+  // The cells' byte records against a palette rebuilt from the cells, as
+  // serialize makes them: a cell without data is its two palette indices.
+  struct RecordCells {
+    // The cells there are, bit x * 8 + y; record order is x, then y.
+    std::uint64_t present = 0;
+    // Foreground and background palette index of every cell there is.
+    std::array<std::uint8_t, 128> indices{};
+    // The byte records of the cells with data, in record order.
+    std::vector<std::pair<std::uint8_t, orvane::Bytes>> withData;
+  };
+  // Rebuilds the palette; false (and nothing changed) without a cell grid.
+  bool recordCells(RecordCells& out);
+  // The same, kept from the last time while no cell was written since
+  // (cellWrites) and no cell has data (a data map can change in the hands
+  // of whoever holds it): most chunks of a region are the same from one
+  // save to the next, and reading all their cells again is most of a save.
+  bool cachedRecordCells(RecordCells& out);
+  // Writes into the chunk's cells so far (World counts them).
+  std::uint32_t cellWrites = 0;
+  // "r": the region registry's index of every palette id, appending those
+  // it lacks; appended to out.
+  void recordRegistryIndices(std::vector<std::int32_t>& out) const;
+  // "l" and "e": null without a light map or an entity map.
+  orvane::Value recordLights() const;
+  orvane::Value recordEntities() const;
   // Fills a newly made chunk from its record. Parts that cannot be read are
   // logged and left out; the rest is kept.
   void deserialize(const orvane::Value& record);
+  // A record as a region file holds it, read without its cell lists
+  // (RegionFile): "l" and "e" as read, "r" as numbers, and for every cell
+  // there is the index of its text in the file's string table, with the
+  // lengths of the lists as the file gave them.
+  struct StoredRecord {
+    orvane::Value lights;
+    orvane::Value entities;
+    std::vector<std::int32_t> palette;
+    bool grid = false;
+    std::size_t columns = 0;
+    // The columns that are lists (the others are null), and their lengths.
+    std::uint8_t lists = 0;
+    std::array<std::size_t, 8> rows{};
+    std::uint64_t present = 0;
+    std::array<std::uint32_t, 64> cells{};
+  };
+  // The same as deserialize of the record the stored one stands for. pairs
+  // caches, by string index, the two bytes of a cell text without data
+  // (first byte * 256 + second; -1 for another text, -2 not yet known).
+  void deserialize(const StoredRecord& record, const std::vector<orvane::Value>& strings,
+                   std::vector<std::int32_t>& pairs);
 
   // "bX" + x + "Y" + y for local coordinates 0 to 7.
   static const std::string& cellKey(std::int32_t x, std::int32_t y);
+
+ private:
+  struct RecordCache {
+    std::uint32_t cellWrites = 0;
+    RecordCells cells;
+  };
+  // Made by the first save that finds the chunk without data cells.
+  std::unique_ptr<RecordCache> recordCache_;
+  // The x of the chunk's region, for messages; 0 without one.
+  std::int32_t regionX() const;
+  // The parts of deserialize.
+  void readLights(const orvane::Value& l);
+  void readEntities(const orvane::Value& e);
+  void readPalette(std::size_t entries, const std::function<double(std::size_t)>& indexAt);
+  void readCell(std::int32_t x, std::int32_t y, const orvane::Value& text);
 };
 
 using EntityRef = WorldChunk::EntityRef;

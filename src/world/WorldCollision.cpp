@@ -6,33 +6,54 @@
 
 #include "content/BlockInfo.h"
 #include "content/ObjectInfo.h"
+#include "world/Region.h"
 #include "world/World.h"
 #include "world/WorldChunk.h"
 
 using orvane::Rectangle;
 using orvane::Value;
 
-namespace {
-
-// Calls hit(ref) for the first box of the named list ("boundingBox" or
-// "collisionBox") of an object listed in the chunks around rect that meets
-// rect, scanning one extra chunk on every side for boxes that reach out of
-// the chunk their object is listed in. Returns whether something was hit.
+// Scanning one extra chunk on every side for boxes that reach out of the
+// chunk their object is listed in.
 template <class Hit>
-bool scanObjects(World& world, const Rectangle& rect, std::string_view list, Hit hit) {
+bool World::scanObjects(const Rectangle& rect, std::string_view list, Hit hit) {
   // Division by 8 is exact, so this is the chunk of floor(v).
   auto chunkOf = [](double v) { return World::floorToInt(v / 8); };
   const std::int32_t x0 = chunkOf(rect.get_left()) - 1;
   const std::int32_t x1 = chunkOf(rect.get_right()) + 1;
   const std::int32_t y0 = chunkOf(rect.get_top()) - 1;
   const std::int32_t y1 = chunkOf(rect.get_bottom()) + 1;
+  ObjectFreeChunks& known = objectFree_;
+  if (known.stamp == objectStamp_ && x0 >= known.x0 && x1 <= known.x1 && y0 >= known.y0 && y1 <= known.y1) {
+    // What the scan would do: touch the regions, and find nothing.
+    for (Region* region : known.regions) {
+      if (region) region->boop();
+    }
+    return false;
+  }
+  bool free = x1 - x0 <= 8;
+  Region* regions[2] = {nullptr, nullptr};
   for (std::int32_t cx = x0; cx <= x1; ++cx) {
     for (std::int32_t cy = y0; cy <= y1; ++cy) {
-      WorldChunk* chunk = world.createChunk(cx, cy);
-      if (!chunk || !chunk->entities) continue;
+      WorldChunk* chunk = createChunk(cx, cy);
+      if (!chunk) {
+        free = false;
+        continue;
+      }
+      if (regions[0] != chunk->region && regions[1] != chunk->region) {
+        if (!regions[0]) {
+          regions[0] = chunk->region;
+        } else if (!regions[1]) {
+          regions[1] = chunk->region;
+        } else {
+          free = false;
+        }
+      }
+      if (!chunk->entities) continue;
       for (const auto& [key, ref] : *chunk->entities) {
         if (ref.type != "object") continue;
-        Value record = world.objects.get(ref.id);
+        free = false;
+        Value record = objects.get(ref.id);
         if (!record.isMap()) continue;
         ObjectDefinition kind = ObjectInfo::get(record.get("type").asString());
         const orvane::Point origin = kind.offsetFromOrigin();
@@ -47,14 +68,14 @@ bool scanObjects(World& world, const Rectangle& rect, std::string_view list, Hit
       }
     }
   }
+  // Making the chunks above moved the stamp; what was found holds from now.
+  if (free) known = ObjectFreeChunks{x0, x1, y0, y1, {regions[0], regions[1]}, objectStamp_};
   return false;
 }
 
-}  // namespace
-
 std::optional<World::CollisionObject> World::entityCollision(const Rectangle& rect) {
   std::optional<CollisionObject> found;
-  scanObjects(*this, rect, "boundingBox", [&](const WorldChunk::EntityRef& ref) {
+  scanObjects(rect, "boundingBox", [&](const WorldChunk::EntityRef& ref) {
     found = CollisionObject{ref.type, ref.id};
   });
   return found;
@@ -65,7 +86,7 @@ std::optional<World::CollisionObject> World::blockEntityCollision(std::int32_t x
 }
 
 World::CollisionObject* World::collision(const Rectangle& rect, std::string_view group) {
-  if (scanObjects(*this, rect, "collisionBox", [&](const WorldChunk::EntityRef& ref) {
+  if (scanObjects(rect, "collisionBox", [&](const WorldChunk::EntityRef& ref) {
         collisionObject.type = ref.type;
         collisionObject.id = ref.id;
       })) {

@@ -187,6 +187,7 @@ bool World::linkEntityToChunk(const std::string& id, const std::string& type, do
   region->needsSave = true;
   if (!chunk->entities->has(id)) appendSavingChunk(chunk);
   chunk->entities->set(id, WorldChunk::EntityRef{id, type});
+  ++objectStamp_;
   if (record.isMap()) record.set("lastInChunk", Value::map({{"x", cx}, {"y", cy}}));
   return true;
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -54,6 +55,18 @@ class WorldKeyedMap {
     std::size_t at_;
   };
 
+  WorldKeyedMap() = default;
+  WorldKeyedMap(const WorldKeyedMap& other)
+      : entries_(other.entries_), alive_(other.alive_), holes_(other.holes_), removals_(other.removals_) {
+    if (other.index_) index_ = std::make_unique<Index>(*other.index_);
+  }
+  WorldKeyedMap& operator=(const WorldKeyedMap& other) {
+    if (this != &other) *this = WorldKeyedMap(other);
+    return *this;
+  }
+  WorldKeyedMap(WorldKeyedMap&&) noexcept = default;
+  WorldKeyedMap& operator=(WorldKeyedMap&&) noexcept = default;
+
   std::size_t size() const noexcept { return entries_.size() - holes_; }
   bool empty() const noexcept { return size() == 0; }
   Iterator<false> begin() { return Iterator<false>(this, 0); }
@@ -78,16 +91,16 @@ class WorldKeyedMap {
       entries_[i].second = std::move(value);
       return entries_[i].second;
     }
-    if (indexed_) index_.emplace(key, entries_.size());
+    if (index_) index_->emplace(key, entries_.size());
     entries_.emplace_back(std::move(key), std::move(value));
     alive_.push_back(1);
-    if (!indexed_ && size() >= kIndexFrom) rebuild();
+    if (!index_ && size() >= kIndexFrom) rebuild();
     return entries_.back().second;
   }
   bool remove(KeyView key) {
     std::size_t i = indexOf(key);
     if (i == npos) return false;
-    if (indexed_) index_.erase(index_.find(key));
+    if (index_) index_->erase(index_->find(key));
     // The value goes now; the slot stays a hole until the table is compacted.
     entries_[i].second = T();
     alive_[i] = 0;
@@ -99,9 +112,8 @@ class WorldKeyedMap {
   void clear() noexcept {
     entries_.clear();
     alive_.clear();
-    index_.clear();
+    index_.reset();
     holes_ = 0;
-    indexed_ = false;
     ++removals_;
   }
   // How many times anything has left the table: a key seen present stays
@@ -131,9 +143,9 @@ class WorldKeyedMap {
   };
 
   std::size_t indexOf(KeyView key) const noexcept {
-    if (indexed_) {
-      auto it = index_.find(key);
-      return it == index_.end() ? npos : it->second;
+    if (index_) {
+      auto it = index_->find(key);
+      return it == index_->end() ? npos : it->second;
     }
     for (std::size_t i = 0; i < entries_.size(); ++i) {
       if (alive_[i] && entries_[i].first == key) return i;
@@ -153,17 +165,20 @@ class WorldKeyedMap {
       alive_.assign(to, 1);
       holes_ = 0;
     }
-    index_.clear();
-    indexed_ = entries_.size() >= kIndexFrom;
-    if (!indexed_) return;
-    index_.reserve(entries_.size() * 2);
-    for (std::size_t i = 0; i < entries_.size(); ++i) index_.emplace(entries_[i].first, i);
+    index_.reset();
+    if (entries_.size() < kIndexFrom) return;
+    index_ = std::make_unique<Index>();
+    index_->reserve(entries_.size() * 2);
+    for (std::size_t i = 0; i < entries_.size(); ++i) index_->emplace(entries_[i].first, i);
   }
 
+  using Index = std::unordered_map<K, std::size_t, Hash, Equal>;
+
+  // Every chunk has two of these, mostly empty: the index lives apart and
+  // only once there is one.
   std::vector<Entry> entries_;
   std::vector<std::uint8_t> alive_;
-  std::unordered_map<K, std::size_t, Hash, Equal> index_;
-  std::size_t holes_ = 0;
-  bool indexed_ = false;
+  std::unique_ptr<Index> index_;
+  std::uint32_t holes_ = 0;
   std::uint64_t removals_ = 0;
 };

@@ -54,6 +54,9 @@ std::shared_ptr<World> World::fromNew(const std::string& saveName, std::shared_p
   world->saveFile = std::move(saveFile);
   world->seed = seed;
   world->gameMode = gameMode;
+  // Written after every region event: the disk's sync must not hold the
+  // frame.
+  if (world->saveFile) world->saveFile->writeInBackground = true;
   std::int32_t ms = orvane::Helpers::getTimer();
   world->gameStartTimer = ms >= 1 ? ms / 1000.0 : 0;
   world->newMob("char", "char", "char", 0, 0, 100);
@@ -92,6 +95,7 @@ void World::fromSave(const std::string& saveName, const std::function<void(std::
   auto world = std::make_shared<World>();
   world->saveName = saveName;
   world->saveFile = std::move(store);
+  world->saveFile->writeInBackground = true;
   world->load();
   world->saveAllAtExit();
   onLoaded(world);
@@ -182,6 +186,8 @@ void World::recordSavedRegion(const Region& region) {
 }
 
 void World::runSaveCheck(double timeDelta) {
+  // A region unloaded lately leaves its chunks to free: a share a frame.
+  releaseRetiredChunks(64);
   const double second = std::floor(gameTime);
   if (std::floor(gameTime - timeDelta) == second) return;
   // A paused frame leaves gameTime where it was, yet its frame time still

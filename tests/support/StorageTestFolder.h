@@ -31,6 +31,8 @@ class StorageTestFolder {
     } else {
       unsetenv("XDG_DATA_HOME");
     }
+    // A write still queued would land in (or fail for) a folder that is gone.
+    orvane::platform::FileSystem::waitForBackgroundWrites();
     std::error_code ignored;
     std::filesystem::remove_all(root_, ignored);
   }

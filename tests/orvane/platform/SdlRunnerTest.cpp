@@ -4,12 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <cstdlib>
 #include <string>
 
 #include "orvane/Log.h"
 #include "orvane/platform/Application.h"
 #include "orvane/platform/SdlWindow.h"
+#include "support/SlowDisk.h"
 
 using namespace orvane::platform;
 
@@ -194,6 +198,21 @@ TEST_F(SdlRunnerTest, QuittingEndsTheLoopAndTellsTheExitListenersOnceWhileTheWin
   EXPECT_EQ(runner.finish(), 0);
   EXPECT_EQ(codes, std::vector<int>{0});
   EXPECT_TRUE(windowPresent);
+}
+
+// The saves the exit listeners make go to the background writer; the
+// program is over only once they have landed.
+TEST_F(SdlRunnerTest, TheWayOutWaitsForTheWritesTheExitListenersQueued) {
+  std::string folder = (std::filesystem::temp_directory_path() / "stonewick-exit-XXXXXX").string();
+  ASSERT_TRUE(mkdtemp(folder.data()));
+  const std::string file = folder + "/saved-at-exit";
+  SdlRunner runner(app, attributes);
+  app.onExit.add(&runner, [&](int) { FileSystem::writeAtomicInBackground(file, "the last save"); });
+  SlowDisk disk;
+  EXPECT_EQ(runner.finish(), 0);
+  std::ifstream in(file, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), "the last save");
+  std::filesystem::remove_all(folder);
 }
 
 TEST_F(SdlRunnerTest, TerminationIsAnOrdinaryQuit) {

@@ -10,6 +10,7 @@
 #include "orvane/LocalStorage.h"
 #include "orvane/Log.h"
 #include "src/app/GameState.h"
+#include "support/SlowDisk.h"
 #include "support/StorageTestFolder.h"
 #include "world/World.h"
 
@@ -187,6 +188,22 @@ TEST_F(WorldListTest, TheWorldLastPlayedStopsSavingItselfWhenDeleted) {
   store->save();
   World::currentGame = World::fromNew("played", store, 1, "survival");
   EXPECT_TRUE(SaveManager::deleteWorld("played", nullptr));
+  storage.app.onExit.dispatch(0);
+  EXPECT_FALSE(fs::exists(worldFolder("played")));
+}
+
+// Deleted from the list right after a save, while the disk still writes the
+// world's files: none of them comes back.
+TEST_F(WorldListTest, AWorldDeletedWhileItsSavesAreStillWritingStaysDeleted) {
+  addWorld("played", 100);
+  auto store = std::make_shared<LocalStorage>("/Stonewick2/saves/played/data", "/");
+  World::currentGame = World::fromNew("played", store, 1, "survival");
+  SlowDisk disk;
+  World::currentGame->getRegion(0);
+  World::currentGame->saveAll();
+  EXPECT_TRUE(SaveManager::deleteWorld("played", nullptr));
+  EXPECT_FALSE(fs::exists(worldFolder("played")));
+  orvane::platform::FileSystem::waitForBackgroundWrites();
   storage.app.onExit.dispatch(0);
   EXPECT_FALSE(fs::exists(worldFolder("played")));
 }

@@ -376,3 +376,29 @@ TEST_F(WorldGeneratorStagesTest, InvariantsOfAGeneratedStart) {
     EXPECT_GT(chests, 10) << seed;
   }
 }
+
+TEST_F(WorldGeneratorStagesTest, AMineTenthCarvesAgainWhereSomethingElseWroteSinceTheLast) {
+  // Each tenth walks the region's first walks again. A cell the first tenth
+  // dug and that something else filled before the next tenth is dug again,
+  // as it always was; with nothing written in between, the next tenth
+  // changes nothing.
+  makeWorld(12);
+  Region& r = prepare(0, "hills", 200);
+  fill(-150, 300, 200);
+  r.genStage = 5.0;
+  auto before = cells(-1, 151);
+  r.generate();
+  auto after = cells(-1, 151);
+  std::pair<int, int> dug{0, -1};
+  for (const auto& [at, ids] : after) {
+    if (ids.first == "air" && before[at].first == "stone") dug = at;
+  }
+  ASSERT_GE(dug.second, 0) << "the first tenth dug nothing";
+
+  r.generate();
+  EXPECT_EQ(cells(-1, 151), after) << "a tenth with nothing written in between";
+  world->setFG(dug.first, dug.second, "stone", false);
+  r.generate();
+  EXPECT_EQ(fg(dug.first, dug.second), "air");
+  EXPECT_EQ(cells(-1, 151), after);
+}

@@ -2,10 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "app/SaveManager.h"
+#include "orvane/Unserializer.h"
 #include "orvane/platform/FileSystem.h"
 #include "src/scenes/MenuFixture.h"
+#include "support/SlowDisk.h"
 
 namespace {
 
@@ -127,6 +131,23 @@ TEST_F(PauseTest, SaveAndQuitWritesEverythingAndShowsTheTitlePage) {
   EXPECT_EQ(back->getBG(-20, 150).name(), "air");
   EXPECT_EQ(back->mobs.get("char").get("x").toNumber(), 11.25);
   back->close();
+}
+
+// The files as another program sees them the moment the title page shows:
+// read plainly, not through the game's own reads, which would wait.
+TEST_F(PauseTest, SaveAndQuitShowsTheTitlePageOnlyOnceTheFilesHaveLanded) {
+  auto game = playing(10.5, 201);
+  ASSERT_TRUE(world->setFG(12, 150, "gold_block"));
+  placePlayer(11.25, 201);
+  SlowDisk disk;
+  game->exitGame();
+  EXPECT_EQ(main.currentScene, main.mainMenuScene);
+  auto plain = [this](const std::string& file) {
+    std::ifstream in(storePath(file), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  };
+  EXPECT_EQ(orvane::Unserializer::read(plain("play/data")).get("char").get("x").toNumber(), 11.25);
+  EXPECT_NE(plain("play/0").find("gold_block"), std::string::npos) << "the region with the placed block";
 }
 
 TEST_F(PauseTest, AWorldLeftBySaveAndQuitAndThenDeletedStaysDeletedAfterExit) {

@@ -18,6 +18,8 @@
 #include "orvane/LocalStorage.h"
 #include "orvane/Log.h"
 #include "src/app/GameState.h"
+#include "orvane/platform/FileSystem.h"
+#include "support/SlowDisk.h"
 #include "support/StorageTestFolder.h"
 
 namespace {
@@ -119,6 +121,17 @@ TEST_F(WorldInfoReaderTest, APlayedWorldShowsItsOwnSeedAndSpawnPointAndANewOneTh
   EXPECT_EQ(missing.seed, "7");
   EXPECT_EQ(missing.spawnSpot, "Unknown!");
   EXPECT_EQ(missing.createdVersion, "Unknown!");
+}
+
+// The page opened while the disk still writes the world's last save shows
+// that save, not the one before it.
+TEST_F(WorldInfoReaderTest, TheInformationOfAWorldStillBeingWrittenIsThatOfItsLastSave) {
+  writeData("w", "oy4:seedi1y9:spawnSpotoy1:xd1y1:yd-2gg");
+  SlowDisk disk;
+  orvane::platform::FileSystem::writeAtomicInBackground(dataPath("w"), "oy4:seedi99y9:spawnSpotoy1:xd5y1:yd-6gg");
+  WorldInfo info = WorldInfoReader::read("w", meta(1, 1));
+  EXPECT_EQ(info.seed, "99");
+  EXPECT_EQ(info.spawnSpot, "x:5, y:6");
 }
 
 TEST_F(WorldInfoReaderTest, ReadingWritesNothingNowOrAtExitAndMovesNothingAside) {

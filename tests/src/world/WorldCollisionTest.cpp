@@ -108,3 +108,16 @@ TEST_F(WorldCollisionTest, ObjectsListedInANeighbourChunkAreFound) {
   world->objects.remove(fire.get("id").asString());
   EXPECT_FALSE(world->blockEntityCollision(17, 200));
 }
+
+TEST_F(WorldCollisionTest, AnObjectPlacedWhereAScanFoundNoneIsFoundByTheNext) {
+  // Scans around (20, 200) find nothing and remember it; the object placed
+  // there afterwards stops the next write and the next body.
+  EXPECT_TRUE(world->setFG(21, 199, "stone", false));
+  EXPECT_EQ(world->collision(Rectangle(21, 200.5, 0.5, 0.5)), nullptr);
+  Value boulder = world->addObject("boulder", 20, 200);
+  ASSERT_TRUE(boulder.isMap());
+  EXPECT_FALSE(world->setFG(20, 200, "stone", false));
+  World::CollisionObject* hit = world->collision(Rectangle(21, 200.5, 0.5, 0.5));
+  ASSERT_NE(hit, nullptr);
+  EXPECT_EQ(*hit, (World::CollisionObject{"object", boulder.get("id").asString()}));
+}

@@ -52,8 +52,12 @@ std::shared_ptr<World> open() {
       }
       world->mobs.get("char").set("x", static_cast<double>(step));
       world->gameTime += 1;
+      // A save lasts until its files have landed: the calls return with
+      // the writes still going on in the background, and a kill must be
+      // able to land inside those too.
       report.begin();
       world->runSaveCheck(1);
+      orvane::platform::FileSystem::waitForBackgroundWrites();
       report.end();
       for (auto& [rx, region] : world->loadedRegions) {
         region->needsSave = true;
@@ -62,6 +66,7 @@ std::shared_ptr<World> open() {
       if (step % 7 == 6) {
         report.begin();
         world->saveAll();
+        orvane::platform::FileSystem::waitForBackgroundWrites();
         report.end();
       }
     }

@@ -4,9 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
-
 #include "src/world/WorldFixture.h"
+#include "src/world/WorldSnapshot.h"
 
 using orvane::Value;
 
@@ -22,49 +21,7 @@ class WorldRoundTripTest : public WorldTestBase {
     random.set(numbers);
   }
 
-  // Everything the world holds of the chunks that hold anything.
-  Value snapshot() {
-    std::map<std::pair<int, int>, Value> chunks;
-    for (const auto& [key, chunk] : world->worldChunks) {
-      Value cells = Value::array();
-      bool any = false;
-      for (int x = 0; x < 8; ++x) {
-        for (int y = 0; y < 8; ++y) {
-          const BlockData* cell = static_cast<const WorldChunk&>(*chunk).getBlock(x, y);
-          if (!cell || (cell->fg.isAir() && cell->bg.isAir() && cell->dataFG.isNull() && cell->dataBG.isNull())) {
-            cells.push(Value());
-            continue;
-          }
-          any = true;
-          cells.push(Value::array({cell->fg.name(), cell->bg.name(), cell->dataFG, cell->dataBG}));
-        }
-      }
-      Value lights = Value::map();
-      if (chunk->lights) {
-        for (const auto& [k, light] : *chunk->lights) lights.set(k, light.serialize());
-      }
-      Value updates = Value::array();
-      for (const auto& u : chunk->updateBlocks) updates.push(WorldChunk::cellKey(u.x, u.y));
-      Value entities = Value::array();
-      if (chunk->entities) {
-        for (const auto& [k, ref] : *chunk->entities) entities.push(ref.type + " " + k);
-      }
-      if (!any && lights.asMap().empty() && entities.size() == 0) continue;
-      chunks[{chunk->chunkX, chunk->chunkY}] = Value::map(
-          {{"cells", cells}, {"lights", lights}, {"updates", updates}, {"entities", entities}});
-    }
-    Value all = Value::map();
-    for (const auto& [at, chunk] : chunks) all.set(std::to_string(at.first) + "," + std::to_string(at.second), chunk);
-    Value inventory = Value::array();
-    for (const Item& item : world->inventory) inventory.push(item.serialize());
-    return Value::map({{"chunks", all},
-                       {"drops", world->drops.clone()},
-                       {"objects", world->objects.clone()},
-                       {"timers", world->timers.clone()},
-                       {"mobs", world->mobs.clone()},
-                       {"inventory", inventory},
-                       {"gameTime", world->gameTime}});
-  }
+  Value snapshot() const { return fixture::worldSnapshot(*world); }
 
   void reopen(const std::vector<int>& regions) {
     world->saveAll();

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "orvane/SerializationError.h"
+#include "orvane/Value.h"
+
+namespace orvane {
+
+// Reads one serialization text (see Unserializer.h) item by item, for a
+// caller that keeps part of what it reads in a form of its own: a region
+// file's chunk records are read without building their cell lists.
+//
+// `value` reads a whole value as Unserializer::read does, with this text's
+// string table, nesting and element count. The item readers below take the
+// next item only when it is of their kind and well formed, and say so; on
+// false nothing was taken. A caller that meets anything it does not expect
+// returns to a mark and reads that part with `value`, which then accepts or
+// refuses it exactly as Unserializer::read would. Elements and nesting are
+// counted as Unserializer::read counts them: the caller counts the elements
+// it reads itself (`count`), one for each array element or map entry and n
+// for a run of n nulls.
+class SerializationReader {
+ public:
+  explicit SerializationReader(std::string_view text);
+  ~SerializationReader();
+  SerializationReader(const SerializationReader&) = delete;
+  SerializationReader& operator=(const SerializationReader&) = delete;
+
+  // One whole value. Throws SerializationError.
+  Value value();
+  // A key of a string-keyed map, as Unserializer::read takes it (a key of
+  // another kind becomes its text). Throws SerializationError.
+  std::string key();
+
+  // The tag of the next item; 0 at the end of the text.
+  char peek() const;
+  // "b" or "a": enters the container. False past the nesting limit.
+  bool beginMap();
+  bool beginArray();
+  // "h": leaves the innermost container entered here.
+  bool end();
+  bool null();
+  // "n" (one null) or "u" and a count, inside an array.
+  bool nulls(std::size_t& count);
+  // "z" or "i" and a 32-bit integer.
+  bool integer(std::int32_t& out);
+  // A string item, "y" or "R": its index in the text's string table.
+  bool string(std::uint32_t& index);
+  const Value& stringAt(std::uint32_t index) const;
+  // The string table, taken out when the reading is done.
+  std::vector<Value> takeStrings();
+  // Adds to the element count; false (and nothing added) past the limit.
+  bool count(std::size_t elements);
+
+  // Where the reader stands, with its tables and counts, to return to.
+  struct Mark {
+    std::size_t position;
+    std::size_t strings;
+    std::size_t elements;
+    int depth;
+  };
+  Mark mark() const;
+  void reset(const Mark& mark);
+
+  class Impl;
+
+ private:
+  bool begin(char tag);
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace orvane

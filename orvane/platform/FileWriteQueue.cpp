@@ -1,0 +1,176 @@
+#include "orvane/platform/FileWriteQueue.h"
+
+#include <pthread.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <thread>
+
+#include "orvane/Log.h"
+#include "orvane/platform/MainThreadQueue.h"
+
+namespace orvane::platform {
+namespace {
+
+// Writes waiting beyond this make the next one wait: a save loop faster than
+// the disk would otherwise pile up texts in memory.
+constexpr std::size_t kMaxQueued = 32;
+
+// One spelling per file, whatever way the caller wrote its path.
+std::string keyOf(const std::string& path) { return std::filesystem::path(path).lexically_normal().string(); }
+
+struct Entry {
+  FileWriteQueue::Write write;
+  std::string key;
+};
+
+struct State {
+  std::mutex mutex;
+  std::condition_variable changed;
+  std::deque<Entry> queued;
+  // The key of the write the thread is finishing; empty while it waits.
+  std::string running;
+  std::map<std::string, std::string> failures;
+  std::thread* thread = nullptr;
+  bool stopping = false;
+  // Queued and running writes, read without the lock on the way in.
+  std::atomic<std::size_t> pending{0};
+
+  bool holds(const std::string& key) const {
+    if (running == key) return true;
+    for (const Entry& entry : queued) {
+      if (entry.key == key) return true;
+    }
+    return false;
+  }
+};
+
+std::mutex stateMutex;
+State* current = nullptr;
+
+// A forked child has none of the parent's threads: the state it inherited is
+// left behind (never touched again) and it starts its own on first use.
+void registerForkHandlers() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    pthread_atfork([] { stateMutex.lock(); if (current) current->mutex.lock(); },
+                   [] { if (current) current->mutex.unlock(); stateMutex.unlock(); },
+                   [] {
+                     current = nullptr;
+                     stateMutex.unlock();
+                   });
+  });
+}
+
+std::optional<std::string> finish(const Entry& entry) {
+  try {
+    entry.write();
+  } catch (const std::exception& error) {
+    return std::string(error.what());
+  } catch (...) {
+    return "Cannot write " + entry.key;
+  }
+  return std::nullopt;
+}
+
+void work(State* state) {
+  std::unique_lock lock(state->mutex);
+  for (;;) {
+    state->changed.wait(lock, [state] { return !state->queued.empty() || state->stopping; });
+    if (state->queued.empty()) return;
+    Entry entry = std::move(state->queued.front());
+    state->queued.pop_front();
+    state->running = entry.key;
+    lock.unlock();
+    std::optional<std::string> failure = finish(entry);
+    if (failure) {
+      // The log is the main thread's; the message waits for its next frame.
+      MainThreadQueue::instance().post([message = *failure] { ORVANE_LOG(message); });
+    }
+    lock.lock();
+    if (failure) {
+      state->failures[entry.key] = *failure;
+    } else {
+      // A later write that landed makes an earlier failure history.
+      state->failures.erase(entry.key);
+    }
+    state->running.clear();
+    --state->pending;
+    state->changed.notify_all();
+  }
+}
+
+// Ends the thread once every write has landed, when the process ends.
+struct Finisher {
+  ~Finisher() {
+    std::lock_guard guard(stateMutex);
+    if (!current || !current->thread) return;
+    {
+      std::lock_guard lock(current->mutex);
+      current->stopping = true;
+      current->changed.notify_all();
+    }
+    current->thread->join();
+  }
+};
+
+State& state() {
+  std::lock_guard guard(stateMutex);
+  if (!current) {
+    registerForkHandlers();
+    static Finisher finisher;
+    current = new State();
+  }
+  return *current;
+}
+
+State* existing() {
+  std::lock_guard guard(stateMutex);
+  return current;
+}
+
+}  // namespace
+
+void FileWriteQueue::push(const std::string& path, Write write) {
+  State& s = state();
+  std::string key = keyOf(path);
+  std::unique_lock lock(s.mutex);
+  if (!s.thread) s.thread = new std::thread(work, &s);
+  s.changed.wait(lock, [&s] { return s.queued.size() < kMaxQueued; });
+  s.queued.push_back(Entry{std::move(write), std::move(key)});
+  ++s.pending;
+  s.changed.notify_all();
+}
+
+void FileWriteQueue::waitFor(const std::string& path) {
+  State* s = existing();
+  if (!s || s->pending == 0) return;
+  const std::string key = keyOf(path);
+  std::unique_lock lock(s->mutex);
+  s->changed.wait(lock, [s, &key] { return !s->holds(key); });
+}
+
+void FileWriteQueue::waitForAll() {
+  State* s = existing();
+  if (!s || s->pending == 0) return;
+  std::unique_lock lock(s->mutex);
+  s->changed.wait(lock, [s] { return s->pending == 0; });
+}
+
+std::optional<std::string> FileWriteQueue::takeFailure(const std::string& path) {
+  State* s = existing();
+  if (!s) return std::nullopt;
+  std::lock_guard lock(s->mutex);
+  auto found = s->failures.find(keyOf(path));
+  if (found == s->failures.end()) return std::nullopt;
+  std::string failure = std::move(found->second);
+  s->failures.erase(found);
+  return failure;
+}
+
+}  // namespace orvane::platform

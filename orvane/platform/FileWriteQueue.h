@@ -1,0 +1,37 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace orvane::platform {
+
+// The thread behind FileSystem::writeAtomicInBackground: one thread of its
+// own runs the queued writes (each the whole atomic write of one file: the
+// temporary file, its sync, the rename, the folder's sync), one after another
+// in the order they were queued. Waiting for the disk is what a save spends
+// most of its time on, and a file made while another is being synced can
+// wait for that sync too; here neither holds the frame.
+//
+// Anything else that touches a file must first wait for the writes queued
+// for it (waitFor); the process's exit waits for all of them (waitForAll,
+// and the queue's own end). A forked child starts with an empty queue of its
+// own: the parent's writes stay the parent's.
+class FileWriteQueue {
+ public:
+  // Writes one file; what it throws is the write's failure.
+  using Write = std::function<void()>;
+
+  // Queues the write of the file at path; waits first while many writes are
+  // still queued, so that a writer faster than the disk cannot pile up
+  // texts in memory.
+  static void push(const std::string& path, Write write);
+  // Returns once no write of the path is queued or running.
+  static void waitFor(const std::string& path);
+  static void waitForAll();
+  // Why the last queued write of the path failed, if it did; the failure is
+  // forgotten once asked for.
+  static std::optional<std::string> takeFailure(const std::string& path);
+};
+
+}  // namespace orvane::platform

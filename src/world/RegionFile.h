@@ -1,0 +1,51 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "orvane/Value.h"
+#include "world/WorldChunk.h"
+
+class Region;
+
+// The text of a region's file, written straight from the region. The
+// region's store keeps no record for a chunk the region holds in memory, only
+// a marker (Region::chunkInMemory) under the chunk's keys: the chunk is its
+// own record. This writes the store's map item by item, and each marked
+// chunk's record from the chunk itself, giving the text Serializer::write
+// gives for the map with every record in place, byte for byte (key order and
+// string table included), without building those records.
+//
+// Before writing, it rebuilds the palette of every marked chunk and adds the
+// ids they use to the region's registry, in the order of the region's chunk
+// map, as serializing each chunk would.
+class RegionFile {
+ public:
+  RegionFile() = delete;
+
+  // Appends the text to out. Throws std::logic_error when the map marks a
+  // chunk the region no longer holds (the record would be lost), and what
+  // serializing a chunk or writing a value throws.
+  static void write(Region& region, std::string& out);
+
+  // Chunk records read without their cell lists, until the region's chunks
+  // are filled from them: the map holds a placeholder (a list of the
+  // record's index, this very object) in each one's place.
+  struct Stored {
+    std::vector<orvane::Value> strings;
+    // The cell bytes of each string, found once (WorldChunk::deserialize).
+    std::vector<std::int32_t> pairs;
+    std::vector<std::pair<orvane::Value, WorldChunk::StoredRecord>> records;
+    // The stored record a value of the map stands for, or null.
+    const WorldChunk::StoredRecord* find(const orvane::Value& placeholder) const;
+  };
+  // Reads a region file's text as Unserializer::read does (the same map, the
+  // same errors), except that the records of the chunks, when they have the
+  // shape this game writes, go to `stored` instead.
+  static orvane::Value read(std::string_view text, Stored& stored);
+  // The record a stored one stands for, as Unserializer::read would have
+  // given it.
+  static orvane::Value recordValue(const WorldChunk::StoredRecord& record, const std::vector<orvane::Value>& strings);
+};

@@ -1,0 +1,131 @@
+// Writes in the background: they land in order, whatever touches a file
+// waits for its writes, a failure is told on the main thread and by the next
+// write of the file, and the program's way out waits for all of them.
+
+#include "orvane/platform/FileWriteQueue.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "orvane/Log.h"
+#include "orvane/platform/FileSystem.h"
+#include "orvane/platform/MainThreadQueue.h"
+#include "support/SlowDisk.h"
+#include "support/StorageTestFolder.h"
+
+namespace {
+
+using orvane::platform::FileError;
+using orvane::platform::FileSystem;
+
+std::string plainRead(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+class FileWriteQueueTest : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    FileSystem::waitForBackgroundWrites();
+    FileSystem::setBeforeReplaceHook(nullptr);
+  }
+  std::string path(const std::string& name) const { return storage.root() + "/" + name; }
+  StorageTestFolder storage;
+};
+
+TEST_F(FileWriteQueueTest, WritesOfAFileLandInOrderAndItsReadsWaitForThem) {
+  int replaced = 0;
+  FileSystem::setBeforeReplaceHook([&replaced](const std::string&) { ++replaced; });
+  for (int n = 0; n < 20; ++n) FileSystem::writeAtomicInBackground(path("a"), "text " + std::to_string(n));
+  FileSystem::writeAtomicInBackground(path("b"), "other");
+  EXPECT_TRUE(FileSystem::exists(path("a")));
+  EXPECT_EQ(FileSystem::readText(path("a")), "text 19");
+  EXPECT_EQ(FileSystem::readText(path("b")), "other");
+  FileSystem::waitForBackgroundWrites();
+  EXPECT_EQ(replaced, 21);
+  // A plain write after background ones lands last.
+  FileSystem::writeAtomicInBackground(path("a"), "queued");
+  FileSystem::writeAtomic(path("a"), "plain");
+  EXPECT_EQ(plainRead(path("a")), "plain");
+  for (const auto& entry : std::filesystem::directory_iterator(storage.root())) {
+    EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos) << entry.path();
+  }
+}
+
+TEST_F(FileWriteQueueTest, AFailedWriteIsToldOnTheMainThreadAndByTheNextWriteOfTheFile) {
+  const std::string lost = path("missing-folder/file");
+  orvane::LogCapture log;
+  FileSystem::writeAtomicInBackground(lost, "never");
+  FileSystem::waitForBackgroundWrites();
+  orvane::platform::MainThreadQueue::instance().drain();
+  EXPECT_TRUE(log.contains("Cannot create " + lost)) << log.text();
+  EXPECT_THROW(FileSystem::writeAtomicInBackground(lost, "again"), FileError);
+  // Told once: the next write of the file is tried again.
+  std::filesystem::create_directories(path("missing-folder"));
+  FileSystem::writeAtomicInBackground(lost, "now");
+  EXPECT_EQ(FileSystem::readText(lost), "now");
+}
+
+TEST_F(FileWriteQueueTest, AFolderInTheFilesPlaceIsRefusedAtOnce) {
+  std::filesystem::create_directories(path("folder"));
+  EXPECT_THROW(FileSystem::writeAtomicInBackground(path("folder"), "x"), FileError);
+}
+
+TEST_F(FileWriteQueueTest, TheWayOutWaitsForEveryWrite) {
+  for (int n = 0; n < 12; ++n) FileSystem::writeAtomicInBackground(path("f" + std::to_string(n)), std::to_string(n));
+  FileSystem::waitForBackgroundWrites();
+  for (int n = 0; n < 12; ++n) EXPECT_EQ(plainRead(path("f" + std::to_string(n))), std::to_string(n));
+}
+
+// Each way the game looks at or removes a file or its folder, right after a
+// write of the file was queued on a slow disk: it meets the written file (or
+// removes it for good), never the moment before the write landed.
+TEST_F(FileWriteQueueTest, WhatTouchesAFileOrItsFolderWaitsForItsQueuedWrite) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::string& folder, const std::string& file)> act;
+    bool fileStays;
+  };
+  const std::vector<Case> cases = {
+      {"exists", [](const std::string&, const std::string& file) { EXPECT_TRUE(FileSystem::exists(file)); }, true},
+      {"isDirectory", [](const std::string&, const std::string& file) { EXPECT_FALSE(FileSystem::isDirectory(file)); },
+       true},
+      {"readText",
+       [](const std::string&, const std::string& file) { EXPECT_EQ(FileSystem::readText(file), "landed"); }, true},
+      {"list",
+       [](const std::string& folder, const std::string&) {
+         EXPECT_EQ(FileSystem::list(folder), std::vector<std::string>{"file"});
+       },
+       true},
+      {"remove", [](const std::string&, const std::string& file) { FileSystem::remove(file); }, false},
+      {"moveAside",
+       [](const std::string&, const std::string& file) {
+         EXPECT_EQ(plainRead(FileSystem::moveAside(file)), "landed");
+       },
+       false},
+      {"removeTree", [](const std::string& folder, const std::string&) { FileSystem::removeTree(folder); }, false},
+  };
+  SlowDisk disk;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string folder = path(c.name);
+    const std::string file = folder + "/file";
+    std::filesystem::create_directories(folder);
+    FileSystem::writeAtomicInBackground(file, "landed");
+    c.act(folder, file);
+    EXPECT_EQ(std::filesystem::exists(file), c.fileStays);
+    if (c.fileStays) {
+      EXPECT_EQ(plainRead(file), "landed");
+    }
+    FileSystem::waitForBackgroundWrites();
+    EXPECT_EQ(std::filesystem::exists(file), c.fileStays) << "nothing lands after it";
+  }
+}
+
+}  // namespace

@@ -1,0 +1,201 @@
+// The region file written straight from the chunks and read without building
+// their cell lists gives the text and the map the plain serializer gives.
+
+#include "world/RegionFile.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "orvane/SerializationError.h"
+#include "orvane/Serializer.h"
+#include "orvane/Unserializer.h"
+#include "orvane/platform/FileSystem.h"
+#include "src/world/WorldFixture.h"
+
+using orvane::Value;
+
+namespace {
+
+const std::string kFixture = std::string(STONEWICK_SOURCE_DIR) + "/tests/fixtures/saves/compat/";
+
+// What RegionFile::read gives, its stored records turned back into records.
+Value readSettled(const std::string& text) {
+  RegionFile::Stored stored;
+  Value data = RegionFile::read(text, stored);
+  Value chunks = data.get("worldChunks");
+  if (chunks.isMap()) {
+    for (auto& [cx, column] : chunks.asMap()) {
+      if (!column.isMap()) continue;
+      for (auto& [cy, record] : column.asMap()) {
+        if (const WorldChunk::StoredRecord* held = stored.find(record)) {
+          record = RegionFile::recordValue(*held, stored.strings);
+        }
+      }
+    }
+  }
+  return data;
+}
+
+// Both readers give the same text back, or fail with the same message.
+::testing::AssertionResult readAlike(const std::string& text) {
+  std::string plain, mine;
+  try {
+    plain = orvane::Serializer::write(orvane::Unserializer::read(text));
+  } catch (const orvane::SerializationError& error) {
+    plain = std::string("error: ") + error.what();
+  }
+  try {
+    mine = orvane::Serializer::write(readSettled(text));
+  } catch (const orvane::SerializationError& error) {
+    mine = std::string("error: ") + error.what();
+  }
+  if (plain == mine) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "plain: " << plain.substr(0, 300) << "\nmine: " << mine.substr(0, 300);
+}
+
+class RegionFileTest : public WorldTestBase {
+ protected:
+  // The region's text as the plain writer gives it, every chunk's record
+  // made from the chunk the plain way.
+  std::string plainText(Region& region) {
+    Value data = region.storage->data.clone();
+    for (auto& [cx, column] : data.get("worldChunks").asMap()) {
+      for (auto& [cy, record] : column.asMap()) record = world->findChunk(std::stoi(cx), std::stoi(cy))->serialize();
+    }
+    return orvane::Serializer::write(data);
+  }
+};
+
+TEST_F(RegionFileTest, EveryCutAndEveryChangedCharacterOfARegionFileReadsAsThePlainReaderReadsIt) {
+  for (const char* file : {"0", "-1"}) {
+    const std::string text = orvane::platform::FileSystem::readText(kFixture + file);
+    ASSERT_TRUE(readAlike(text)) << file;
+    for (std::size_t cut = 0; cut < text.size(); ++cut) {
+      ASSERT_TRUE(readAlike(text.substr(0, cut))) << file << " cut at " << cut;
+    }
+    // Characters replaced by ones that mean something else to a reader.
+    for (std::size_t at = 0; at < text.size(); at += 3) {
+      for (char c : {'n', 'h', 'u', 'R', '9'}) {
+        std::string changed = text;
+        if (changed[at] == c) continue;
+        changed[at] = c;
+        ASSERT_TRUE(readAlike(changed)) << file << " with " << c << " at " << at;
+      }
+    }
+  }
+}
+
+TEST_F(RegionFileTest, RecordsOfOtherShapesAreReadAsThePlainReaderReadsThem) {
+  // Around a record: a region map with one chunk column.
+  auto region = [](const std::string& record) {
+    return "by11:worldChunksby1:0by2:25" + record + "hhh";
+  };
+  const std::string records[] = {
+      "by1:razi1hy1:bay4:AAE=hhy1:lny1:enh",           // the usual shape (unescaped "=" is still read)
+      "by1:razi1hy1:banay6:AAE%3DnhhR3nR4nh",           // a null column, a trailing null cell
+      "by1:razi1hy1:bahy1:lny1:enh",                    // cells as an empty list
+      "by1:rahy1:bau9ay6:AAE%3Dhhy1:lny1:enh",          // a column past the eighth
+      "by1:razi1hy1:baau9y6:AAE%3Dhhy1:lny1:enh",       // a cell past the eighth
+      "by1:bny1:razhy1:lny1:enh",                       // keys in another order
+      "by1:raznhy1:bny1:lny1:enh",                      // a null in the palette
+      "by1:rad1.5hy1:bny1:lny1:enh",                    // a number that is not whole
+      "by1:razhy1:bny1:lby4:bX0Y0by1:xd0.5hhy1:enh",    // a light map
+      "by1:razhy1:bny1:lny1:ey1:xh",                    // "e" a string
+      "by1:razhy1:bny1:lny1:eny1:xzh",                  // a fifth key
+      "by1:razhy1:bny1:ln",                             // cut short
+      "az",                                             // not a map
+      "by1:razhy1:bai-1hhy1:lny1:enh",                  // a column holding a number
+  };
+  for (const std::string& record : records) EXPECT_TRUE(readAlike(region(record))) << record;
+}
+
+TEST_F(RegionFileTest, ARecordNoChunkIsMadeFromIsWrittenBackAsItWasRead) {
+  // Region 1's file holding a column of region 0, whose records the region
+  // leaves alone.
+  const Value record = Value::map({{"r", Value::array({0})},
+                                   {"b", Value::array({Value(), Value::array({Value(), "AAA="})})},
+                                   {"l", Value()},
+                                   {"e", Value()}});
+  const std::string path = storePath("test/1");
+  std::filesystem::create_directories(storePath("test"));
+  orvane::platform::FileSystem::writeAtomic(
+      path, orvane::Serializer::write(Value::map({{"registry", Value::array({"dirt"})},
+                                                  {"generated", true},
+                                                  {"worldChunks", Value::map({{"0", Value::map({{"25", record}})}})}})));
+  Region* region = world->getRegion(150);
+  EXPECT_EQ(world->findChunk(0, 25), nullptr);
+  region->needsSave = true;
+  ASSERT_TRUE(region->save(true));
+  orvane::platform::FileSystem::waitForBackgroundWrites();
+  const Value back = orvane::Unserializer::read(orvane::platform::FileSystem::readText(path));
+  EXPECT_EQ(orvane::Serializer::write(back.get("worldChunks").get("0").get("25")), orvane::Serializer::write(record));
+}
+
+TEST_F(RegionFileTest, AWrittenRegionIsTheTextOfItsRecordsInPlace) {
+  // Cells with and without data, gaps in columns and between columns, a
+  // light, entities, an empty grid and a chunk without one.
+  world->setFG(3, 200, "wool");
+  world->setDataFG(3, 200, "type", "red %");
+  world->setBG(3, 203, "stone");
+  world->setFG(17, 207, "torch");
+  world->setFG(16, 207, "stone");
+  world->setBG(40, 200, "dirt");
+  world->mineBG(40, 200);
+  world->addDrop(false, "coal", 5.5, 201, 2);
+  world->getFGHeight(70);
+  Region* region = world->getRegion(0);
+  region->needsSave = true;
+  ASSERT_TRUE(region->save(true));
+
+  std::string streamed;
+  RegionFile::write(*region, streamed);
+  EXPECT_EQ(streamed, plainText(*region));
+  EXPECT_GT(region->storage->data.get("worldChunks").asMap().size(), 5u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RegionFileTest, EachSaveWritesTheCellsAsTheyAreThen) {
+  // Saves keep what they read of unchanged chunks; every write into a cell
+  // shows in the next one.
+  world->setFG(3, 200, "dirt");
+  world->setBG(4, 201, "stone");
+  Region* region = world->getRegion(0);
+  const struct Change {
+    const char* what;
+    std::function<void()> make;
+  } changes[] = {
+      {"a block placed", [&] { world->setFG(5, 200, "sand"); }},
+      {"a block mined", [&] { world->mineFG(3, 200); }},
+      {"a background", [&] { world->setBG(3, 200, "dirt"); }},
+      {"data on a cell", [&] { world->setFG(6, 200, "wool"), world->setDataFG(6, 200, "type", "red"); }},
+      {"data changed", [&] { world->setDataFG(6, 200, "type", "blue"); }},
+  };
+  for (const Change& change : changes) {
+    region->needsSave = true;
+    ASSERT_TRUE(region->save(true));
+    change.make();
+    region->needsSave = true;
+    ASSERT_TRUE(region->save(true));
+    std::string streamed;
+    RegionFile::write(*region, streamed);
+    EXPECT_EQ(streamed, plainText(*region)) << change.what;
+  }
+  world->saveAll();
+  world->close();
+  world.reset();
+  World::fromSave("test", [&](std::shared_ptr<World> w) { world = w; }, [] {});
+  ASSERT_TRUE(world);
+  EXPECT_EQ(world->getFG(5, 200).name(), "sand");
+  EXPECT_EQ(world->getFG(3, 200).name(), "air");
+  EXPECT_EQ(world->getBG(3, 200).name(), "dirt");
+  EXPECT_EQ(world->getDataFG(6, 200, "type"), Value("blue"));
+}
+
+}  // namespace
