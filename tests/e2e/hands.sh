@@ -1,0 +1,271 @@
+#!/usr/bin/env bash
+# The player's hands, by mouse and keys as a player uses them, in a new
+# survival world and a new creative world made through the menus with the
+# seed 4 (flat grassland, the player on top of column 0 at row 213):
+# - survival: two blocks of the ground left of the player mined until they
+#   break, their drops taken by walking over them, the stack carried to the
+#   second slot in the inventory (E), one block placed on the foreground and,
+#   after the layer button, one on the background;
+# - creative: a block mined at once and nothing dropped, a stack taken from
+#   the creative list, blocks placed on both layers without using it up.
+# The saved worlds hold the changed cells and the inventories these imply.
+#
+#   bash tests/e2e/hands.sh <stonewick2> <build dir>
+#
+# With STONEWICK_E2E_SHOTS set to a folder, the pictures (the HUD, the open
+# inventory, the creative list) are kept there.
+#
+# Every moment is chosen by a condition: a log line, a frame seen to have
+# run after a step (lib/menu.sh), a part of the picture come to rest or
+# changed.
+set -euo pipefail
+
+program="$(realpath "$1")"
+build="$(realpath "$2")"
+
+source "$(dirname "$0")/lib/session.sh" "$@"
+export STONEWICK_LOG_FRAMES=1 STONEWICK_LOG_INPUT=1
+shots="${STONEWICK_E2E_SHOTS:-$work}"
+mkdir -p "$shots"
+storage="$XDG_DATA_HOME/Quenbrook/Stonewick 2"
+saves="$storage/Stonewick2/saves"
+
+source "$(dirname "$0")/lib/menu.sh"
+source "$(dirname "$0")/lib/screen.sh"
+
+# --- pictures -------------------------------------------------------------------
+
+# differs BEFORE NOW GEOMETRY [MIN] [FUZZ]: takes the picture NOW and tells
+# whether more than MIN (20) pixels of its part GEOMETRY (WxH+X+Y) differ by
+# more than FUZZ (5%) from the same part of the picture BEFORE.
+differs() {
+  snap "$2"
+  local n
+  convert "$shots/$1.png" -crop "$3" +repage "$work/differs-before.png"
+  convert "$shots/$2.png" -crop "$3" +repage "$work/differs-now.png"
+  n="$(compare -metric AE -fuzz "${5:-5%}" "$work/differs-before.png" "$work/differs-now.png" null: 2>&1 || true)"
+  seen="$n pixels of $3 changed from $1 to $2"
+  numeric "$n" ">" "${4:-20}"
+}
+same() { ! differs "$@"; }
+# The view leans toward the pointer and follows the player; it has come to
+# rest once two pictures in a row show the ground band alike. Plants sway and
+# the sky's light changes: a few hundred pixels may differ, where a view moved
+# by one pixel changes thousands.
+still() { steady still 900 110 0 250 300; }
+# light NAME X Y: the mean light of the 6 by 6 pixels from X,Y.
+light() { convert "$shots/$1.png" -crop "6x6+$2+$3" +repage -format '%[fx:mean]' info:; }
+
+# --- the view and the pointer -------------------------------------------------------
+#
+# At rest, with the pointer at (450 + a, 180 + b), the view shows the world
+# at zoom 2 and leans a quarter of the way toward the pointer, so the cell
+# under the pointer is floor(x + 0.0390625 a) across and
+# floor(y + 1.875 - 0.0390625 b) up from the player at (x, y), give or take
+# where the easing camera stops. The camera moves in sixteenths of a block
+# and stops short of its target when it has less than a few sixteenths to
+# go upward or rightward in the world, but reaches it when moving the other
+# way. So the pointer comes to a place from the left and from below (the view
+# then moves left and down in the world), and the cell under it is then as
+# the formula says, whatever the way the player came.
+aim() {
+  point $(($1 - 100)) $(($2 + 50))
+  wait_until "the view to rest left of the aim" still
+  point "$1" "$2"
+  wait_until "the view to rest on the aim" still
+}
+# Pointer offsets: a whole number of cells k across is a = 25.6 k; the row
+# under the feet is b = 61, the feet row b = 35.
+ground_row=241
+feet_row=215
+# cell_light NAME X Y: the light of the cell under the pointer at X,Y,
+# against that of the ground cell three to its left: one when both are
+# ground, lower when the first is a hole that shows the darker background.
+cell_light() {
+  awk -v c="$(light "$1" $(($2 - 3)) $(($3 - 3)))" -v r="$(light "$1" $(($2 - 99)) $(($3 - 3)))" \
+    'BEGIN { printf "%.3f", c / r }'
+}
+
+# --- the HUD ----------------------------------------------------------------------
+#
+# The hotbar's slots are 32 pixels wide from x 290 at the top while the
+# inventory is closed; the layer button is left of it; the hearts below it.
+hotbar_slot() { echo "28x26+$((292 + 32 * $1))+2"; }
+layer_button=28x28+246+4
+inventory_button="622 12"
+# The inventory slides down from the top when it opens and stands still at
+# rest; its slot N is 32 pixels square, ten to a row, the hotbar (0-9) lowest.
+inventory_slot() {
+  local rows=(113 79 47 15)
+  echo "$((306 + 32 * ($1 % 10))) ${rows[$(($1 / 10))]}"
+}
+panels_rest() { wait_until "the panels to rest" steady "$1" 330 130 285 0; }
+
+# --- the worlds -------------------------------------------------------------------
+
+# new_world NAME MODE_X: a new world with the seed 4 made through the menus,
+# in the mode whose button is at MODE_X on the new-world page.
+new_world() {
+  click_bar 144 160 1.2 15 "Play"
+  wait_until "the world list" list_page "list-$1"
+  point 450 253
+  xdotool mousedown 1
+  wait_until "the new-world page" new_world_page "new-world-$1"
+  xdotool mouseup 1
+  focus_box 338 165 "the name box"
+  type_text "$1"
+  hold Tab "the seed box focused by Tab" looks box 338 209 "#99BBFF" 338 179 "#0099FF"
+  type_text "4"
+  click_button "$2" 245 "the mode"
+  await "Playing world $1, the player at 0.5, 213"
+}
+save_and_quit() {
+  hold Escape "the pause page" pause_page "pause-$1"
+  click_bar 144 250 1.2 15 "Save and quit"
+  wait_until "the title page" title_page "title-$1"
+}
+saved() { "$build/save_value" "$saves/$1/data" "$2"; }
+cells() { "$build/world_cells" "$storage" "$1"; }
+# changed_cells BEFORE AFTER LAYER: "x y before after" for every cell whose
+# foreground (LAYER 3) or background (4) differs between two listings, near
+# the spawn (walking on generates more).
+changed_cells() {
+  awk -v c="$3" 'NR == FNR { was[$1 " " $2] = $c; next }
+    { now[$1 " " $2] = $c }
+    END {
+      for (k in was) { n = (k in now) ? now[k] : "air"; if (n != was[k]) print k, was[k], n }
+      for (k in now) if (!(k in was)) print k, "air", now[k]
+    }' "$1" "$2" | awk '$1 > -40 && $1 < 40' | sort -n
+}
+# The stacks of a saved inventory, "slot type count" for each that is not empty.
+stacks() {
+  saved "$1" inventory | grep -o '{[^}]*}' | awk -F'[{},=>]+' '{
+      type = $3; count = $5; gsub(/ /, "", type); gsub(/ /, "", count)
+      if (type != "air" && count > 0) print NR - 1, type, count
+    }'
+}
+
+# count_shown NAME SLOT: whether hotbar slot SLOT of the picture NAME shows a
+# count (light grey digits at its lower left, drawn for stacks of two and
+# more).
+count_shown() {
+  local n
+  n="$(convert "$shots/$1.png" -crop "12x12+$((291 + 32 * $2))+16" +repage \
+    -fx '(r > 0.7 && g > 0.7 && b > 0.7) ? 1 : 0' -format '%[fx:mean*w*h]' info:)"
+  seen="$n light pixels in slot $2's count"
+  numeric "$n" ">" 4
+}
+# slot_empty NAME SLOT: whether hotbar slot SLOT of the picture NAME shows no
+# item: the middle of an empty box is of one colour, selected or not.
+slot_empty() {
+  local spread
+  spread="$(convert "$shots/$1.png" -crop "12x12+$((300 + 32 * $2))+10" +repage -format '%[fx:standard_deviation]' info:)"
+  seen="the middle of slot $2 in $1 varies by $spread"
+  numeric "$spread" "<" 0.02
+}
+taken_at_rest() { snap taken && count_shown taken 0 && still; }
+
+# mine X Y WHAT: holds the left button on the cell under the pointer at X,Y
+# until it shows the darker background of a hole.
+mine() {
+  aim "$1" "$2"
+  snap "before-$3"
+  local before
+  before="$(cell_light "before-$3" "$1" "$2")"
+  numeric "$before" ">" 0.8 || fail "the cell to mine for $3 is not like the ground beside it ($before)"
+  xdotool mousedown 1
+  wait_until "$3" hole "$3" "$1" "$2"
+  xdotool mouseup 1
+}
+hole() {
+  snap "$1"
+  local l
+  l="$(cell_light "$1" "$2" "$3")"
+  seen="the cell's light $l of the ground's"
+  numeric "$l" "<" 0.6
+}
+
+echo "== a new survival world"
+start
+await "Frame state: run"
+geometry
+wait_until "the title page" title_page title
+new_world Survival 338
+[[ "$(saved Survival gameMode)" == survival ]] || fail "not a survival world"
+cells Survival >"$work/cells-survival"
+point 450 180
+wait_until "the view to rest" still
+snap survival-hud
+hud_before=survival-hud
+
+echo "== two blocks of the ground left of the player mined"
+# One cell and two cells left of the player's column, in the row under the feet.
+mine 424 $ground_row "the first block mined"
+mine 398 $ground_row "the second block mined"
+
+echo "== walked left into the holes: both drops taken into the first slot"
+# A hole a block deep is a trap: the side probes stop a walk at a step of more
+# than half a block. The player comes to rest against its left side, at column
+# -2 and row 212.
+hold a "the drops taken and the player at rest in the hole" taken_at_rest
+snap survival-taken
+
+echo "== the inventory opened with E, the stack carried from the first slot to the second"
+# The game moves a stack by a press that takes it into the hand and a press
+# that puts it down.
+open_inventory() {
+  snap "$1-closed"
+  hold e "the inventory open" differs "$1-closed" "$1-opening" 320x60+290+40
+  panels_rest "$1-inventory"
+}
+close_inventory() {
+  hold e "the inventory closed" differs "$1-inventory" "$1-closing" 320x60+290+40
+  point 450 180
+  wait_until "the view to rest" still
+}
+open_inventory survival
+# shellcheck disable=SC2046
+click_at $(inventory_slot 0)
+# shellcheck disable=SC2046
+click_at $(inventory_slot 1)
+point 700 200
+frame_after "$(tap_tick)"
+snap survival-inventory
+close_inventory survival
+snap survival-moved
+slot_empty survival-moved 0 || fail "the first slot still holds something"
+count_shown survival-moved 1 || fail "the second slot holds no stack of two"
+hold 2 "the second slot chosen" differs survival-moved survival-chosen 64x32+290+0
+
+echo "== one block placed back on the foreground, in the hole right of the player"
+# Column -1, row 212: one column right of the player, in the row of the feet.
+placed_one() { snap survival-fg && ! count_shown survival-fg 1; }
+aim 474 215
+snap survival-before-fg
+xdotool mousedown 3
+wait_until "the block placed (the count gone)" placed_one
+xdotool mouseup 3
+
+echo "== the layer button; one block placed on the background above it"
+click_at 258 16
+wait_until "the layer button to show the background" differs survival-fg survival-layer "$layer_button"
+placed_last() { snap survival-bg && slot_empty survival-bg 1; }
+aim 474 190
+snap survival-before-bg
+xdotool mousedown 3
+wait_until "the last block placed (the slot empty)" placed_last
+xdotool mouseup 3
+point 450 180
+wait_until "the view to rest" still
+snap survival-hud-end
+
+echo "== the window closed; the saved world"
+"$build/close_window" "$window"
+finish 0
+cells Survival >"$work/cells-survival-end"
+echo "changed foreground cells (x y before after):"
+changed_cells "$work/cells-survival" "$work/cells-survival-end" 3 | tee "$work/changed-fg"
+echo "changed background cells:"
+changed_cells "$work/cells-survival" "$work/cells-survival-end" 4 | tee "$work/changed-bg"
+echo "stacks in the inventory:"
+stacks Survival | tee "$work/stacks"
