@@ -163,6 +163,15 @@ slot_empty() {
   seen="the middle of slot $2 in $1 varies by $spread"
   numeric "$spread" "<" 0.02
 }
+# hearts NAME OP N: whether the number of the hearts' red pixels under the
+# hotbar of the picture NAME compares so with N.
+hearts() {
+  local n
+  n="$(convert "$shots/$1.png" -crop 130x12+285+37 +repage -fill black +opaque '#DE3B3B' -fill white \
+    -opaque '#DE3B3B' -format '%[fx:mean*w*h]' info:)"
+  seen="$n red pixels of hearts in $1"
+  numeric "$n" "$2" "$3"
+}
 taken_at_rest() { snap taken && count_shown taken 0 && still; }
 
 # mine X Y WHAT: holds the left button on the cell under the pointer at X,Y
@@ -269,3 +278,90 @@ echo "changed background cells:"
 changed_cells "$work/cells-survival" "$work/cells-survival-end" 4 | tee "$work/changed-bg"
 echo "stacks in the inventory:"
 stacks Survival | tee "$work/stacks"
+# The cells the hands changed. The world lives on beside them (grass spreads
+# over dirt that sees the sky, vines grow): only the cells around the holes
+# are checked, and dirt turned to grass is not counted as a change.
+near_holes() { awk '$1 >= -3 && $1 <= 0 && $2 >= 211 && $2 <= 214 && !($3 == "dirt" && $4 == "dirt_grass")' "$1"; }
+# check_cells NAME: the second hole (-2, 212) open, the grass that stood on
+# the first gone with it, the first (-1, 212) filled again with the dirt placed
+# back (grass may have spread over it since), and the background block at
+# (-1, 213).
+check_cells() {
+  local fg bg
+  fg="$(near_holes "$work/changed-fg" | grep -v '^-1 212 dirt_grass dirt$' | tr '\n' ';')"
+  [[ "$fg" == "-2 212 dirt_grass air;-1 213 grass_medium air;" ]] ||
+    fail "$1: the foreground cells changed near the holes are $fg"
+  grep -q '^-1 212 dirt' "$work/cells-$1-end" || fail "$1: the first hole is not filled again"
+  bg="$(near_holes "$work/changed-bg" | tr '\n' ';')"
+  [[ "$bg" == "-1 213 air dirt;" ]] || fail "$1: the background cells changed near the holes are $bg"
+}
+check_cells survival
+[[ ! -s "$work/stacks" ]] || fail "the two blocks taken and placed left stacks in the inventory"
+
+echo "== a new creative world"
+start
+await "Frame state: run"
+wait_until "the title page" title_page creative-title
+new_world Creative 562
+[[ "$(saved Creative gameMode)" == creative ]] || fail "not a creative world"
+cells Creative >"$work/cells-creative"
+point 450 180
+wait_until "the view to rest" still
+snap creative-hud
+hearts survival-hud ">" 100 || fail "no hearts in the survival HUD ($seen)"
+hearts creative-hud "<" 1 || fail "hearts in the creative HUD ($seen)"
+
+echo "== two blocks mined at once, nothing dropped"
+mine 424 $ground_row "the first block mined in creative"
+mine 398 $ground_row "the second block mined in creative"
+hold a "the player at rest in the hole" still
+snap creative-walked
+slot_empty creative-walked 0 || fail "something was taken in the creative world"
+
+echo "== dirt taken from the creative list into the first slot"
+open_inventory creative
+differs survival-inventory creative-inventory 330x100+285+240 3000 ||
+  fail "no creative list below the crafting area ($seen)"
+index="$("$build/creative_list" | awk '$2 == "dirt" { print $1; exit }')"
+[[ -n "$index" && "$index" -lt 30 ]] || fail "no dirt on the creative list's first page"
+click_at $((305 + 32 * (index % 10))) $((260 + 32 * (index / 10)))
+# shellcheck disable=SC2046
+click_at $(inventory_slot 0)
+point 700 200
+frame_after "$(tap_tick)"
+snap creative-inventory-taken
+close_inventory creative
+snap creative-taken
+slot_empty creative-taken 0 && fail "the first slot is empty after taking dirt"
+
+echo "== placed on both layers, nothing used up"
+filled() { snap creative-fg && numeric "$(cell_light creative-fg 474 215)" ">" 0.75; }
+aim 474 215
+xdotool mousedown 3
+wait_until "the hole filled" filled
+xdotool mouseup 3
+click_at 258 16
+wait_until "the layer button to show the background" differs creative-fg creative-layer "$layer_button"
+aim 474 190
+snap creative-before-bg
+xdotool mousedown 3
+wait_until "the background block shown" differs creative-before-bg creative-bg 12x12+468+184 100 10%
+xdotool mouseup 3
+point 450 180
+wait_until "the view to rest" still
+snap creative-hud-end
+slot_empty creative-hud-end 0 && fail "placing used up the creative stack"
+"$build/close_window" "$window"
+finish 0
+cells Creative >"$work/cells-creative-end"
+echo "changed foreground cells (x y before after):"
+changed_cells "$work/cells-creative" "$work/cells-creative-end" 3 | tee "$work/changed-fg"
+echo "changed background cells:"
+changed_cells "$work/cells-creative" "$work/cells-creative-end" 4 | tee "$work/changed-bg"
+echo "stacks in the inventory:"
+stacks Creative | tee "$work/stacks"
+check_cells creative
+# One dirt taken from the list (a click takes one), two blocks placed from it.
+[[ "$(cat "$work/stacks")" == "0 dirt 1" ]] || fail "the creative inventory is not the one dirt taken"
+
+echo "PASS"
