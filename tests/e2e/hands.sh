@@ -47,7 +47,6 @@ differs() {
   seen="$n pixels of $3 changed from $1 to $2"
   numeric "$n" ">" "${4:-20}"
 }
-same() { ! differs "$@"; }
 # The view leans toward the pointer and follows the player; it has come to
 # rest once two pictures in a row show the ground band alike. Plants sway and
 # the sky's light changes: a few hundred pixels may differ, where a view moved
@@ -61,23 +60,22 @@ light() { convert "$shots/$1.png" -crop "6x6+$2+$3" +repage -format '%[fx:mean]'
 # At rest, with the pointer at (450 + a, 180 + b), the view shows the world
 # at zoom 2 and leans a quarter of the way toward the pointer, so the cell
 # under the pointer is floor(x + 0.0390625 a) across and
-# floor(y + 1.875 - 0.0390625 b) up from the player at (x, y), give or take
-# where the easing camera stops. The camera moves in sixteenths of a block
-# and stops short of its target when it has less than a few sixteenths to
-# go upward or rightward in the world, but reaches it when moving the other
-# way. So the pointer comes to a place from the left and from below (the view
-# then moves left and down in the world), and the cell under it is then as
-# the formula says, whatever the way the player came.
+# floor(y + 1.875 - 0.0390625 b) up from the player at (x, y). The camera
+# eases in whole sixteenths of a block and stops within a sixteenth of its
+# target, short of it on the side it came from; the pointer comes to each
+# place from the left and from below, so that this last sixteenth is the same
+# every time.
 aim() {
   point $(($1 - 100)) $(($2 + 50))
   wait_until "the view to rest left of the aim" still
   point "$1" "$2"
   wait_until "the view to rest on the aim" still
 }
-# Pointer offsets: a whole number of cells k across is a = 25.6 k; the row
-# under the feet is b = 61, the feet row b = 35.
+# Pointer offsets: k cells across is a = 25.6 k; the row under the feet is
+# b = 61, the feet row b = 35, the head row b = 10.
 ground_row=241
 feet_row=215
+head_row=190
 # cell_light NAME X Y: the light of the cell under the pointer at X,Y,
 # against that of the ground cell three to its left: one when both are
 # ground, lower when the first is a hole that shows the darker background.
@@ -92,7 +90,6 @@ cell_light() {
 # inventory is closed; the layer button is left of it; the hearts below it.
 hotbar_slot() { echo "28x26+$((292 + 32 * $1))+2"; }
 layer_button=28x28+246+4
-inventory_button="622 12"
 # The inventory slides down from the top when it opens and stands still at
 # rest; its slot N is 32 pixels square, ten to a row, the hotbar (0-9) lowest.
 inventory_slot() {
@@ -118,11 +115,6 @@ new_world() {
   type_text "4"
   click_button "$2" 245 "the mode"
   await "Playing world $1, the player at 0.5, 213"
-}
-save_and_quit() {
-  hold Escape "the pause page" pause_page "pause-$1"
-  click_bar 144 250 1.2 15 "Save and quit"
-  wait_until "the title page" title_page "title-$1"
 }
 saved() { "$build/save_value" "$saves/$1/data" "$2"; }
 cells() { "$build/world_cells" "$storage" "$1"; }
@@ -171,6 +163,15 @@ hearts() {
     -opaque '#DE3B3B' -format '%[fx:mean*w*h]' info:)"
   seen="$n red pixels of hearts in $1"
   numeric "$n" "$2" "$3"
+}
+# walked_and_still: whether the view has followed the player since the
+# picture creative-before-walk and has come to rest.
+walked_and_still() {
+  if [[ -z "${walked:-}" ]]; then
+    differs creative-before-walk creative-walking 900x110+0+250 3000 || return 1
+    walked=yes
+  fi
+  still
 }
 taken_at_rest() { snap taken && count_shown taken 0 && still; }
 
@@ -249,7 +250,7 @@ hold 2 "the second slot chosen" differs survival-moved survival-chosen 64x32+290
 echo "== one block placed back on the foreground, in the hole right of the player"
 # Column -1, row 212: one column right of the player, in the row of the feet.
 placed_one() { snap survival-fg && ! count_shown survival-fg 1; }
-aim 474 215
+aim 474 $feet_row
 snap survival-before-fg
 xdotool mousedown 3
 wait_until "the block placed (the count gone)" placed_one
@@ -259,7 +260,7 @@ echo "== the layer button; one block placed on the background above it"
 click_at 258 16
 wait_until "the layer button to show the background" differs survival-fg survival-layer "$layer_button"
 placed_last() { snap survival-bg && slot_empty survival-bg 1; }
-aim 474 190
+aim 474 $head_row
 snap survival-before-bg
 xdotool mousedown 3
 wait_until "the last block placed (the slot empty)" placed_last
@@ -314,7 +315,8 @@ hearts creative-hud "<" 1 || fail "hearts in the creative HUD ($seen)"
 echo "== two blocks mined at once, nothing dropped"
 mine 424 $ground_row "the first block mined in creative"
 mine 398 $ground_row "the second block mined in creative"
-hold a "the player at rest in the hole" still
+snap creative-before-walk
+hold a "the player at rest in the hole" walked_and_still
 snap creative-walked
 slot_empty creative-walked 0 || fail "something was taken in the creative world"
 
@@ -335,14 +337,14 @@ snap creative-taken
 slot_empty creative-taken 0 && fail "the first slot is empty after taking dirt"
 
 echo "== placed on both layers, nothing used up"
-filled() { snap creative-fg && numeric "$(cell_light creative-fg 474 215)" ">" 0.75; }
-aim 474 215
+filled() { snap creative-fg && numeric "$(cell_light creative-fg 474 $feet_row)" ">" 0.75; }
+aim 474 $feet_row
 xdotool mousedown 3
 wait_until "the hole filled" filled
 xdotool mouseup 3
 click_at 258 16
 wait_until "the layer button to show the background" differs creative-fg creative-layer "$layer_button"
-aim 474 190
+aim 474 $head_row
 snap creative-before-bg
 xdotool mousedown 3
 wait_until "the background block shown" differs creative-before-bg creative-bg 12x12+468+184 100 10%
