@@ -100,6 +100,18 @@ panels_rest() { wait_until "the panels to rest" steady "$1" 330 130 285 0; }
 
 # --- the worlds -------------------------------------------------------------------
 
+# tap KEY WHAT COMMAND…: taps KEY and waits until COMMAND succeeds. For the
+# keys that act on their key-down report (E, the digits, Tab in a text box)
+# rather than on a frame's held keys: a key held down repeats, and every
+# repeat acts again (E would close the inventory it opened).
+tap() {
+  local key="$1"
+  shift
+  xdotool windowfocus --sync "$window" 2>/dev/null || true
+  xdotool key "$key"
+  wait_until "$@"
+}
+
 # new_world NAME MODE_X: a new world with the seed 4 made through the menus,
 # in the mode whose button is at MODE_X on the new-world page.
 new_world() {
@@ -111,7 +123,7 @@ new_world() {
   xdotool mouseup 1
   focus_box 338 165 "the name box"
   type_text "$1"
-  hold Tab "the seed box focused by Tab" looks box 338 209 "#99BBFF" 338 179 "#0099FF"
+  tap Tab "the seed box focused by Tab" looks box 338 209 "#99BBFF" 338 179 "#0099FF"
   type_text "4"
   click_button "$2" 245 "the mode"
   await "Playing world $1, the player at 0.5, 213"
@@ -225,11 +237,11 @@ echo "== the inventory opened with E, the stack carried from the first slot to t
 # that puts it down.
 open_inventory() {
   snap "$1-closed"
-  hold e "the inventory open" differs "$1-closed" "$1-opening" 320x60+290+40
+  tap e "the inventory open" differs "$1-closed" "$1-opening" 320x60+290+40
   panels_rest "$1-inventory"
 }
 close_inventory() {
-  hold e "the inventory closed" differs "$1-inventory" "$1-closing" 320x60+290+40
+  tap e "the inventory closed" differs "$1-inventory" "$1-closing" 320x60+290+40
   point 450 180
   wait_until "the view to rest" still
 }
@@ -245,7 +257,7 @@ close_inventory survival
 snap survival-moved
 slot_empty survival-moved 0 || fail "the first slot still holds something"
 count_shown survival-moved 1 || fail "the second slot holds no stack of two"
-hold 2 "the second slot chosen" differs survival-moved survival-chosen 64x32+290+0
+tap 2 "the second slot chosen" differs survival-moved survival-chosen 64x32+290+0
 
 echo "== one block placed back on the foreground, in the hole right of the player"
 # Column -1, row 212: one column right of the player, in the row of the feet.
