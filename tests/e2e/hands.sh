@@ -47,11 +47,18 @@ differs() {
   seen="$n pixels of $3 changed from $1 to $2"
   numeric "$n" ">" "${4:-20}"
 }
+# at_rest NAME W H X Y [MOST]: whether the W by H part at X,Y of the window
+# is as it was in the picture taken when this was last asked, at least a frame
+# ago: on a busy machine two pictures within one frame are always alike.
+at_rest() {
+  frame_after "$(tap_tick)"
+  steady "$@"
+}
 # The view leans toward the pointer and follows the player; it has come to
-# rest once two pictures in a row show the ground band alike. Plants sway and
-# the sky's light changes: a few hundred pixels may differ, where a view moved
-# by one pixel changes thousands.
-still() { steady still 900 110 0 250 300; }
+# rest once two pictures frames apart show the ground band alike. Plants sway
+# and the sky's light changes: a few hundred pixels may differ, where a view
+# moved by one pixel changes thousands.
+still() { at_rest still 900 110 0 250 300; }
 # light NAME X Y: the mean light of the 6 by 6 pixels from X,Y.
 light() { convert "$shots/$1.png" -crop "6x6+$2+$3" +repage -format '%[fx:mean]' info:; }
 
@@ -96,14 +103,15 @@ inventory_slot() {
   local rows=(113 79 47 15)
   echo "$((306 + 32 * ($1 % 10))) ${rows[$(($1 / 10))]}"
 }
-panels_rest() { wait_until "the panels to rest" steady "$1" 330 130 285 0; }
+panels_rest() { wait_until "the panels to rest" at_rest "$1" 330 130 285 0; }
 
 # --- the worlds -------------------------------------------------------------------
 
 # tap KEY WHAT COMMAND…: taps KEY and waits until COMMAND succeeds. For the
-# keys that act on their key-down report (E, the digits, Tab in a text box)
-# rather than on a frame's held keys: a key held down repeats, and every
-# repeat acts again (E would close the inventory it opened).
+# keys that act on their key-down report (E, the digits) rather than on a
+# frame's held keys (walking, Tab on the new-world page): a key held down
+# repeats, and every repeat acts again (E would close the inventory it
+# opened).
 tap() {
   local key="$1"
   shift
@@ -123,7 +131,7 @@ new_world() {
   xdotool mouseup 1
   focus_box 338 165 "the name box"
   type_text "$1"
-  tap Tab "the seed box focused by Tab" looks box 338 209 "#99BBFF" 338 179 "#0099FF"
+  hold Tab "the seed box focused by Tab" looks box 338 209 "#99BBFF" 338 179 "#0099FF"
   type_text "4"
   click_button "$2" 245 "the mode"
   await "Playing world $1, the player at 0.5, 213"
