@@ -67,14 +67,10 @@ light() { convert "$shots/$1.png" -crop "6x6+$2+$3" +repage -format '%[fx:mean]'
 # At rest, with the pointer at (450 + a, 180 + b), the view shows the world
 # at zoom 2 and leans a quarter of the way toward the pointer, so the cell
 # under the pointer is floor(x + 0.0390625 a) across and
-# floor(y + 1.875 - 0.0390625 b) up from the player at (x, y). The camera
-# eases in whole sixteenths of a block and stops within a sixteenth of its
-# target, short of it on the side it came from; the pointer comes to each
-# place from the left and from below, so that this last sixteenth is the same
-# every time.
+# floor(y + 1.875 - 0.0390625 b) up from the player at (x, y), give or take
+# a sixteenth of a block where the easing camera stops. The offsets below aim
+# at the middle of a cell, a block wide, so that sixteenth does not matter.
 aim() {
-  point $(($1 - 100)) $(($2 + 50))
-  wait_until "the view to rest left of the aim" still
   point "$1" "$2"
   wait_until "the view to rest on the aim" still
 }
@@ -106,6 +102,9 @@ inventory_slot() {
 panels_rest() { wait_until "the panels to rest" at_rest "$1" 330 130 285 0; }
 
 # --- the worlds -------------------------------------------------------------------
+
+# step WHAT: says what comes next, and when.
+step() { echo "== $* ($((SECONDS - began)) s)"; }
 
 # tap KEY WHAT COMMAND…: taps KEY and waits until COMMAND succeeds. For the
 # keys that act on their key-down report (E, the digits) rather than on a
@@ -215,7 +214,8 @@ hole() {
   numeric "$l" "<" 0.6
 }
 
-echo "== a new survival world"
+began=$SECONDS
+step "a new survival world"
 start
 await "Frame state: run"
 geometry
@@ -228,19 +228,19 @@ wait_until "the view to rest" still
 snap survival-hud
 hud_before=survival-hud
 
-echo "== two blocks of the ground left of the player mined"
+step "two blocks of the ground left of the player mined"
 # One cell and two cells left of the player's column, in the row under the feet.
 mine 424 $ground_row "the first block mined"
 mine 398 $ground_row "the second block mined"
 
-echo "== walked left into the holes: both drops taken into the first slot"
+step "walked left into the holes: both drops taken into the first slot"
 # A hole a block deep is a trap: the side probes stop a walk at a step of more
 # than half a block. The player comes to rest against its left side, at column
 # -2 and row 212.
 hold a "the drops taken and the player at rest in the hole" taken_at_rest
 snap survival-taken
 
-echo "== the inventory opened with E, the stack carried from the first slot to the second"
+step "the inventory opened with E, the stack carried from the first slot to the second"
 # The game moves a stack by a press that takes it into the hand and a press
 # that puts it down.
 open_inventory() {
@@ -267,7 +267,7 @@ slot_empty survival-moved 0 || fail "the first slot still holds something"
 count_shown survival-moved 1 || fail "the second slot holds no stack of two"
 tap 2 "the second slot chosen" differs survival-moved survival-chosen 64x32+290+0
 
-echo "== one block placed back on the foreground, in the hole right of the player"
+step "one block placed back on the foreground, in the hole right of the player"
 # Column -1, row 212: one column right of the player, in the row of the feet.
 placed_one() { snap survival-fg && ! count_shown survival-fg 1; }
 aim 474 $feet_row
@@ -276,7 +276,7 @@ xdotool mousedown 3
 wait_until "the block placed (the count gone)" placed_one
 xdotool mouseup 3
 
-echo "== the layer button; one block placed on the background above it"
+step "the layer button; one block placed on the background above it"
 click_at 258 16
 wait_until "the layer button to show the background" differs survival-fg survival-layer "$layer_button"
 placed_last() { snap survival-bg && slot_empty survival-bg 1; }
@@ -289,7 +289,7 @@ point 450 180
 wait_until "the view to rest" still
 snap survival-hud-end
 
-echo "== the window closed; the saved world"
+step "the window closed; the saved world"
 "$build/close_window" "$window"
 finish 0
 cells Survival >"$work/cells-survival-end"
@@ -319,7 +319,7 @@ check_cells() {
 check_cells survival
 [[ ! -s "$work/stacks" ]] || fail "the two blocks taken and placed left stacks in the inventory"
 
-echo "== a new creative world"
+step "a new creative world"
 start
 await "Frame state: run"
 wait_until "the title page" title_page creative-title
@@ -332,7 +332,7 @@ snap creative-hud
 hearts survival-hud ">" 100 || fail "no hearts in the survival HUD ($seen)"
 hearts creative-hud "<" 1 || fail "hearts in the creative HUD ($seen)"
 
-echo "== two blocks mined at once, nothing dropped"
+step "two blocks mined at once, nothing dropped"
 mine 424 $ground_row "the first block mined in creative"
 mine 398 $ground_row "the second block mined in creative"
 snap creative-before-walk
@@ -340,7 +340,7 @@ hold a "the player at rest in the hole" walked_and_still
 snap creative-walked
 slot_empty creative-walked 0 || fail "something was taken in the creative world"
 
-echo "== dirt taken from the creative list into the first slot"
+step "dirt taken from the creative list into the first slot"
 open_inventory creative
 differs survival-inventory creative-inventory 330x100+285+240 3000 ||
   fail "no creative list below the crafting area ($seen)"
@@ -356,7 +356,7 @@ close_inventory creative
 snap creative-taken
 slot_empty creative-taken 0 && fail "the first slot is empty after taking dirt"
 
-echo "== placed on both layers, nothing used up"
+step "placed on both layers, nothing used up"
 filled() { snap creative-fg && numeric "$(cell_light creative-fg 474 $feet_row)" ">" 0.75; }
 aim 474 $feet_row
 xdotool mousedown 3
@@ -386,4 +386,4 @@ check_cells creative
 # One dirt taken from the list (a click takes one), two blocks placed from it.
 [[ "$(cat "$work/stacks")" == "0 dirt 1" ]] || fail "the creative inventory is not the one dirt taken"
 
-echo "PASS"
+echo "PASS in $((SECONDS - began)) s"
