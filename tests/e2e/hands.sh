@@ -55,10 +55,11 @@ at_rest() {
   steady "$@"
 }
 # The view leans toward the pointer and follows the player; it has come to
-# rest once two pictures frames apart show the ground band alike. Plants sway
-# and the sky's light changes: a few hundred pixels may differ, where a view
-# moved by one pixel changes thousands.
-still() { at_rest still 900 110 0 250 300; }
+# rest once two pictures frames apart show the ground band alike. Plants and
+# vines sway, drops spin, and on a slow machine they move far between two
+# frames: a thousand pixels or more may differ, where a view moved by its
+# least step (two pixels) changes tens of thousands.
+still() { at_rest still 900 110 0 250 1500; }
 # light NAME X Y: the mean light of the 6 by 6 pixels from X,Y.
 light() { convert "$shots/$1.png" -crop "6x6+$2+$3" +repage -format '%[fx:mean]' info:; }
 
