@@ -27,59 +27,8 @@ world_folder="$saves/Living"
 source "$(dirname "$0")/lib/menu.sh"
 source "$(dirname "$0")/lib/screen.sh"
 
-# --- the game's panels, in window pixels (the scene is 900 by 360) ---------------
+source "$(dirname "$0")/lib/game.sh"
 
-# The middle of inventory slot N: ten to a row, the hotbar (0-9) lowest.
-inventory_slot() {
-  local rows=(113 79 47 15)
-  echo "$((306 + 32 * ($1 % 10))) ${rows[$(($1 / 10))]}"
-}
-# creative_slot TYPE: turns the creative list to the page of TYPE with the
-# arrows under it, and echoes the middle of its slot there.
-creative_page=0
-creative_slot() {
-  local index
-  index="$("$build/creative_list" | awk -v t="$1" '$2 == t { print $1; exit }')"
-  [[ -n "$index" ]] || fail "no $1 in the creative list"
-  while ((creative_page < index / 30)); do
-    click_at 599 350 >&2
-    creative_page=$((creative_page + 1))
-  done
-  while ((creative_page > index / 30)); do
-    click_at 535 350 >&2
-    creative_page=$((creative_page - 1))
-  done
-  echo "$((305 + 32 * (index % 30 % 10))) $((260 + 32 * (index % 30 / 10)))"
-}
-inventory_button="622 12"
-
-# The inventory slides down from the top when it opens; its slots are where
-# they belong once its panel has stopped moving. It closes at once.
-panels_rest() { wait_until "the panels to rest" steady "$1" 330 130 285 0; }
-# The view leans toward the pointer; a block is pointed at once the ground
-# has stopped moving. Plants sway in the wind: a band of soil under them is
-# watched, and a few hundred changed pixels (a swaying vine) are allowed,
-# where a view moved by one pixel changes thousands.
-view_rests() { wait_until "the view to rest" steady "$1" 900 50 0 250 300; }
-# take TYPE SLOT: a full stack of TYPE from the creative list (a click with
-# the left shift held) put down in inventory slot SLOT. The shift goes down
-# after the pointer has come to rest, so that focusing the window for the
-# click does not let it go.
-take() {
-  local at
-  at="$(creative_slot "$1")"
-  # shellcheck disable=SC2086
-  point $at
-  frame_after "$(tap_tick)"
-  xdotool keydown Shift_L
-  frame_after "$(tap_tick)"
-  xdotool mousedown 1
-  frame_after "$(tap_tick)"
-  xdotool mouseup 1
-  xdotool keyup Shift_L
-  # shellcheck disable=SC2046
-  click_at $(inventory_slot "$2")
-}
 echo "== a new creative world with a typed seed"
 start
 await "Frame state: run"
