@@ -26,28 +26,13 @@ world_folder="$saves/Living"
 
 source "$(dirname "$0")/lib/menu.sh"
 source "$(dirname "$0")/lib/screen.sh"
-
 source "$(dirname "$0")/lib/game.sh"
 
 echo "== a new creative world with a typed seed"
 start
 await "Frame state: run"
 geometry
-wait_until "the title page" title_page title
-click_bar 144 160 1.2 15 "Play"
-wait_until "the world list" list_page list
-point 450 253
-xdotool mousedown 1
-wait_until "the new-world page" new_world_page new-world
-xdotool mouseup 1
-focus_box 338 165 "the name box"
-type_text "Living"
-hold Tab "the seed box focused by Tab" looks box 338 209 "#99BBFF" 338 179 "#0099FF"
-type_text "4"
-click_button 562 245 "Creative"
-await "Playing world Living, the player at"
-point 450 180
-view_rests entered
+new_world Living 4 Creative
 snap game
 
 echo "== a chest, dirt and a water bucket from the creative list into the inventory"
@@ -62,9 +47,7 @@ snap inventory-closed
 
 
 echo "== save and quit; the stacks in the saved inventory"
-hold Escape "the pause page" pause_page pause
-click_bar 144 250 1.2 15 "Save and quit"
-wait_until "the title page after save and quit" title_page title-saved
+save_and_quit
 saved() { "$build/save_value" "$world_folder/data" "$@"; }
 # check_inventory: each taken stack whole in the slot it was put in.
 check_inventory() {
@@ -76,17 +59,9 @@ check_inventory() {
 check_inventory
 
 echo "== the world opened again from the list, and saved again"
-click_bar 144 160 1.2 15 "Play"
-wait_until "the world list" list_page list-again
-point 300 114
-wait_until "the first row lit" looks list-hover 621 124 "#CCE6FF"
-xdotool mousedown 1
-await "Playing world Living, the player at" 2
-xdotool mouseup 1
+open_world Living
 snap game-again
-hold Escape "the pause page" pause_page pause-again
-click_bar 144 250 1.2 15 "Save and quit"
-wait_until "the title page" title_page title-again
+save_and_quit
 check_inventory
 "$build/close_window" "$window"
 finish 0
