@@ -108,9 +108,34 @@ until picked_up; do walk_step; done
 snap felled
 
 echo "== a log crafted into planks in the inventory's crafting area"
+# A cobweb hung from the pine may have come down with it, and its string
+# have been picked up first: the logs are the stack of the first hotbar
+# slots that the crafting area shows a recipe for, seen by the recipe's
+# output box two frames after the stack was put there.
+recipe_shown() {
+  frame_after "$(tap_tick)"
+  frame_after "$(tap_tick)"
+  looks "$1" 326 194 "#080C12" 326 210 "#080C12"
+}
+find_logs() {
+  local slot
+  for slot in 0 1 2; do
+    move "$(inventory_slot $slot)" "$(crafting_slot 0)"
+    recipe_shown "crafting-$slot" && return 0
+    move "$(crafting_slot 0)" "$(inventory_slot $slot)"
+  done
+  return 1
+}
 click_at $inventory_button
 panels_rest inventory
-move "$(inventory_slot 0)" "$(crafting_slot 0)"
+until find_logs; do
+  # Not picked up yet: on a step further.
+  click_at $inventory_button
+  point 450 180
+  walk_step
+  click_at $inventory_button
+  panels_rest inventory
+done
 snap crafting
 move "$(crafting_output 0)" "$(inventory_slot 39)"
 move "$(crafting_slot 0)" "$(inventory_slot 38)"

@@ -89,8 +89,16 @@ creative_slot() {
 }
 
 # The inventory slides down from the top when it opens; its slots are where
-# they belong once its panel has stopped moving. It closes at once.
-panels_rest() { wait_until "the panels to rest" steady "$1" 330 130 285 0; }
+# they belong once its panel has stopped moving (two pictures a frame apart
+# alike) with the left edges of its rows' first boxes in their place. It
+# closes at once.
+panels_shown() {
+  settled "$1" 330 130 285 0 && [[ "$(pixel "$1" 290 34)" == "#080C12" && "$(pixel "$1" 290 100)" == "#080C12" ]]
+}
+panels_rest() {
+  rm -f "$work/steady-$1-last.png"
+  wait_until "the panels to rest" panels_shown "$1"
+}
 # The view leans toward the pointer; a block is pointed at once the ground
 # has stopped moving. Plants sway in the wind: a band of soil under them is
 # watched, and a few hundred changed pixels (a swaying vine) are allowed,
