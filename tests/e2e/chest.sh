@@ -20,15 +20,8 @@ program="$(realpath "$1")"
 build="$(realpath "$2")"
 
 source "$(dirname "$0")/lib/session.sh" "$@"
-export STONEWICK_LOG_FRAMES=1 STONEWICK_LOG_INPUT=1
-shots="${STONEWICK_E2E_SHOTS:-$work/shots}"
-mkdir -p "$shots"
-storage="$XDG_DATA_HOME/Quenbrook/Stonewick 2"
-world_folder="$storage/Stonewick2/saves/Chests"
-
-source "$(dirname "$0")/lib/menu.sh"
-source "$(dirname "$0")/lib/screen.sh"
 source "$(dirname "$0")/lib/game.sh"
+world_folder="$saves/Chests"
 
 # The ground of seed 4 around the spawn: the player on column 0, the ground's
 # top row under the feet, a rock on it at column -3.

@@ -17,15 +17,8 @@ program="$(realpath "$1")"
 build="$(realpath "$2")"
 
 source "$(dirname "$0")/lib/session.sh" "$@"
-export STONEWICK_LOG_FRAMES=1 STONEWICK_LOG_INPUT=1
-shots="${STONEWICK_E2E_SHOTS:-$work/shots}"
-mkdir -p "$shots"
-storage="$XDG_DATA_HOME/Quenbrook/Stonewick 2"
-world_folder="$storage/Stonewick2/saves/Crafting"
-
-source "$(dirname "$0")/lib/menu.sh"
-source "$(dirname "$0")/lib/screen.sh"
 source "$(dirname "$0")/lib/game.sh"
+world_folder="$saves/Crafting"
 
 # The pine of seed 50: its trunk on column 5 from the ground's top (row
 # 206, the same as the spawn's) up to row 212. Mining row 209 fells the

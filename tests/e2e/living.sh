@@ -17,16 +17,8 @@ program="$(realpath "$1")"
 build="$(realpath "$2")"
 
 source "$(dirname "$0")/lib/session.sh" "$@"
-export STONEWICK_LOG_FRAMES=1 STONEWICK_LOG_INPUT=1
-shots="${STONEWICK_E2E_SHOTS:-$work/shots}"
-mkdir -p "$shots"
-storage="$XDG_DATA_HOME/Quenbrook/Stonewick 2"
-saves="$storage/Stonewick2/saves"
-world_folder="$saves/Living"
-
-source "$(dirname "$0")/lib/menu.sh"
-source "$(dirname "$0")/lib/screen.sh"
 source "$(dirname "$0")/lib/game.sh"
+world_folder="$saves/Living"
 
 echo "== a new creative world with a typed seed"
 start

@@ -1,12 +1,22 @@
 # Playing in a world as a person does: the worlds made and opened from the
 # menus, the inventory screens and their slots, the creative list, and the
-# blocks of the world pointed at with the mouse. Needs the session of
-# lib/session.sh with lib/menu.sh and lib/screen.sh, $window, $shots, $build
-# and the program started with STONEWICK_LOG_INPUT=1.
+# blocks of the world pointed at with the mouse. Sourced after the session
+# of lib/session.sh, with $build set; brings lib/menu.sh and lib/screen.sh
+# along, has the program log its frames and input, and keeps the pictures in
+# $STONEWICK_E2E_SHOTS when set ($shots). $storage is the game's storage
+# folder, $saves its folder of worlds.
 #
 #   source "$(dirname "$0")/lib/game.sh"
 #
 # All places are window pixels: the scene is 900 by 360, shown at scale 1.
+
+source "$(dirname "${BASH_SOURCE[0]}")/menu.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/screen.sh"
+export STONEWICK_LOG_FRAMES=1 STONEWICK_LOG_INPUT=1
+shots="${STONEWICK_E2E_SHOTS:-$work/shots}"
+mkdir -p "$shots"
+storage="$XDG_DATA_HOME/Quenbrook/Stonewick 2"
+saves="$storage/Stonewick2/saves"
 
 # --- worlds -------------------------------------------------------------------
 
