@@ -38,21 +38,26 @@ read -r px py < <(player_at Crafting)
 
 echo "== a walk to the pine in short steps"
 # trunk_left NAME: the left edge of the trunk in the picture NAME, taken
-# with the pointer in the middle and the view at rest: the first run of 12
-# dark pixels right of the player on a row under the pine's needles, where
-# only sky lies behind it.
+# with the pointer in the middle and the view at rest: a run of 16 to 34
+# dark pixels right of the player, sky after it, on a row under the pine's
+# needles (the slope beyond is a longer run). Nothing when the trunk is
+# hidden behind the player.
 trunk_left() {
   convert "$shots/$1.png" -crop 432x1+468+195 +repage txt:- | awk -F'[(),]' 'NR > 1 {
     x = NR - 2 + 468
     if (found) next
-    if ($2 + $3 + $4 < 300) { if (run == 0) start = x; if (++run >= 12) found = start } else run = 0
+    if ($2 + $3 + $4 < 300) { if (run++ == 0) start = x }
+    else { if (run >= 16 && run <= 34) found = start; run = 0 }
   }
   END { if (found) print found }'
 }
-# walk_step: "d" held for two frames, and the view at rest again.
+# walk_step: "d" held until the program has taken it (a frame or so), and
+# the view at rest again.
 walk_step() {
+  local n
+  n="$(grep -c "Input: key down 100 " "$work/log")" || n=0
   xdotool keydown d
-  frame_after "$(tap_tick)"
+  await "Input: key down 100 " $((n + 1))
   xdotool keyup d
   rm -f "$work/steady-walk-last.png"
   wait_until "the view to rest after a step" settled walk 900 40 0 310 300
@@ -66,7 +71,7 @@ until [[ -n "$edge" ]] && numeric "$edge" "<=" $((450 + 3 + (trunk * 32 - 2 * 32
   walk_step
   edge="$(trunk_left walk)"
   echo "the trunk's edge at ${edge:-none}"
-  [[ -n "$edge" ]] || fail "no trunk seen to the right of the player"
+  [[ -n "$edge" ]] || fail "no trunk seen to the right of the player (a step too long?)"
 done
 px="$(awk -v e="$edge" -v t=$trunk 'BEGIN { print t - (e - 453) / 32 }')"
 numeric "$px" "<" 6 || fail "the player walked past the pine, to $px"
@@ -97,7 +102,11 @@ picked_up() {
 }
 point 450 180
 walk_step
-until picked_up; do walk_step; done
+steps=1
+until picked_up; do
+  ((steps++ < 40)) || fail "no log picked up in 40 steps"
+  walk_step
+done
 snap felled
 
 echo "== a log crafted into planks in the inventory's crafting area"
@@ -121,7 +130,9 @@ find_logs() {
 }
 click_at $inventory_button
 panels_rest inventory
+tries=1
 until find_logs; do
+  ((tries++ < 10)) || fail "no logs in the first hotbar slots after 10 looks"
   # Not picked up yet: on a step further.
   click_at $inventory_button
   point 450 180
