@@ -8,7 +8,11 @@
 # rest of the logs put back. The saved inventory holds the four planks, and
 # one log fewer than were cut.
 #
-#   bash tests/e2e/crafting.sh <stonewick2> <build dir>
+#   bash tests/e2e/wip/crafting.sh <stonewick2> <build dir>
+#
+# Not yet a ctest test: in one CI-like run the look for the logs in the
+# inventory outlasted the 300 s limit; why the logs are not found there at
+# once is still open.
 #
 # With STONEWICK_E2E_SHOTS set to a folder, the pictures are kept there.
 set -euo pipefail
@@ -16,8 +20,8 @@ set -euo pipefail
 program="$(realpath "$1")"
 build="$(realpath "$2")"
 
-source "$(dirname "$0")/lib/session.sh" "$@"
-source "$(dirname "$0")/lib/game.sh"
+source "$(dirname "$0")/../lib/session.sh" "$@"
+source "$(dirname "$0")/../lib/game.sh"
 world_folder="$saves/Crafting"
 
 # The pine of seed 50: its trunk on column 5 from the ground's top (row
