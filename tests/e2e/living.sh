@@ -17,88 +17,14 @@ program="$(realpath "$1")"
 build="$(realpath "$2")"
 
 source "$(dirname "$0")/lib/session.sh" "$@"
-export STONEWICK_LOG_FRAMES=1 STONEWICK_LOG_INPUT=1
-shots="${STONEWICK_E2E_SHOTS:-$work/shots}"
-mkdir -p "$shots"
-storage="$XDG_DATA_HOME/Quenbrook/Stonewick 2"
-saves="$storage/Stonewick2/saves"
+source "$(dirname "$0")/lib/game.sh"
 world_folder="$saves/Living"
 
-source "$(dirname "$0")/lib/menu.sh"
-source "$(dirname "$0")/lib/screen.sh"
-
-# --- the game's panels, in window pixels (the scene is 900 by 360) ---------------
-
-# The middle of inventory slot N: ten to a row, the hotbar (0-9) lowest.
-inventory_slot() {
-  local rows=(113 79 47 15)
-  echo "$((306 + 32 * ($1 % 10))) ${rows[$(($1 / 10))]}"
-}
-# creative_slot TYPE: turns the creative list to the page of TYPE with the
-# arrows under it, and echoes the middle of its slot there.
-creative_page=0
-creative_slot() {
-  local index
-  index="$("$build/creative_list" | awk -v t="$1" '$2 == t { print $1; exit }')"
-  [[ -n "$index" ]] || fail "no $1 in the creative list"
-  while ((creative_page < index / 30)); do
-    click_at 599 350 >&2
-    creative_page=$((creative_page + 1))
-  done
-  while ((creative_page > index / 30)); do
-    click_at 535 350 >&2
-    creative_page=$((creative_page - 1))
-  done
-  echo "$((305 + 32 * (index % 30 % 10))) $((260 + 32 * (index % 30 / 10)))"
-}
-inventory_button="622 12"
-
-# The inventory slides down from the top when it opens; its slots are where
-# they belong once its panel has stopped moving. It closes at once.
-panels_rest() { wait_until "the panels to rest" steady "$1" 330 130 285 0; }
-# The view leans toward the pointer; a block is pointed at once the ground
-# has stopped moving. Plants sway in the wind: a band of soil under them is
-# watched, and a few hundred changed pixels (a swaying vine) are allowed,
-# where a view moved by one pixel changes thousands.
-view_rests() { wait_until "the view to rest" steady "$1" 900 50 0 250 300; }
-# take TYPE SLOT: a full stack of TYPE from the creative list (a click with
-# the left shift held) put down in inventory slot SLOT. The shift goes down
-# after the pointer has come to rest, so that focusing the window for the
-# click does not let it go.
-take() {
-  local at
-  at="$(creative_slot "$1")"
-  # shellcheck disable=SC2086
-  point $at
-  frame_after "$(tap_tick)"
-  xdotool keydown Shift_L
-  frame_after "$(tap_tick)"
-  xdotool mousedown 1
-  frame_after "$(tap_tick)"
-  xdotool mouseup 1
-  xdotool keyup Shift_L
-  # shellcheck disable=SC2046
-  click_at $(inventory_slot "$2")
-}
 echo "== a new creative world with a typed seed"
 start
 await "Frame state: run"
 geometry
-wait_until "the title page" title_page title
-click_bar 144 160 1.2 15 "Play"
-wait_until "the world list" list_page list
-point 450 253
-xdotool mousedown 1
-wait_until "the new-world page" new_world_page new-world
-xdotool mouseup 1
-focus_box 338 165 "the name box"
-type_text "Living"
-hold Tab "the seed box focused by Tab" looks box 338 209 "#99BBFF" 338 179 "#0099FF"
-type_text "4"
-click_button 562 245 "Creative"
-await "Playing world Living, the player at"
-point 450 180
-view_rests entered
+new_world Living 4 Creative
 snap game
 
 echo "== a chest, dirt and a water bucket from the creative list into the inventory"
@@ -113,9 +39,7 @@ snap inventory-closed
 
 
 echo "== save and quit; the stacks in the saved inventory"
-hold Escape "the pause page" pause_page pause
-click_bar 144 250 1.2 15 "Save and quit"
-wait_until "the title page after save and quit" title_page title-saved
+save_and_quit
 saved() { "$build/save_value" "$world_folder/data" "$@"; }
 # check_inventory: each taken stack whole in the slot it was put in.
 check_inventory() {
@@ -127,17 +51,9 @@ check_inventory() {
 check_inventory
 
 echo "== the world opened again from the list, and saved again"
-click_bar 144 160 1.2 15 "Play"
-wait_until "the world list" list_page list-again
-point 300 114
-wait_until "the first row lit" looks list-hover 621 124 "#CCE6FF"
-xdotool mousedown 1
-await "Playing world Living, the player at" 2
-xdotool mouseup 1
+open_world Living
 snap game-again
-hold Escape "the pause page" pause_page pause-again
-click_bar 144 250 1.2 15 "Save and quit"
-wait_until "the title page" title_page title-again
+save_and_quit
 check_inventory
 "$build/close_window" "$window"
 finish 0
