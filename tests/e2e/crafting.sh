@@ -1,0 +1,261 @@
+#!/usr/bin/env bash
+# Crafting in survival, by hand and mouse as a player does it, in a new
+# survival world of seed 4 made through the menus (the player enters on top
+# of column 0, row 213, standing on pebbled dirt at row 212):
+# - two blocks of grassy dirt left of the player mined and walked into: the
+#   player stands in a hole two cells wide at column -2, taking their dirt;
+# - the rock lying on the ground left of the hole mined (one rock), and the
+#   pebbled dirt the player entered on, two columns right at the feet's
+#   height (one dirt, and each of two rocks with even odds): their drops
+#   are taken as they start to fall. The world is closed; until one yields
+#   two rocks or more, a new one is made;
+# - that world opened again; in the inventory the dirt and the rocks put
+#   into the crafting area, the recipe's output (pebbled dirt, of one dirt
+#   and two rocks) taken into inventory slot 39, the rest put back.
+# The saved inventory holds the pebbled dirt in slot 39 and one dirt and
+# two rocks fewer than were taken.
+#
+#   bash tests/e2e/crafting.sh <stonewick2> <build dir>
+#
+# With STONEWICK_E2E_SHOTS set to a folder, the pictures are kept there.
+#
+# Every moment is chosen by a condition: a log line, a frame seen to have
+# run after a step, a part of the picture come to rest or changed.
+set -euo pipefail
+
+program="$(realpath "$1")"
+build="$(realpath "$2")"
+
+source "$(dirname "$0")/lib/session.sh" "$@"
+source "$(dirname "$0")/lib/game.sh"
+world_folder="$saves/Crafting"
+
+began=$SECONDS
+step() { echo "== $* ($((SECONDS - began)) s)"; }
+
+# --- the view and the cells under the pointer ----------------------------------
+#
+# The player is not at a place known to a fraction of a block once it has
+# walked, so the cells are aimed at relative to it: with the view at rest and
+# the pointer at (450 + a, 180 + b), the cell under it is floor(x + a / 25.6)
+# across and floor(y + 1.875 - b / 25.6) up from the player at (x, y). The
+# offsets aim at the middle of a cell, so that where in its column the player
+# stands does not matter.
+# Pointer offsets: k cells across is a = 25.6 k; the row under the feet is
+# b = 61 (y 241), the feet's row b = 35 (y 215).
+ground_row=241
+feet_row=215
+
+# A slow machine moves plants and spinning drops far between two frames: a
+# thousand and more pixels of the ground band may differ, where a view moved
+# by its least step changes tens of thousands.
+still() { settled still 900 110 0 250 1500; }
+aim() {
+  point "$1" "$2"
+  wait_until "the view to rest on the aim" still
+}
+# light NAME X Y: the mean light of the 6 by 6 pixels from X,Y.
+light() { convert "$shots/$1.png" -crop "6x6+$2+$3" +repage -format '%[fx:mean]' info:; }
+# cell_light NAME X Y: the light of the cell under the pointer at X,Y
+# against that of the ground cell about four to its left: one when both are
+# ground, lower when the first is a hole that shows the darker background.
+cell_light() {
+  awk -v c="$(light "$1" $(($2 - 3)) $(($3 - 3)))" -v r="$(light "$1" $(($2 - 99)) $(($3 - 3)))" \
+    'BEGIN { printf "%.3f", c / r }'
+}
+hole() {
+  snap "$1"
+  local l
+  l="$(cell_light "$1" "$2" "$3")"
+  seen="the cell's light $l of the ground's"
+  numeric "$l" "<" 0.6
+}
+# mine X Y WHAT: holds the left button on the cell under the pointer at X,Y
+# until it shows the darker background of a hole. The player does not move
+# meanwhile, so the pointer rests on the hole after: nothing more is mined.
+mine() {
+  aim "$1" "$2"
+  snap "before-$3"
+  local before
+  before="$(cell_light "before-$3" "$1" "$2")"
+  numeric "$before" ">" 0.8 || fail "the cell to mine for $3 is not like the ground beside it ($before)"
+  xdotool mousedown 1
+  wait_until "$3" hole "$3" "$1" "$2"
+  xdotool mouseup 1
+}
+
+# --- the saved inventory -------------------------------------------------------
+
+# slot_of N: stack N of the inventory read from the standard input.
+slot_of() { grep -o '{[^}]*}' | sed -n "$(($1 + 1))p"; }
+# count_of TYPE: how many of TYPE the inventory read from the standard input
+# holds in all its stacks.
+count_of() { { grep -o "{type => $1, count => [0-9]*" || true; } | awk '{ n += $NF } END { print n + 0 }'; }
+
+# --- the HUD ----------------------------------------------------------------
+#
+# The hotbar's slots are 32 pixels wide from x 290 at the top while the
+# inventory is closed.
+# count_shown NAME SLOT: whether hotbar slot SLOT of the picture NAME shows a
+# count (light digits at its lower left, drawn for stacks of two and more).
+count_shown() {
+  local n
+  n="$(convert "$shots/$1.png" -crop "12x12+$((291 + 32 * $2))+16" +repage \
+    -fx '(r > 0.7 && g > 0.7 && b > 0.7) ? 1 : 0' -format '%[fx:mean*w*h]' info:)"
+  seen="$n light pixels in slot $2's count"
+  numeric "$n" ">" 4
+}
+# slot_empty NAME SLOT: whether hotbar slot SLOT of the picture NAME shows no
+# item: the middle of an empty box is of one colour.
+slot_empty() {
+  local spread
+  spread="$(convert "$shots/$1.png" -crop "12x12+$((300 + 32 * $2))+10" +repage -format '%[fx:standard_deviation]' info:)"
+  seen="the middle of slot $2 in $1 varies by $spread"
+  numeric "$spread" "<" 0.02
+}
+
+# --- the run ----------------------------------------------------------------
+
+# count_changed BEFORE NOW SLOT: whether the count drawn in hotbar slot SLOT
+# differs between two pictures (NOW taken now).
+count_changed() { differs_at "$1" "$2" "12x12+$((291 + 32 * $3))+16" 3; }
+# differs_at BEFORE NOW GEOMETRY MIN: takes the picture NOW and tells whether
+# more than MIN pixels of its part GEOMETRY differ from the picture BEFORE.
+differs_at() {
+  snap "$2"
+  local n
+  convert "$shots/$1.png" -crop "$3" +repage "$work/differs-before.png"
+  convert "$shots/$2.png" -crop "$3" +repage "$work/differs-now.png"
+  n="$(compare -metric AE -fuzz 5% "$work/differs-before.png" "$work/differs-now.png" null: 2>&1 || true)"
+  seen="$n pixels of $3 changed from $1 to $2"
+  numeric "$n" ">" "$4"
+}
+
+# gather NAME: in a new world NAME, the dirt of two blocks, the rock lying on
+# the ground and the dirt and rocks of the pebbled dirt taken; the window
+# closed. Whether it yields two rocks is left to chance: pebbled dirt drops
+# each of its two rocks with even odds.
+gather() {
+  step "a new survival world $1"
+  start
+  await "Frame state: run"
+  geometry
+  new_world "$1" 4 Survival
+  [[ "$(player_at "$1")" == "0.5 213" ]] || fail "the player entered at $(player_at "$1"), not on column 0"
+  [[ "$("$build/save_value" "$saves/$1/data" gameMode)" == survival ]] || fail "not a survival world"
+  "$build/world_cells" "$storage" "$1" >"$work/cells-start"
+  local cell cx cy kind
+  for cell in "-1 212 dirt_grass" "-2 212 dirt_grass" "-3 212 dirt_grass" "-3 213 rock" "0 212 dirt_gravel" \
+    "-1 211 dirt" "-2 211 dirt"; do
+    read -r cx cy kind <<<"$cell"
+    grep -q -- "^$cx $cy $kind " "$work/cells-start" || fail "the cell $cx,$cy of seed 4 is not $kind"
+  done
+  point 450 180
+  wait_until "the view to rest" still
+  snap "$1-start"
+
+  step "two blocks of grassy dirt left of the player mined and walked into"
+  # One cell and two cells left of the player's column, in the row under
+  # the feet. A hole a block deep is a trap: the side probes stop a walk at
+  # a step of more than half a block, and the player comes to rest against
+  # its left side, at column -2 and row 212, with both blocks' dirt taken.
+  mine 424 $ground_row "the first block mined"
+  mine 398 $ground_row "the second block mined"
+  hold a "the dirt taken and the player at rest in the hole" taken_at_rest
+  snap "$1-in-the-hole"
+
+  # A drop is taken as it starts falling from the middle of its cell when
+  # that is at most a column and a row from the player's middle: the rock
+  # and the pebbled dirt's drops are, with the player in the hole. The
+  # player does not move, so the pointer rests on the emptied cell after:
+  # nothing more is mined.
+  step "the rock on the ground left of the hole mined: one rock taken"
+  # Column -3, row 213: a column left of the player, at the head's height.
+  aim 424 $head_row
+  snap "$1-before-rock"
+  slot_empty "$1-before-rock" 1 || fail "the second slot holds something before the rock is mined"
+  xdotool mousedown 1
+  wait_until "the rock mined and taken" rock_taken "$1-rock"
+  xdotool mouseup 1
+
+  step "the pebbled dirt two columns right of the player mined: its dirt and rocks taken"
+  # Column 0, row 212, at the feet's height: the one the player entered on.
+  # Its dirt tops up the first slot, its rocks the second.
+  aim 501 $feet_row
+  snap "$1-before-pebbled"
+  xdotool mousedown 1
+  wait_until "the pebbled dirt mined and its dirt taken" count_changed "$1-before-pebbled" "$1-pebbled" 0
+  xdotool mouseup 1
+  point 450 180
+  wait_until "the view to rest" still
+  snap "$1-taken"
+  "$build/close_window" "$window"
+  finish 0
+}
+rock_taken() { snap "$1" && ! slot_empty "$1" 1; }
+taken_at_rest() { snap taken && count_shown taken 0 && still; }
+head_row=190
+
+# A new world is made until one yields two rocks or more: each has even
+# odds of it at worst, so eight tries fail once in 65536 runs.
+tries=0
+until
+  tries=$((tries + 1))
+  world="Crafting$tries"
+  gather "$world"
+  inventory="$("$build/save_value" "$saves/$world/data" inventory)"
+  echo "taken: $(grep -o '{[^}]*}' <<<"$inventory" | grep -v 'type => air' | tr '\n' ' ')"
+  rocks_before="$(count_of rock <<<"$inventory")"
+  ((rocks_before >= 2))
+do
+  ((tries < 8)) || fail "no world yielded two rocks in $tries tries"
+done
+dirt_before="$(count_of dirt <<<"$inventory")"
+((dirt_before == 3)) || fail "$dirt_before dirt taken, not three (two grassy blocks and the pebbled one)"
+[[ "$(slot_of 0 <<<"$inventory")" == "{type => dirt, count => 3, data => null}" ]] ||
+  fail "the first slot holds $(slot_of 0 <<<"$inventory"), not the dirt"
+[[ "$(slot_of 1 <<<"$inventory")" == "{type => rock, count => $rocks_before, data => null}" ]] ||
+  fail "the second slot holds $(slot_of 1 <<<"$inventory"), not the rocks"
+
+step "the world opened again; the dirt and the rocks crafted into pebbled dirt"
+start
+await "Frame state: run"
+geometry
+open_world "$world"
+click_at $inventory_button
+panels_rest inventory
+move "$(inventory_slot 0)" "$(crafting_slot 0)"
+move "$(inventory_slot 1)" "$(crafting_slot 1)"
+# The recipe's output box shows under the crafting slots once both stacks
+# are there.
+output_shown() {
+  frame_after "$(tap_tick)"
+  looks "$1" 326 194 "#080C12" 326 210 "#080C12"
+}
+point 450 300
+wait_until "the recipe's output shown" output_shown crafting
+move "$(crafting_output 0)" "$(inventory_slot 39)"
+# What is left in the area goes back: the dirt, and a rock if there were
+# three (the stacks close up to the left as one leaves).
+move "$(crafting_slot 0)" "$(inventory_slot 38)"
+move "$(crafting_slot 0)" "$(inventory_slot 37)"
+point 450 300
+frame_after "$(tap_tick)"
+frame_after "$(tap_tick)"
+snap crafted
+click_at $inventory_button
+
+step "the window closed; the saved inventory"
+"$build/close_window" "$window"
+finish 0
+inventory="$("$build/save_value" "$saves/$world/data" inventory)"
+echo "kept: $(grep -o '{[^}]*}' <<<"$inventory" | grep -v 'type => air' | tr '\n' ' ')"
+[[ "$(slot_of 39 <<<"$inventory")" == "{type => dirt_gravel, count => 1, data => null}" ]] ||
+  fail "inventory slot 39 holds $(slot_of 39 <<<"$inventory")"
+[[ "$(slot_of 38 <<<"$inventory")" == "{type => dirt, count => 2, data => null}" ]] ||
+  fail "inventory slot 38 holds $(slot_of 38 <<<"$inventory")"
+# One dirt and two rocks went into it, and nothing else was taken or lost.
+((dirt_before - $(count_of dirt <<<"$inventory") == 1)) || fail "not one dirt used"
+((rocks_before - $(count_of rock <<<"$inventory") == 2)) || fail "not two rocks used"
+(($(count_of dirt_gravel <<<"$inventory") == 1)) || fail "more pebbled dirt than the one crafted"
+echo "PASS in $((SECONDS - began)) s"
