@@ -28,6 +28,7 @@ build="$(realpath "$2")"
 
 source "$(dirname "$0")/lib/session.sh" "$@"
 source "$(dirname "$0")/lib/game.sh"
+source "$(dirname "$0")/lib/cells.sh"
 world_folder="$saves/Crafting"
 
 began=$SECONDS
@@ -54,35 +55,6 @@ aim() {
   point "$1" "$2"
   wait_until "the view to rest on the aim" still
 }
-# light NAME X Y: the mean light of the 6 by 6 pixels from X,Y.
-light() { convert "$shots/$1.png" -crop "6x6+$2+$3" +repage -format '%[fx:mean]' info:; }
-# cell_light NAME X Y: the light of the cell under the pointer at X,Y
-# against that of the ground cell about four to its left: one when both are
-# ground, lower when the first is a hole that shows the darker background.
-cell_light() {
-  awk -v c="$(light "$1" $(($2 - 3)) $(($3 - 3)))" -v r="$(light "$1" $(($2 - 99)) $(($3 - 3)))" \
-    'BEGIN { printf "%.3f", c / r }'
-}
-hole() {
-  snap "$1"
-  local l
-  l="$(cell_light "$1" "$2" "$3")"
-  seen="the cell's light $l of the ground's"
-  numeric "$l" "<" 0.6
-}
-# mine X Y WHAT: holds the left button on the cell under the pointer at X,Y
-# until it shows the darker background of a hole. The player does not move
-# meanwhile, so the pointer rests on the hole after: nothing more is mined.
-mine() {
-  aim "$1" "$2"
-  snap "before-$3"
-  local before
-  before="$(cell_light "before-$3" "$1" "$2")"
-  numeric "$before" ">" 0.8 || fail "the cell to mine for $3 is not like the ground beside it ($before)"
-  xdotool mousedown 1
-  wait_until "$3" hole "$3" "$1" "$2"
-  xdotool mouseup 1
-}
 
 # --- the saved inventory -------------------------------------------------------
 
@@ -91,28 +63,6 @@ slot_of() { grep -o '{[^}]*}' | sed -n "$(($1 + 1))p"; }
 # count_of TYPE: how many of TYPE the inventory read from the standard input
 # holds in all its stacks.
 count_of() { { grep -o "{type => $1, count => [0-9]*" || true; } | awk '{ n += $NF } END { print n + 0 }'; }
-
-# --- the HUD ----------------------------------------------------------------
-#
-# The hotbar's slots are 32 pixels wide from x 290 at the top while the
-# inventory is closed.
-# count_shown NAME SLOT: whether hotbar slot SLOT of the picture NAME shows a
-# count (light digits at its lower left, drawn for stacks of two and more).
-count_shown() {
-  local n
-  n="$(convert "$shots/$1.png" -crop "12x12+$((291 + 32 * $2))+16" +repage \
-    -fx '(r > 0.7 && g > 0.7 && b > 0.7) ? 1 : 0' -format '%[fx:mean*w*h]' info:)"
-  seen="$n light pixels in slot $2's count"
-  numeric "$n" ">" 4
-}
-# slot_empty NAME SLOT: whether hotbar slot SLOT of the picture NAME shows no
-# item: the middle of an empty box is of one colour.
-slot_empty() {
-  local spread
-  spread="$(convert "$shots/$1.png" -crop "12x12+$((300 + 32 * $2))+10" +repage -format '%[fx:standard_deviation]' info:)"
-  seen="the middle of slot $2 in $1 varies by $spread"
-  numeric "$spread" "<" 0.02
-}
 
 # --- the run ----------------------------------------------------------------
 

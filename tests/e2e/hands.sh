@@ -32,6 +32,7 @@ saves="$storage/Stonewick2/saves"
 
 source "$(dirname "$0")/lib/menu.sh"
 source "$(dirname "$0")/lib/screen.sh"
+source "$(dirname "$0")/lib/cells.sh"
 
 # --- pictures -------------------------------------------------------------------
 
@@ -60,8 +61,6 @@ at_rest() {
 # frames: a thousand pixels or more may differ, where a view moved by its
 # least step (two pixels) changes tens of thousands.
 still() { at_rest still 900 110 0 250 1500; }
-# light NAME X Y: the mean light of the 6 by 6 pixels from X,Y.
-light() { convert "$shots/$1.png" -crop "6x6+$2+$3" +repage -format '%[fx:mean]' info:; }
 
 # --- the view and the pointer -------------------------------------------------------
 #
@@ -80,13 +79,6 @@ aim() {
 ground_row=241
 feet_row=215
 head_row=190
-# cell_light NAME X Y: the light of the cell under the pointer at X,Y,
-# against that of the ground cell three to its left: one when both are
-# ground, lower when the first is a hole that shows the darker background.
-cell_light() {
-  awk -v c="$(light "$1" $(($2 - 3)) $(($3 - 3)))" -v r="$(light "$1" $(($2 - 99)) $(($3 - 3)))" \
-    'BEGIN { printf "%.3f", c / r }'
-}
 
 # --- the HUD ----------------------------------------------------------------------
 #
@@ -157,24 +149,6 @@ stacks() {
     }'
 }
 
-# count_shown NAME SLOT: whether hotbar slot SLOT of the picture NAME shows a
-# count (light grey digits at its lower left, drawn for stacks of two and
-# more).
-count_shown() {
-  local n
-  n="$(convert "$shots/$1.png" -crop "12x12+$((291 + 32 * $2))+16" +repage \
-    -fx '(r > 0.7 && g > 0.7 && b > 0.7) ? 1 : 0' -format '%[fx:mean*w*h]' info:)"
-  seen="$n light pixels in slot $2's count"
-  numeric "$n" ">" 4
-}
-# slot_empty NAME SLOT: whether hotbar slot SLOT of the picture NAME shows no
-# item: the middle of an empty box is of one colour, selected or not.
-slot_empty() {
-  local spread
-  spread="$(convert "$shots/$1.png" -crop "12x12+$((300 + 32 * $2))+10" +repage -format '%[fx:standard_deviation]' info:)"
-  seen="the middle of slot $2 in $1 varies by $spread"
-  numeric "$spread" "<" 0.02
-}
 # hearts NAME OP N: whether the number of the hearts' red pixels under the
 # hotbar of the picture NAME compares so with N.
 hearts() {
@@ -195,25 +169,6 @@ walked_and_still() {
 }
 taken_at_rest() { snap taken && count_shown taken 0 && still; }
 
-# mine X Y WHAT: holds the left button on the cell under the pointer at X,Y
-# until it shows the darker background of a hole.
-mine() {
-  aim "$1" "$2"
-  snap "before-$3"
-  local before
-  before="$(cell_light "before-$3" "$1" "$2")"
-  numeric "$before" ">" 0.8 || fail "the cell to mine for $3 is not like the ground beside it ($before)"
-  xdotool mousedown 1
-  wait_until "$3" hole "$3" "$1" "$2"
-  xdotool mouseup 1
-}
-hole() {
-  snap "$1"
-  local l
-  l="$(cell_light "$1" "$2" "$3")"
-  seen="the cell's light $l of the ground's"
-  numeric "$l" "<" 0.6
-}
 
 began=$SECONDS
 step "a new survival world"

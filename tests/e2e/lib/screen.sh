@@ -113,3 +113,27 @@ steady() {
   seen="$n pixels moved in $1"
   numeric "$n" "<" "${6:-50}"
 }
+
+# --- the hotbar ---------------------------------------------------------------
+#
+# Its slots are 32 pixels wide from x 290 at the top while the inventory is
+# closed.
+
+# count_shown NAME SLOT: whether hotbar slot SLOT of the picture NAME shows a
+# count (light grey digits at its lower left, drawn for stacks of two and
+# more).
+count_shown() {
+  local n
+  n="$(convert "$shots/$1.png" -crop "12x12+$((291 + 32 * $2))+16" +repage \
+    -fx '(r > 0.7 && g > 0.7 && b > 0.7) ? 1 : 0' -format '%[fx:mean*w*h]' info:)"
+  seen="$n light pixels in slot $2's count"
+  numeric "$n" ">" 4
+}
+# slot_empty NAME SLOT: whether hotbar slot SLOT of the picture NAME shows no
+# item: the middle of an empty box is of one colour, selected or not.
+slot_empty() {
+  local spread
+  spread="$(convert "$shots/$1.png" -crop "12x12+$((300 + 32 * $2))+10" +repage -format '%[fx:standard_deviation]' info:)"
+  seen="the middle of slot $2 in $1 varies by $spread"
+  numeric "$spread" "<" 0.02
+}
