@@ -2,7 +2,12 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <deque>
+#include <optional>
 #include <stdexcept>
+#include <vector>
 
 #include "orvane/Log.h"
 #include "orvane/platform/Application.h"
@@ -13,11 +18,30 @@
 #include "orvane/platform/SdlWindow.h"
 
 namespace orvane::platform {
+struct SdlRunner::PendingEvents {
+  std::deque<SDL_Event> events;
+};
+
 namespace {
 constexpr Uint32 kSubsystems = SDL_INIT_VIDEO | SDL_INIT_EVENTS;
+
+// One number for a key or a mouse button: keys by their key code (never
+// negative), buttons below zero.
+std::optional<std::int64_t> pressOf(const SDL_Event& e) {
+  if (e.type == SDL_MOUSEBUTTONDOWN) return -1 - static_cast<std::int64_t>(e.button.button);
+  if (e.type == SDL_KEYDOWN && e.key.repeat == 0) return e.key.keysym.sym;
+  return std::nullopt;
 }
 
-SdlRunner::SdlRunner(Application& application, const WindowAttributes& attributes) : application_(application) {
+std::optional<std::int64_t> releaseOf(const SDL_Event& e) {
+  if (e.type == SDL_MOUSEBUTTONUP) return -1 - static_cast<std::int64_t>(e.button.button);
+  if (e.type == SDL_KEYUP) return e.key.keysym.sym;
+  return std::nullopt;
+}
+}  // namespace
+
+SdlRunner::SdlRunner(Application& application, const WindowAttributes& attributes)
+    : application_(application), pending_(std::make_unique<PendingEvents>()) {
   // On X11 the ES context comes through EGL rather than GLX. With a missing
   // or broken GL driver, GLX falls back to indirect rendering, which most X
   // servers refuse with an X error that ends the process before the game can
@@ -55,11 +79,29 @@ bool SdlRunner::frame() {
     started_ = true;
     application_.onPreloadComplete();
   }
+  // The game reads buttons and keys as state once a frame, with the pointer
+  // where it is at that frame. So that every frame-based click works on a
+  // slow frame too: a release whose press came since the last frame (a
+  // touchpad's tap, a quick click or key tap) waits for the next frame, or no
+  // frame would see the button held; and the events after a mouse release
+  // wait behind it, or the frame would see the release with the pointer
+  // already moved off what was clicked.
   SDL_Event event;
-  while (!quit_ && SDL_PollEvent(&event)) {
-    if (SdlEventDispatcher::dispatch(event, application_, *window_) == SdlEventDispatcher::Outcome::Quit) {
+  while (SDL_PollEvent(&event)) pending_->events.push_back(event);
+  std::vector<std::int64_t> pressedNow;
+  std::deque<SDL_Event>& events = pending_->events;
+  while (!quit_ && !events.empty()) {
+    const SDL_Event next = events.front();
+    if (std::optional<std::int64_t> released = releaseOf(next)) {
+      if (std::find(pressedNow.begin(), pressedNow.end(), *released) != pressedNow.end()) break;
+    } else if (std::optional<std::int64_t> pressed = pressOf(next)) {
+      pressedNow.push_back(*pressed);
+    }
+    events.pop_front();
+    if (SdlEventDispatcher::dispatch(next, application_, *window_) == SdlEventDispatcher::Outcome::Quit) {
       quit_ = true;
     }
+    if (next.type == SDL_MOUSEBUTTONUP) break;
   }
   if (quit_ || window_->closeRequested()) return false;
   MainThreadQueue::instance().drain();

@@ -47,6 +47,9 @@ class SdlRunner {
   bool quit_ = false;
   bool finished_ = false;
   int exitCode_ = 0;
+  // Events taken from SDL that wait for a later frame (see `frame`).
+  struct PendingEvents;
+  std::unique_ptr<PendingEvents> pending_;
 };
 
 }  // namespace orvane::platform

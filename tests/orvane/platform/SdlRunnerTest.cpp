@@ -120,6 +120,7 @@ TEST_F(SdlRunnerTest, SdlEventsReachTheCallbacksWithTheEnginesNumbers) {
   app.journal.clear();
 
   push(key(SDL_KEYDOWN, SDLK_a, KMOD_LSHIFT));
+  runner.frame();
   push(key(SDL_KEYDOWN, SDLK_a, KMOD_LSHIFT, 1));  // a system repeat is reported too
   push(key(SDL_KEYUP, SDLK_a, KMOD_NONE));
   push(button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 10, 20));
@@ -157,10 +158,11 @@ TEST_F(SdlRunnerTest, SdlEventsReachTheCallbacksWithTheEnginesNumbers) {
   push(windowEvent(SDL_WINDOWEVENT_RESTORED));
   push(windowEvent(SDL_WINDOWEVENT_SIZE_CHANGED, 640, 480));
   runner.frame();
+  runner.frame();  // what comes after a mouse release waits for the next frame
 
   EXPECT_EQ(app.journal,
-            "down(97,1) down(97,1) up(97,0) press(10,20,0) press(10,20,1) press(10,20,2) release(11,21,3) "
-            "move(30,40) wheel(0,1.5,0) wheel(-0,-1.5,0) text(hé) touch(5,0.25,0.5,0.125,0) drag(5,0.25,0.5) "
+            "down(97,1) render down(97,1) up(97,0) press(10,20,0) press(10,20,1) press(10,20,2) release(11,21,3) "
+            "render move(30,40) wheel(0,1.5,0) wheel(-0,-1.5,0) text(hé) touch(5,0.25,0.5,0.125,0) drag(5,0.25,0.5) "
             "lift(5) blur focus activate resize(640,480) render ");
 }
 
@@ -177,6 +179,45 @@ TEST_F(SdlRunnerTest, TheApplicationMayKeepAReleaseFromLaterListeners) {
   runner.frame();
   EXPECT_EQ(later, 1);
   EXPECT_NE(app.journal.find("release(1,1,0) "), std::string::npos);
+}
+
+// Each frame reads the buttons as state, with the pointer where it is then.
+TEST_F(SdlRunnerTest, EveryFrameSeesAPressHeldAndAMouseReleaseWhereItHappened) {
+  SdlRunner runner(app, attributes);
+  runner.frame();
+  SDL_Event motion{};
+  motion.type = SDL_MOUSEMOTION;
+  motion.motion.x = 30;
+  motion.motion.y = 40;
+  auto frames = [&](int n) {
+    app.journal.clear();
+    for (int i = 0; i < n; ++i) runner.frame();
+    return app.journal;
+  };
+
+  // A tap: the press and its release between two frames. The release waits
+  // a frame, and what came after it waits behind it.
+  push(button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 5, 6));
+  push(button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 5, 6));
+  push(key(SDL_KEYDOWN, SDLK_a, KMOD_NONE));
+  EXPECT_EQ(frames(3), "press(5,6,0) render release(5,6,0) render down(97,0) render ");
+
+  // A release of a button held for frames is taken at once, but the pointer
+  // moving off afterwards waits for the next frame.
+  push(button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 1, 1));
+  runner.frame();
+  push(button(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT, 1, 1));
+  push(motion);
+  EXPECT_EQ(frames(2), "release(1,1,2) render move(30,40) render ");
+
+  // A key tapped the same way waits too; a repeat is no new press, and a key
+  // release holds nothing back.
+  push(key(SDL_KEYDOWN, SDLK_b, KMOD_NONE));
+  push(key(SDL_KEYUP, SDLK_b, KMOD_NONE));
+  push(key(SDL_KEYDOWN, SDLK_a, KMOD_NONE, 1));
+  push(key(SDL_KEYUP, SDLK_a, KMOD_NONE));
+  push(motion);
+  EXPECT_EQ(frames(2), "down(98,0) render up(98,0) down(97,0) up(97,0) move(30,40) render ");
 }
 
 TEST_F(SdlRunnerTest, QuittingEndsTheLoopAndTellsTheExitListenersOnceWhileTheWindowExists) {
