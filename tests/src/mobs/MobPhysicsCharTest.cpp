@@ -275,6 +275,52 @@ TEST_F(MobPhysicsCharTest, ClimbBlocksRiseWithWAndDampTheFall) {
   EXPECT_GT(num("y"), 206) << "a damped fall: under six blocks in a second";
 }
 
+// Swimming is climbing water: it climbs at 0.3 and damps by 0.8 in
+// proportion to how much of the body is in it, and it slows a walk by 0.8.
+TEST_F(MobPhysicsCharTest, WaterIsSwumUpWithWAndSlowsSinkingAndWalking) {
+  clearAround();
+  for (int y = 200; y <= 215; ++y) fill(25, 36, y, "water");
+  struct Case {
+    const char* what;
+    double y, ySpeed;
+    bool w;
+    double after;
+  } cases[] = {
+      {"under water, w", 205, 0, true, (-0.07 + 0.3 * 0.9) * 0.98 * (0.8 * 0.9 + 0.1)},
+      {"under water, no w", 205, 0, false, -0.07 * 0.98 * (0.8 * 0.9 + 0.1)},
+      {"under water, rising, w", 205, 1, true, (1 - 0.07 + 0.3 * (1.1 - 0.09)) * 0.98 * (0.8 * 0.9 + 0.1)},
+      {"feet half a block under the surface, w", 215.5, 0, true, (-0.07 + 0.3 * 0.2) * 0.98 * (0.8 * 0.2 + 0.8)},
+  };
+  for (const Case& c : cases) {
+    place(30.5, c.y);
+    player.set("ySpeed", c.ySpeed);
+    if (c.w) hold(kW);
+    step();
+    release(kW);
+    EXPECT_NEAR(num("ySpeed"), c.after, 1e-12) << c.what;
+  }
+
+  place(30.5, 205);
+  hold(kW);
+  step(240);
+  release(kW);
+  EXPECT_GT(num("y"), 214.5) << "swims up to the surface with w held";
+  EXPECT_LT(num("y"), 216.5) << "and no higher than its head above the water";
+
+  place(30.5, 212);
+  step(120);
+  const double damped = 0.98 * (0.8 * 0.9 + 0.1);
+  EXPECT_NEAR(num("ySpeed"), -0.07 * damped / (1 - damped), 1e-6) << "sinks at a settled, slow speed";
+  EXPECT_GT(num("y"), 209) << "under three blocks in a second";
+
+  place(30.5, kRest);
+  hold(kD);
+  step(60);
+  release(kD);
+  EXPECT_NEAR(num("xSpeed"), 0.6 * 0.6 * 0.8 / (1 - 0.6 * 0.8), 1e-6) << "walks on the bottom at 4.15 blocks a second";
+  EXPECT_NEAR(num("y"), kRest, 1e-12) << "stays on the bottom";
+}
+
 TEST_F(MobPhysicsCharTest, FlyingIgnoresGravityAndNoclipIgnoresBlocks) {
   enum Layout { OPEN, WALL_LEFT, BURIED };
   struct Case {
