@@ -242,29 +242,37 @@ TEST_F(MobPhysicsCharTest, HurtingBlocksInTheBodyStrikeEverySixtyOneSteps) {
 }
 
 TEST_F(MobPhysicsCharTest, ClimbBlocksRiseWithWAndDampTheFall) {
-  for (int y = 200; y <= 215; ++y) world->setFG(30, y, "ladder_wood", false);
-  // Ladders climb at 0.15 and damp by 0.9 in proportion to how much of the
-  // body is in them.
-  struct Case {
-    const char* what;
-    double y, ySpeed;
-    bool w;
-    double after;
-  } cases[] = {
-      {"in the ladder, w", 205, 0, true, (-0.07 + 0.15 * 0.9) * 0.98 * (0.9 * 0.9 + 0.1)},
-      {"in the ladder, no w", 205, 0, false, -0.07 * 0.98 * (0.9 * 0.9 + 0.1)},
-      {"in the ladder, rising, w", 205, 1, true, (1 - 0.07 + 0.15 * (1.1 - 0.09)) * 0.98 * (0.9 * 0.9 + 0.1)},
-      {"feet at the top rung, w", 215.5, 0, true, (-0.07 + 0.15 * 0.2) * 0.98 * (0.9 * 0.2 + 0.8)},
-  };
-  for (const Case& c : cases) {
-    place(30.5, c.y);
-    player.set("ySpeed", c.ySpeed);
-    if (c.w) hold(kW);
-    step();
-    release(kW);
-    EXPECT_NEAR(num("ySpeed"), c.after, 1e-12) << c.what;
+  // Each kind climbs at its speed and damps by its factor in proportion to
+  // how much of the body is in it; swimming is climbing water.
+  struct Kind {
+    const char* id;
+    double speed, dampening;
+  } kinds[] = {{"ladder_wood", 0.15, 0.9}, {"water", 0.3, 0.8}};
+  for (const Kind& k : kinds) {
+    for (int y = 200; y <= 215; ++y) world->setFG(30, y, k.id, false);
+    const double s = k.speed, d = k.dampening;
+    struct Case {
+      const char* what;
+      double y, ySpeed;
+      bool w;
+      double after;
+    } cases[] = {
+        {"inside, w", 205, 0, true, (-0.07 + s * 0.9) * 0.98 * (d * 0.9 + 0.1)},
+        {"inside, no w", 205, 0, false, -0.07 * 0.98 * (d * 0.9 + 0.1)},
+        {"inside, rising, w", 205, 1, true, (1 - 0.07 + s * (1.1 - 0.09)) * 0.98 * (d * 0.9 + 0.1)},
+        {"feet at the top block's middle, w", 215.5, 0, true, (-0.07 + s * 0.2) * 0.98 * (d * 0.2 + 0.8)},
+    };
+    for (const Case& c : cases) {
+      place(30.5, c.y);
+      player.set("ySpeed", c.ySpeed);
+      if (c.w) hold(kW);
+      step();
+      release(kW);
+      EXPECT_NEAR(num("ySpeed"), c.after, 1e-12) << k.id << ": " << c.what;
+    }
   }
 
+  for (int y = 200; y <= 215; ++y) world->setFG(30, y, "ladder_wood", false);
   place(30.5, 205);
   hold(kW);
   step(240);
@@ -273,6 +281,32 @@ TEST_F(MobPhysicsCharTest, ClimbBlocksRiseWithWAndDampTheFall) {
   place(30.5, 212);
   step(120);
   EXPECT_GT(num("y"), 206) << "a damped fall: under six blocks in a second";
+}
+
+// A lake: swum up to its surface, sunk through slowly, walked along the
+// bottom at 0.8 of the pace on land.
+TEST_F(MobPhysicsCharTest, WaterIsSwumUpWithWAndSlowsSinkingAndWalking) {
+  clearAround();
+  for (int y = 200; y <= 215; ++y) fill(25, 36, y, "water");
+  place(30.5, 205);
+  hold(kW);
+  step(240);
+  release(kW);
+  EXPECT_GT(num("y"), 214.5) << "swims up to the surface with w held";
+  EXPECT_LT(num("y"), 216.5) << "and no higher than its head above the water";
+
+  place(30.5, 212);
+  step(120);
+  const double damped = 0.98 * (0.8 * 0.9 + 0.1);
+  EXPECT_NEAR(num("ySpeed"), -0.07 * damped / (1 - damped), 1e-6) << "sinks at a settled, slow speed";
+  EXPECT_GT(num("y"), 209) << "under three blocks in a second";
+
+  place(30.5, kRest);
+  hold(kD);
+  step(60);
+  release(kD);
+  EXPECT_NEAR(num("xSpeed"), 0.6 * 0.6 * 0.8 / (1 - 0.6 * 0.8), 1e-6) << "walks on the bottom at 4.15 blocks a second";
+  EXPECT_NEAR(num("y"), kRest, 1e-12) << "stays on the bottom";
 }
 
 TEST_F(MobPhysicsCharTest, FlyingIgnoresGravityAndNoclipIgnoresBlocks) {

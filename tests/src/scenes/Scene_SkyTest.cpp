@@ -353,6 +353,17 @@ TEST_F(SkyFrames, TheGradientStarsAndSunFollowTheTimeOfDay) {
   EXPECT_EQ(sky->skyBackgroundEntity->numQuads, 4) << "sun and moons only; no clouds";
 }
 
+TEST_F(SkyFrames, ATexturePackChosenLaterIsDrawnFromItsOwnAtlas) {
+  // The menu's sky outlives the atlas it was made with: choosing a pack
+  // builds a new one, and the sun's place in it is only good for it.
+  const std::shared_ptr<orvane::Image> first = Textures::textures;
+  ASSERT_EQ(sky->skyBackgroundEntity->get_texture(), first);
+  Textures::textures = std::make_shared<orvane::Image>(512, 256);
+  sky->logic();
+  EXPECT_EQ(sky->skyBackgroundEntity->get_texture(), Textures::textures);
+  EXPECT_EQ(slotsShowing(Rectangle(0, 80)).size(), 1u) << "the sun still drawn";
+}
+
 TEST_F(SkyFrames, ResizeStretchesTheGradientOverTheScreen) {
   Main::screenWidth = 1800;
   Main::screenHeight = 720;
