@@ -39,15 +39,16 @@ saved() { "$build/save_value" "$saves/Test_World/data" "$@"; }
 listed() { "$build/save_value" "$settings" "$@"; }
 cells() { "$build/world_cells" "$storage" Test_World; }
 # changed_cells BEFORE AFTER: "x y before after" for every cell whose
-# foreground differs between two listings, within the regions the first
-# one holds (walking on generates more).
+# foreground differs between two listings, within the four regions made
+# before the world was entered (columns -300 to 299). The regions beyond
+# them are still being generated, a step a frame, while the player walks.
 changed_cells() {
-  awk 'function region(x) { return int((x + 300000) / 150) }
-    NR == FNR { was[$1 " " $2] = $3; held[region($1)] = 1; next }
-    { now[$1 " " $2] = $3 }
+  awk 'function start(x) { return x >= -300 && x < 300 }
+    NR == FNR { if (start($1)) was[$1 " " $2] = $3; next }
+    start($1) { now[$1 " " $2] = $3 }
     END {
       for (k in was) { n = (k in now) ? now[k] : "air"; if (n != was[k]) print k, was[k], n }
-      for (k in now) { split(k, p, " "); if (!(k in was) && (region(p[1]) in held)) print k, "air", now[k] }
+      for (k in now) if (!(k in was)) print k, "air", now[k]
     }' "$1" "$2" | sort -n
 }
 entered_at() {
