@@ -24,13 +24,14 @@ program="$(realpath "$1")"
 build="$(realpath "$2")"
 
 source "$(dirname "$0")/lib/session.sh" "$@"
-export STONEWICK_LOG_FRAMES=1
+export STONEWICK_LOG_FRAMES=1 STONEWICK_LOG_INPUT=1
 shots="${STONEWICK_E2E_SHOTS:-$work/shots}"
 mkdir -p "$shots"
 storage="$XDG_DATA_HOME/Quenbrook/Stonewick 2"
 settings="$storage/Stonewick2/Settings"
 saves="$storage/Stonewick2/saves"
 
+source "$(dirname "$0")/lib/menu.sh"
 source "$(dirname "$0")/lib/screen.sh"
 
 # --- the world's files ----------------------------------------------------------
@@ -108,19 +109,14 @@ hold d "the view to follow the walk" ground
 # view stands still; held until that block has gone dark (the background
 # shows) while the ground as far to the left keeps its light.
 point 488 241
-band() {
-  snap "$1"
-  convert "$shots/$1.png" -crop 900x160+0+200 +repage "$work/$1-band.png"
-}
-# still: true once two pictures in a row show the ground in the same place.
+# still: true once two pictures at least a frame apart show the ground in the
+# same place. Two pictures within one frame are always alike; plants sway
+# and drops spin, and on a slow machine they move far between two frames (a
+# spinning drop alone changes about a hundred pixels), where a view moved by
+# one pixel changes some twenty thousand.
 still() {
-  band still
-  local n=100000
-  [[ -f "$work/still-last-band.png" ]] &&
-    n="$(compare -metric AE -fuzz 3% "$work/still-last-band.png" "$work/still-band.png" null: 2>&1 || true)"
-  mv "$work/still-band.png" "$work/still-last-band.png"
-  seen="$n pixels of the ground moved"
-  numeric "$n" "<" 50
+  frame_after "$(tap_tick)"
+  steady still 900 160 0 200 1500
 }
 wait_until "the view to stand still" still
 snap before-mining

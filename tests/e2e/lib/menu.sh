@@ -48,7 +48,10 @@ tick_after() {
 frame_after() { wait_until "a frame after tick $1" tick_after "$1"; }
 
 # click_at X Y [BUTTON]: rests the pointer on the point for a frame, holds
-# the button (the left one, 1, unless given) for a frame, and lets it go.
+# the button (the left one, 1, unless given) for a frame, and lets it go,
+# the pointer still there for a frame: a button acts on the frame that sees
+# the release over it, and a slow program takes the release and the next
+# step's move together.
 click_at() {
   eval "$(xdotool getwindowgeometry --shell "$window")"
   xdotool windowfocus --sync "$window" 2>/dev/null || true
@@ -57,6 +60,7 @@ click_at() {
   xdotool mousedown "${3:-1}"
   frame_after "$(tap_tick)"
   xdotool mouseup "${3:-1}"
+  frame_after "$(tap_tick)"
 }
 
 # go_to X Y PAGE: clicks the point and waits for the menu to show PAGE.
