@@ -129,13 +129,8 @@ start
 wait_for_menu
 go_to $settings_button settings
 go_to $languages_bar settings1
-# A button acts in the frame that sees its release with the pointer still on
-# it: the next click's move waits for that frame, or both land in one frame
-# and the button is left unclicked.
 click_at $spanish_button
-frame_after "$(tap_tick)"
 click_at $german_button
-frame_after "$(tap_tick)"
 # A settings page is stored when it is left through its Back.
 go_to $back_button settings
 wait_until "Deutsch stored" stored 'y16:selectedLanguagey2:de'

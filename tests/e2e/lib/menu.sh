@@ -48,10 +48,9 @@ tick_after() {
 frame_after() { wait_until "a frame after tick $1" tick_after "$1"; }
 
 # click_at X Y [BUTTON]: rests the pointer on the point for a frame, holds
-# the button (the left one, 1, unless given) for a frame, and lets it go,
-# the pointer still there for a frame: a button acts on the frame that sees
-# the release over it, and a slow program takes the release and the next
-# step's move together.
+# the button (the left one, 1, unless given) for a frame, lets it go, and
+# returns once a frame has seen the release: a button acts in that frame, so
+# the click has happened when the next step begins.
 click_at() {
   eval "$(xdotool getwindowgeometry --shell "$window")"
   xdotool windowfocus --sync "$window" 2>/dev/null || true
