@@ -1,6 +1,7 @@
 #include "shader/ColorTextures.h"
 
 #include "orvane/ShaderProgram.h"
+#include "orvane/shader/ProgramCache.h"
 #include "shader/GameShaderText.h"
 
 namespace shader {
@@ -8,7 +9,10 @@ namespace shader {
 std::shared_ptr<orvane::ShaderProgram> ColorTextures::shader;
 
 std::shared_ptr<orvane::ShaderProgram> ColorTextures::getShader() {
-  if (!shader) shader = GameShaderText::colorTexturesProgram("shader.color_textures", false);
+  // Kept while the context that built it lives, and built anew under a later one.
+  static orvane::shader::ProgramCache programs;
+  shader = programs.get(orvane::shader::BlendMode::NORMAL,
+                        [] { return GameShaderText::colorTexturesProgram("shader.color_textures", false); });
   return shader;
 }
 

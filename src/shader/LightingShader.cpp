@@ -1,6 +1,7 @@
 #include "shader/LightingShader.h"
 
 #include "orvane/ShaderProgram.h"
+#include "orvane/shader/ProgramCache.h"
 #include "orvane/shader/BasicTexture.h"
 #include "orvane/shader/ShaderText.h"
 #include "shader/GameShaderText.h"
@@ -13,12 +14,16 @@ using orvane::shader::ShaderText;
 std::shared_ptr<ShaderProgram> LightingShader::shader;
 
 std::shared_ptr<ShaderProgram> LightingShader::getShader() {
-  if (shader) return shader;
-  shader = std::make_shared<ShaderProgram>("shader.lighting", getFragmentShader(), getVertexShader());
-  shader->setBuiltInBuffers("vertexPosition", "modelMatrix", "cameraMatrix", "projectionMatrix", "uvPosition");
-  shader->setAttrib("texClip", "float", 4);
-  shader->setUniform("texSize", {0, 0}, "float2");
-  shader->setUniform("blockiness", 0.0, "float");
+  // Kept while the context that built it lives, and built anew under a later one.
+  static orvane::shader::ProgramCache programs;
+  shader = programs.get(orvane::shader::BlendMode::NORMAL, [] {
+    auto program = std::make_shared<ShaderProgram>("shader.lighting", getFragmentShader(), getVertexShader());
+    program->setBuiltInBuffers("vertexPosition", "modelMatrix", "cameraMatrix", "projectionMatrix", "uvPosition");
+    program->setAttrib("texClip", "float", 4);
+    program->setUniform("texSize", {0, 0}, "float2");
+    program->setUniform("blockiness", 0.0, "float");
+    return program;
+  });
   return shader;
 }
 

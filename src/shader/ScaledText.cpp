@@ -1,6 +1,7 @@
 #include "shader/ScaledText.h"
 
 #include "orvane/ShaderProgram.h"
+#include "orvane/shader/ProgramCache.h"
 #include "orvane/shader/ShaderText.h"
 #include "shader/GameShaderText.h"
 
@@ -12,15 +13,19 @@ using orvane::shader::ShaderText;
 std::shared_ptr<ShaderProgram> ScaledText::shader;
 
 std::shared_ptr<ShaderProgram> ScaledText::getShader() {
-  if (shader) return shader;
-  shader = std::make_shared<ShaderProgram>("shader.ScaledText", getFragmentShader(), getVertexShader());
-  shader->setBuiltInBuffers("vertexPosition", "modelMatrix", "cameraMatrix", "projectionMatrix", "uvPosition");
-  shader->setAttrib("texClip", "float", 4);
-  shader->setUniform("texSize", {0, 0}, "float2");
-  shader->setUniform("color", {1, 1, 1, 1}, "float4");
-  shader->setUniform("colorOffset", {0, 0, 0, 0}, "float4");
-  shader->setUniform("aliasBleed", 0.4, "float");
-  shader->setUniform("mask", {-1, -1, -1, -1}, "float4");
+  // Kept while the context that built it lives, and built anew under a later one.
+  static orvane::shader::ProgramCache programs;
+  shader = programs.get(orvane::shader::BlendMode::NORMAL, [] {
+    auto program = std::make_shared<ShaderProgram>("shader.ScaledText", getFragmentShader(), getVertexShader());
+    program->setBuiltInBuffers("vertexPosition", "modelMatrix", "cameraMatrix", "projectionMatrix", "uvPosition");
+    program->setAttrib("texClip", "float", 4);
+    program->setUniform("texSize", {0, 0}, "float2");
+    program->setUniform("color", {1, 1, 1, 1}, "float4");
+    program->setUniform("colorOffset", {0, 0, 0, 0}, "float4");
+    program->setUniform("aliasBleed", 0.4, "float");
+    program->setUniform("mask", {-1, -1, -1, -1}, "float4");
+    return program;
+  });
   return shader;
 }
 

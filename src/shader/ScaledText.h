@@ -17,7 +17,8 @@ class ScaledText {
  public:
   ScaledText() = delete;
 
-  // Made by the first getShader and kept for the rest of the run.
+  // The program getShader last gave: made by its first call under each GL
+  // context and kept while that context lives.
   static std::shared_ptr<orvane::ShaderProgram> shader;
 
   static std::shared_ptr<orvane::ShaderProgram> getShader();

@@ -52,6 +52,12 @@ void keepDriverLoaded() {
 #endif
 }
 
+void replaceContext() {
+  context().reset();
+  context() = std::make_unique<platform::OffscreenGL>(kWindowWidth, kWindowHeight);
+  keepDriverLoaded();
+}
+
 void GLTest::SetUp() {
   // Another context (a window's, in a runner test) may have come and gone
   // since, leaving the GL table unloaded: make a fresh one.

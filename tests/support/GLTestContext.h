@@ -30,6 +30,10 @@ class GLTest : public ::testing::Test {
   void SetUp() override;
 };
 
+// Frees the offscreen context and makes a new one, as a process that loses
+// its window's context and opens another would.
+void replaceContext();
+
 // The GL driver is unloaded with its last context. Its own allocations that
 // it never frees would then be reported from an unknown module, which no
 // suppression can name: call this while a context exists to keep the

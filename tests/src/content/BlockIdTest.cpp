@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 TEST(BlockId, AirIsHandleZeroUnderBothNames) {
   EXPECT_EQ(BlockId().handle(), 0);
   EXPECT_EQ(BlockId("air"), BlockId());
@@ -20,13 +22,17 @@ TEST(BlockId, InterningGivesOneHandlePerText) {
 }
 
 TEST(BlockId, LookupDoesNotIntern) {
+  // Ids stay interned for the life of the process: a name of its own for
+  // each run of the test.
+  static int run = 0;
+  const std::string name = "never_seen_before_id_" + std::to_string(++run);
   auto before = BlockId::count();
-  EXPECT_FALSE(BlockId::lookup("never_seen_before_id").has_value());
+  EXPECT_FALSE(BlockId::lookup(name).has_value());
   EXPECT_EQ(BlockId::count(), before);
-  BlockId made("never_seen_before_id");
+  BlockId made(name);
   EXPECT_EQ(BlockId::count(), before + 1);
-  EXPECT_EQ(BlockId::lookup("never_seen_before_id"), made);
-  EXPECT_EQ(made.name(), "never_seen_before_id");
+  EXPECT_EQ(BlockId::lookup(name), made);
+  EXPECT_EQ(made.name(), name);
 }
 
 TEST(BlockId, HandleBeyondTheTableReadsAir) {

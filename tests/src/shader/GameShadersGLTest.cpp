@@ -136,6 +136,28 @@ TEST_F(GameShadersGLTest, ProgramsCarryTheirIdsAttributesAndUniformDefaults) {
   EXPECT_EQ(orvane::test::glError(), 0u);
 }
 
+TEST_F(GameShadersGLTest, EachProgramIsBuiltAnewUnderALaterContextAndKeptWhileItLives) {
+  using Get = std::shared_ptr<orvane::ShaderProgram> (*)();
+  const std::vector<std::pair<std::string, Get>> programs = {
+      {"ColorTextures", &shader::ColorTextures::getShader},
+      {"ColorTexturesWithMask", &shader::ColorTexturesWithMask::getShader},
+      {"ScaledText", &shader::ScaledText::getShader},
+      {"LightingShader", &shader::LightingShader::getShader}};
+  std::vector<std::shared_ptr<orvane::ShaderProgram>> before;
+  for (const auto& [name, get] : programs) before.push_back(get());
+  orvane::test::replaceContext();
+  for (std::size_t i = 0; i < programs.size(); ++i) {
+    auto now = programs[i].second();
+    EXPECT_NE(now, before[i]) << programs[i].first << " kept a program of a context that is gone";
+    EXPECT_EQ(programs[i].second(), now) << programs[i].first;
+  }
+  // The new colour program draws.
+  auto pool = SW2Helpers::createQuadPoolEntity(row({kRed, kGreen}), 0);
+  pool->addQuad(quad(0, 2, 1, 1));
+  EXPECT_EQ(drawn(target(2, 1), pool, 1), (Rgba{0, 255, 0, 255}));
+  EXPECT_EQ(orvane::test::glError(), 0u);
+}
+
 TEST_F(GameShadersGLTest, QuadPoolsComeWithTheColourProgramAndUntintedDefaults) {
   auto plain = SW2Helpers::createQuadPoolEntity(row({kRed}), 7);
   EXPECT_EQ(plain->shaderProgram->id, "shader.color_textures");
