@@ -20,8 +20,12 @@ namespace {
 class MainThreadQueueTest : public testing::Test {
  protected:
   void SetUp() override {
+    // What earlier tests left is due on the real clock, which may be far
+    // past this test's pinned one: run it all before the clock is set.
     previous = Clock::setSource([this] { return now; });
+    now = 1 << 30;
     queue().drain();
+    now = 1000;
   }
   void TearDown() override {
     now = 1 << 30;
