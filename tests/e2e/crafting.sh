@@ -146,8 +146,10 @@ rock_taken() { snap "$1" && ! slot_empty "$1" 1; }
 taken_at_rest() { snap taken && count_shown taken 0 && still; }
 head_row=190
 
-# A new world is made until one yields two rocks or more: each has even
-# odds of it at worst, so eight tries fail once in 65536 runs.
+# A new world is made until one yields two rocks or more: by the drop table
+# a world does three times in four (the rock, and one or both of the
+# pebbled dirt's two rocks at even odds each), so eight tries fail once in
+# 65536 runs.
 tries=0
 until
   tries=$((tries + 1))
