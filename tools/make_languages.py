@@ -170,7 +170,7 @@ def english_text(section, key):
 
 ES_MX = {
     # main_menu
-    "TRANSLATION_BY": "Traducción: equipo de Stonewick",
+    "TRANSLATION_BY": "Traducción: Quenbrook",
     "CREDITS": "Créditos",
     "TRANSLATORS": "Traductores",
     "FONT": "Fuente",
@@ -383,7 +383,7 @@ ES_MX = {
 # German nouns keep their capitals, so item names start with one.
 DE = {
     # main_menu
-    "TRANSLATION_BY": "Übersetzung: Stonewick-Team",
+    "TRANSLATION_BY": "Übersetzung: Quenbrook",
     "CREDITS": "Mitwirkende",
     "TRANSLATORS": "Übersetzer",
     "FONT": "Schrift",
@@ -601,7 +601,7 @@ DE_EXTRA_ITEMS = {
 
 PT_BR = {
     # main_menu
-    "TRANSLATION_BY": "Tradução: equipe Stonewick",
+    "TRANSLATION_BY": "Tradução: Quenbrook",
     "CREDITS": "Créditos",
     "TRANSLATORS": "Tradutores",
     "FONT": "Fonte",
@@ -811,7 +811,7 @@ PT_BR = {
     "DIAMOND_SWORD": "espada de diamante",
 }
 
-CREDIT = "Stonewick team"
+CREDIT = "Quenbrook"
 
 # (file code, own name, contributors, texts or None for English, extra items)
 LANGUAGES = [

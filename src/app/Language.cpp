@@ -10,9 +10,9 @@
 
 const std::vector<Language::LanguageRecord> Language::languageList = {
     {"English", "en-US", std::nullopt},
-    {"Español", "es-MX", "Stonewick team"},
-    {"Deutsch", "de", "Stonewick team"},
-    {"Português", "pt-BR", "Stonewick team"},
+    {"Español", "es-MX", "Quenbrook"},
+    {"Deutsch", "de", "Quenbrook"},
+    {"Português", "pt-BR", "Quenbrook"},
 };
 std::unordered_map<std::string, const Language::LanguageRecord*> Language::languageMap;
 Language::StringMap Language::strings;

@@ -104,6 +104,9 @@ TEST_F(MenuPages, TheCreditsShowEveryTranslatorAtItsPlaceEvenWhenNamesRepeat) {
     ASSERT_TRUE(name) << k;
     EXPECT_DOUBLE_EQ(name->transform.getX(), 450 - 192 + 96 * k + 4 * 18.0 / 33) << k;
     EXPECT_DOUBLE_EQ(name->transform.getY(), 195 - 18.0 / 33) << k;
+    // Names stand in columns 96 pixels apart: each ends short of the next,
+    // or the row reads as one run-together name.
+    EXPECT_LT(4 * 18.0 / 33 + name->calculatedWidth * 18.0 / 33, 96 - 4) << *language.translator;
     ++k;
   }
   EXPECT_EQ(k, 3);
