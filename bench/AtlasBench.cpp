@@ -21,7 +21,9 @@ namespace {
 bool loadBuiltInPack() {
   Textures::texturePackInit();
   if (Textures::state != TextureLoadingState::LOADING_IMAGES) return false;
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  // The sheets decode on worker threads, as slowly as a busy machine makes
+  // them: only a fault outlasts a minute.
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
   auto loaded = [] {
     for (const auto& [name, image] : Textures::inputTextures)
       if (!image->imageLoaded) return false;
