@@ -16,9 +16,6 @@
 # With STONEWICK_E2E_SHOTS set to a folder, the pictures are kept there.
 set -euo pipefail
 
-program="$(realpath "$1")"
-build="$(realpath "$2")"
-
 source "$(dirname "$0")/lib/session.sh" "$@"
 source "$(dirname "$0")/lib/game.sh"
 world_folder="$saves/Chests"

@@ -23,9 +23,6 @@
 # run after a step, a part of the picture come to rest or changed.
 set -euo pipefail
 
-program="$(realpath "$1")"
-build="$(realpath "$2")"
-
 source "$(dirname "$0")/lib/session.sh" "$@"
 source "$(dirname "$0")/lib/game.sh"
 source "$(dirname "$0")/lib/cells.sh"

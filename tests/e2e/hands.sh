@@ -20,18 +20,8 @@
 # changed.
 set -euo pipefail
 
-program="$(realpath "$1")"
-build="$(realpath "$2")"
-
 source "$(dirname "$0")/lib/session.sh" "$@"
-export STONEWICK_LOG_FRAMES=1 STONEWICK_LOG_INPUT=1
-shots="${STONEWICK_E2E_SHOTS:-$work}"
-mkdir -p "$shots"
-storage="$XDG_DATA_HOME/Quenbrook/Stonewick 2"
-saves="$storage/Stonewick2/saves"
-
-source "$(dirname "$0")/lib/menu.sh"
-source "$(dirname "$0")/lib/screen.sh"
+source "$(dirname "$0")/lib/game.sh"
 source "$(dirname "$0")/lib/cells.sh"
 
 # --- pictures -------------------------------------------------------------------
@@ -86,13 +76,6 @@ head_row=190
 # inventory is closed; the layer button is left of it; the hearts below it.
 hotbar_slot() { echo "28x26+$((292 + 32 * $1))+2"; }
 layer_button=28x28+246+4
-# The inventory slides down from the top when it opens and stands still at
-# rest; its slot N is 32 pixels square, ten to a row, the hotbar (0-9) lowest.
-inventory_slot() {
-  local rows=(113 79 47 15)
-  echo "$((306 + 32 * ($1 % 10))) ${rows[$(($1 / 10))]}"
-}
-panels_rest() { wait_until "the panels to rest" at_rest "$1" 330 130 285 0; }
 
 # --- the worlds -------------------------------------------------------------------
 
@@ -112,22 +95,6 @@ tap() {
   wait_until "$@"
 }
 
-# new_world NAME MODE_X: a new world with the seed 4 made through the menus,
-# in the mode whose button is at MODE_X on the new-world page.
-new_world() {
-  click_bar 144 160 1.2 15 "Play"
-  wait_until "the world list" list_page "list-$1"
-  point 450 253
-  xdotool mousedown 1
-  wait_until "the new-world page" new_world_page "new-world-$1"
-  xdotool mouseup 1
-  focus_box 338 165 "the name box"
-  type_text "$1"
-  hold Tab "the seed box focused by Tab" looks box 338 209 "#99BBFF" 338 179 "#0099FF"
-  type_text "4"
-  click_button "$2" 245 "the mode"
-  await "Playing world $1, the player at 0.5, 213"
-}
 saved() { "$build/save_value" "$saves/$1/data" "$2"; }
 cells() { "$build/world_cells" "$storage" "$1"; }
 # changed_cells BEFORE AFTER LAYER: "x y before after" for every cell whose
@@ -176,7 +143,8 @@ start
 await "Frame state: run"
 geometry
 wait_until "the title page" title_page title
-new_world Survival 338
+new_world Survival 4 Survival
+logged "Playing world Survival, the player at 0.5, 213" || fail "the player did not enter at the spawn of seed 4"
 [[ "$(saved Survival gameMode)" == survival ]] || fail "not a survival world"
 cells Survival >"$work/cells-survival"
 point 450 180
@@ -279,7 +247,8 @@ step "a new creative world"
 start
 await "Frame state: run"
 wait_until "the title page" title_page creative-title
-new_world Creative 562
+new_world Creative 4 Creative
+logged "Playing world Creative, the player at 0.5, 213" || fail "the player did not enter at the spawn of seed 4"
 [[ "$(saved Creative gameMode)" == creative ]] || fail "not a creative world"
 cells Creative >"$work/cells-creative"
 point 450 180

@@ -13,9 +13,6 @@
 # run after a step (lib/menu.sh), or a part of the picture come to rest.
 set -euo pipefail
 
-program="$(realpath "$1")"
-build="$(realpath "$2")"
-
 source "$(dirname "$0")/lib/session.sh" "$@"
 source "$(dirname "$0")/lib/game.sh"
 world_folder="$saves/Living"

@@ -20,9 +20,6 @@
 # lights, the button pressed until it darkens, and the release.
 set -euo pipefail
 
-program="$(realpath "$1")"
-build="$(realpath "$2")"
-
 source "$(dirname "$0")/lib/session.sh" "$@"
 export STONEWICK_LOG_FRAMES=1 STONEWICK_LOG_INPUT=1
 shots="${STONEWICK_E2E_SHOTS:-$work/shots}"

@@ -11,9 +11,6 @@
 # there.
 set -euo pipefail
 
-program="$(realpath "$1")"
-build="$(realpath "$2")"
-
 source "$(dirname "$0")/lib/session.sh" "$@"
 shots="${STONEWICK_E2E_SHOTS:-$work/shots}"
 mkdir -p "$shots"

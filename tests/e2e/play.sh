@@ -15,9 +15,6 @@
 
 set -euo pipefail
 
-program="$(realpath "$1")"
-build="$(realpath "$2")"
-
 source "$(dirname "$0")/lib/session.sh" "$@"
 source "$(dirname "$0")/lib/menu.sh"
 source "$(dirname "$0")/lib/screen.sh"

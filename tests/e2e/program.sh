@@ -12,9 +12,6 @@
 # With STONEWICK_E2E_SHOTS set to a folder, the screenshots are kept there.
 set -euo pipefail
 
-program="$(realpath "$1")"
-build="$(realpath "$2")"
-
 source "$(dirname "$0")/lib/session.sh" "$@"
 export STONEWICK_LOG_FRAMES=1 STONEWICK_LOG_INPUT=1
 shots="${STONEWICK_E2E_SHOTS:-$work}"

@@ -9,8 +9,6 @@
 #   bash tests/e2e/startup.sh <stonewick2> <build dir> [folder to keep the screenshots in]
 set -euo pipefail
 
-program="$(realpath "$1")"
-build="$(realpath "$2")"
 keep="${3:-}"
 
 source "$(dirname "$0")/lib/session.sh" "$@"

@@ -10,10 +10,8 @@
 # With STONEWICK_E2E_SHOTS set to a folder, the screenshots are kept there.
 set -euo pipefail
 
-build="$(realpath "$2")"
-demo="$build/text_field_demo"
-
 source "$(dirname "$0")/lib/session.sh" "$@"
+demo="$build/text_field_demo"
 shots="${STONEWICK_E2E_SHOTS:-$work}"
 mkdir -p "$shots"
 

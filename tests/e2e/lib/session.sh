@@ -4,8 +4,9 @@
 #
 #   source "$(dirname "$0")/lib/session.sh" "$@"
 #
-# Defines $work, $pid (the program under test, killed at exit if still
-# running), $patience, fail MESSAGE, wait_until WHAT COMMAND…, logged TEXT
+# Defines $program and $build (the script's two arguments: the game and
+# the build folder with the tools), $work, $pid (the program under test,
+# killed at exit if still running), $patience, fail MESSAGE, wait_until WHAT COMMAND…, logged TEXT
 # [COUNT], await TEXT [COUNT], hold KEY WHAT COMMAND… and numeric A OP B.
 # With STONEWICK_E2E_KEEP_WORK set to a path, the work folder is copied there.
 #
@@ -17,6 +18,8 @@ if [[ -z "${STONEWICK_E2E_INNER:-}" ]]; then
   exec xvfb-run -a -s '-screen 0 1280x720x24' bash "$0" "$@"
 fi
 
+program="$(realpath "$1")"
+build="$(realpath "$2")"
 export STONEWICK_NO_MESSAGE_BOX=1 MESA_SHADER_CACHE_DISABLE=true
 export ALSOFT_DRIVERS="${ALSOFT_DRIVERS:-null}"
 work="$(mktemp -d)"
