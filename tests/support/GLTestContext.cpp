@@ -61,11 +61,7 @@ void replaceContext() {
 void GLTest::SetUp() {
   // Another context (a window's, in a runner test) may have come and gone
   // since, leaving the GL table unloaded: make a fresh one.
-  if (context() && !platform::GL::loaded()) context().reset();
-  if (!context()) {
-    context() = std::make_unique<platform::OffscreenGL>(kWindowWidth, kWindowHeight);
-    keepDriverLoaded();
-  }
+  if (!context() || !platform::GL::loaded()) replaceContext();
   ASSERT_TRUE(context()->ok()) << context()->error();
   // The context outlives each test: put the state the renderer caches back to
   // GL's defaults, which is what a reset renderer believes.
