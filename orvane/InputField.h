@@ -161,12 +161,14 @@ class InputField {
   Point mousePoint;
   bool mouseOnlyDraggingEnd = false;
 
+  // Whether the caret shows in this frame: half of each second of frames.
+  bool caretVisible() const;
+
  private:
   // The text entity's transform: scrolled, placed by `transform`, moved by
   // the alignment offset.
   Matrix4 placement() const;
   Rectangle maskRectangle() const;
-  bool caretVisible() const;
   // The clipboard text of every selection, in cursor order.
   std::u32string selectedText() const;
   void copySelections() const;

@@ -1,6 +1,7 @@
 #include "orvane/Log.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace orvane {
 namespace {
@@ -49,6 +50,21 @@ Log::Sink Log::setSink(Sink next) {
   sink() = std::move(next);
   return previous;
 }
+
+bool Log::switchedOn(const char* name) {
+  const char* value = std::getenv(name);
+  return value && *value && std::string_view(value) != "0";
+}
+
+namespace {
+bool& framesSwitch() {
+  static bool on = Log::switchedOn("STONEWICK_LOG_FRAMES");
+  return on;
+}
+}  // namespace
+
+bool Log::framesReported() { return framesSwitch(); }
+void Log::setFramesReported(bool on) { framesSwitch() = on; }
 
 LogCapture::LogCapture() {
   previous_ = Log::setSink([this](const std::string& line) { text_ += line; });

@@ -19,6 +19,17 @@ class Log {
   // Where lines go; standard output by default. Tests capture lines here.
   // Returns the previous sink so it can be put back.
   static Sink setSink(Sink sink);
+
+  // A developer switch: an environment variable set to anything but empty
+  // or "0".
+  static bool switchedOn(const char* name);
+  // Whether the program tells, frame by frame, what it shows: its start-up
+  // states and screens, menu pages, the view, the player's slots and the
+  // cells that change (STONEWICK_LOG_FRAMES). Scripts that drive the real
+  // program decide from these lines, which come whatever the machine's
+  // speed. Read once; tests may set it.
+  static bool framesReported();
+  static void setFramesReported(bool on);
 };
 
 // Captures every log line while it lives; tests use it to check warnings.

@@ -1,6 +1,7 @@
 #include "orvane/Orvane.h"
 
 #include "orvane/Image.h"
+#include "orvane/Log.h"
 #include "orvane/Renderer.h"
 #include "orvane/Scene.h"
 
@@ -19,8 +20,11 @@ Orvane::~Orvane() {
   if (runningInstance() == this) runningInstance() = nullptr;
 }
 
-void Orvane::onWindowResize(int, int) {
+void Orvane::onWindowResize(int width, int height) {
   if (gl) Renderer::activate(*internalScene, true);
+  if (Log::framesReported()) {
+    ORVANE_LOG("Window resized to " + std::to_string(width) + " by " + std::to_string(height));
+  }
 }
 
 double Orvane::screenToSceneX(double x) const {

@@ -3,7 +3,6 @@
 // and, once it is through, the game frame itself.
 #include <array>
 #include <cmath>
-#include <cstdlib>
 #include <string>
 
 #include "orvane/AssetManager.h"
@@ -38,21 +37,9 @@ void composite(Orvane& app, Scene& source) {
   app.internalScene->render();
 }
 
-// Developer switches read from the environment once: the state changes of
-// the start-up, and the input as the engine's state records it.
-bool switchedOn(const char* name) {
-  const char* value = std::getenv(name);
-  return value && *value && std::string(value) != "0";
-}
-
-bool logFrames() {
-  static const bool on = switchedOn("STONEWICK_LOG_FRAMES");
-  return on;
-}
-
 // Registered after the first-interaction listener, so that one stays first.
 void addInputLog(Orvane& app) {
-  if (!switchedOn("STONEWICK_LOG_INPUT")) return;
+  if (!Log::switchedOn("STONEWICK_LOG_INPUT")) return;
   auto key = [&app](std::string what) {
     return [&app, what](const EventPayload& p) {
       std::int32_t code = p[0].toInt();
@@ -154,7 +141,7 @@ void Orvane::render(platform::RenderContext& context) {
   } else {
     ORVANE_LOG("Frame '" + orvaneFrame + "' doesn't exist!");
   }
-  if (logFrames() && orvaneFrame != before) ORVANE_LOG("Frame state: " + orvaneFrame);
+  if (Log::framesReported() && orvaneFrame != before) ORVANE_LOG("Frame state: " + orvaneFrame);
 }
 
 void Orvane::doFrame() {

@@ -3,6 +3,8 @@
 // a light box), and a centred text wrapped at a fixed width. Every change of
 // the field's text or selection is logged as
 //   Field: "<text>" <start>-<end>
+// and every turn of the caret's blink, in the frame that draws it, as
+//   Caret: shown   or   Caret: hidden
 //
 //   build/text_field_demo            (a window titled "Stonewick 2 text field")
 #include <cstdio>
@@ -79,6 +81,11 @@ class Demo : public Orvane {
 
  private:
   void report() {
+    const bool caret = field_->caretVisible();
+    if (caret != caretShown_) {
+      caretShown_ = caret;
+      ORVANE_LOG(caret ? "Caret: shown" : "Caret: hidden");
+    }
     const TextCursor& c = field_->cursors.front();
     std::string state = "\"" + field_->get_text() + "\" " + std::to_string(c.start) + "-" + std::to_string(c.end);
     if (state == last_) return;
@@ -92,6 +99,7 @@ class Demo : public Orvane {
   std::shared_ptr<BitmapFontEntity> note_;
   std::unique_ptr<InputField> field_;
   std::string last_;
+  bool caretShown_ = false;
 };
 
 }  // namespace

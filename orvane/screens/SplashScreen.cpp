@@ -6,6 +6,7 @@
 #include "orvane/AssetManager.h"
 #include "orvane/Color.h"
 #include "orvane/Image.h"
+#include "orvane/Log.h"
 #include "orvane/Orvane.h"
 #include "orvane/QuadPoolEntity.h"
 #include "orvane/Scene.h"
@@ -116,6 +117,14 @@ bool SplashScreen::run() {
   }
   if (tick >= 40) updateCells(a + b);
   updateStrips();
+  if (Log::framesReported()) {
+    // The strips alone at first, the logo's cells from tick 40 on.
+    const char* phase = tick >= 40 ? "the logo" : "the strips";
+    if (reportedPhase != phase) {
+      reportedPhase = phase;
+      ORVANE_LOG(std::string("Start-up screen: ") + phase + " drawn");
+    }
+  }
 
   if (tick < kEndTick) {
     scene->draw(splashQuadPool);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "orvane/Point.h"
@@ -61,6 +62,8 @@ class SplashScreen : public BaseScreen {
   Point splashPixel{4, 4};
   double tick = 0;
   bool wasPaused = false;
+  // The last phase told in the log ("" before the first frame).
+  std::string reportedPhase;
 
  private:
   void updateCells(double c);

@@ -53,6 +53,10 @@ class MobPhysicsChar {
 
   static void resetForNewPlay();
 
+  // Where the camera goes while the player stands or walks with the feet at
+  // (x, y): their place cut to sixteenths, leaning toward the pointer.
+  static orvane::Point cameraTarget(double x, double y, double zoom, const orvane::Point& pointer);
+
   // The camera target, in the scene's camera units (the negated centre).
   static inline double camXTmp = 0;
   static inline double camYTmp = 0;

@@ -185,11 +185,16 @@ void MobPhysicsChar::runStateDefault(Value mob, scenes::Scene_Game& scene) {
   mob.set("xSpeed", xSpeed);
   mob.set("ySpeed", ySpeed);
 
-  const double zoom = scene.screenZoom;
-  const orvane::Point pointer = Main::Instance ? Main::Instance->mouse : orvane::Point();
-  camXTmp = -std::floor(x * 16) * 0.0625 - lean(pointer.x, Main::screenWidth, zoom) * 0.0625;
+  const orvane::Point target =
+      cameraTarget(x, y, scene.screenZoom, Main::Instance ? Main::Instance->mouse : orvane::Point());
+  camXTmp = target.x;
+  camYTmp = target.y;
+}
+
+orvane::Point MobPhysicsChar::cameraTarget(double x, double y, double zoom, const orvane::Point& pointer) {
   // Scene y grows downward; the view centres 30 pixels above the feet.
-  camYTmp = -std::floor(y * 16) * 0.0625 - (30 - lean(pointer.y, Main::screenHeight, zoom)) * 0.0625;
+  return orvane::Point(-std::floor(x * 16) * 0.0625 - lean(pointer.x, Main::screenWidth, zoom) * 0.0625,
+                       -std::floor(y * 16) * 0.0625 - (30 - lean(pointer.y, Main::screenHeight, zoom)) * 0.0625);
 }
 
 }  // namespace mobs

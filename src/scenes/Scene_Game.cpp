@@ -210,6 +210,7 @@ void Scene_Game::render() {
     if (pool->numQuads >= 1) scene->draw(pool);
   }
   if (paused) renderPauseMenu();
+  playReport.frame(*this);
 }
 
 double Scene_Game::getMouseZoom() const {
@@ -266,10 +267,16 @@ void Scene_Game::enterWorld(bool skip, std::optional<double> x, std::optional<do
   world->saveAll();
 }
 
-void Scene_Game::mapCursor() {
+std::array<std::int32_t, 2> Scene_Game::cellUnderPointer() const {
   const orvane::Point& mouse = Main::Instance->mouse;
-  mouseOverX = floorInt((mouse.x - screenW() * 0.5) / screenZoom * kBlocksPerPixel - camX);
-  mouseOverY = floorInt(-camY - (mouse.y - screenH() * 0.5) / screenZoom * kBlocksPerPixel);
+  return {floorInt((mouse.x - screenW() * 0.5) / screenZoom * kBlocksPerPixel - camX),
+          floorInt(-camY - (mouse.y - screenH() * 0.5) / screenZoom * kBlocksPerPixel)};
+}
+
+void Scene_Game::mapCursor() {
+  const auto [column, row] = cellUnderPointer();
+  mouseOverX = column;
+  mouseOverY = row;
   mouseFG = world->getFG(mouseOverX, mouseOverY).name();
   mouseBG = world->getBG(mouseOverX, mouseOverY).name();
   distX = mouseOverX - std::floor(playerNumber("x"));

@@ -13,6 +13,7 @@
 #include "content/Item.h"
 #include "orvane/Matrix4.h"
 #include "orvane/Value.h"
+#include "scenes/PlayReport.h"
 #include "scenes/Scene_Base.h"
 
 class World;
@@ -85,6 +86,8 @@ class Scene_Game : public Scene_Base {
   bool isPaused(bool includeInventory = false) const;
   // The cursor's block and its distance from the player.
   void mapCursor();
+  // The column and row of the block under the pointer, as the view shows it now.
+  std::array<std::int32_t, 2> cellUnderPointer() const;
 
   // ---- the world pass ----
   void renderWorld();
@@ -230,6 +233,7 @@ class Scene_Game : public Scene_Base {
   std::vector<FrameStats> fpsStats;
   std::string tooltip;
   std::vector<Item> inCrafting;
+  PlayReport playReport;
 
   // ---- the world pass in parts (Scene_GameWorld.cpp) ----
   // Half the view's size in blocks, and its edge columns and rows with a

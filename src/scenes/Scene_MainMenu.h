@@ -84,6 +84,9 @@ class Scene_MainMenu : public Scene_Base {
     std::shared_ptr<orvane::BitmapFontEntity> textField;
     std::shared_ptr<orvane::InputField> input;
     std::uint32_t tick = 0;
+    // What the log was last told of the box, when frames are reported.
+    bool reportedFocus = false;
+    std::string reportedText;
   };
 
   static MouseButtonState mouseButtonStates;
@@ -130,6 +133,8 @@ class Scene_MainMenu : public Scene_Base {
                   std::optional<double> width = std::nullopt, std::optional<std::int32_t> maxLength = std::nullopt,
                   const std::optional<std::string>& allowedCharacters = std::string("alphanumeric"),
                   bool unused = false);
+  // Tells the log of the box's focus and text as they change.
+  static void reportTextbox(const std::string& id, TextboxRecord& record);
   // The character-class body of a filter preset; empty for any other name.
   static std::string allowedCharactersOf(const std::optional<std::string>& preset);
 

@@ -9,6 +9,7 @@
 #include "orvane/BitmapFontEntity.h"
 #include "orvane/Color.h"
 #include "orvane/InputField.h"
+#include "orvane/Log.h"
 #include "orvane/Point.h"
 #include "orvane/Rectangle.h"
 #include "orvane/TextAlignment.h"
@@ -54,6 +55,7 @@ void Scene_MainMenu::addTextbox(const std::string& id, const std::optional<std::
     record.input = std::make_shared<orvane::InputField>(
         record.textField, orvane::Point(boxWidth / g, Fonts::get_jaggedDreams()->height), r);
     record.tick = tick;
+    record.reportedText = text.value_or("");
     record.input->set_leftScrollPadding(4);
     found = fields.emplace(id, std::move(record)).first;
   }
@@ -93,6 +95,19 @@ void Scene_MainMenu::addTextbox(const std::string& id, const std::optional<std::
   const std::string typed = input.get_text();
   if (onChange && (!text || typed != *text)) onChange(typed);
   input.update(scene.get());
+  if (orvane::Log::framesReported()) reportTextbox(id, found->second);
+}
+
+void Scene_MainMenu::reportTextbox(const std::string& id, TextboxRecord& record) {
+  const orvane::InputField& input = *record.input;
+  if (input.get_focused() != record.reportedFocus) {
+    record.reportedFocus = input.get_focused();
+    ORVANE_LOG("Text box " + id + (record.reportedFocus ? " focused" : " left"));
+  }
+  if (input.get_text() != record.reportedText) {
+    record.reportedText = input.get_text();
+    ORVANE_LOG("Text box " + id + ": \"" + record.reportedText + "\"");
+  }
 }
 
 }  // namespace scenes

@@ -82,6 +82,10 @@ class World {
   // 1 foreground, 2 background.
   std::int32_t editLayer = 1;
   orvane::Point spawnSpot;
+  // Told of each cell that changes in play, when set. Only changes made with
+  // a refresh count: generation writes without one and draws its region
+  // once it is done.
+  std::function<void(std::int32_t x, std::int32_t y, bool foreground, BlockId now)> cellWatcher;
   // Regions waiting for generation, in the order they were queued.
   orvane::ValueIntMap toGenerate;
   WorldKeyedMap<std::int32_t, std::shared_ptr<Region>> loadedRegions;

@@ -144,6 +144,7 @@ bool World::setFG(double x, double y, BlockId id, bool refresh) {
     bool solid = isSolid(id);
     redrawAround(x, y, chunk, solid);
     if (solid || BlockInfo::has(id, BlockInfo::AffectsLighting)) relight(chunk);
+    if (cellWatcher) cellWatcher(floorToInt(x), floorToInt(y), true, id);
   }
   return true;
 }
@@ -158,6 +159,7 @@ bool World::setBG(double x, double y, BlockId id, bool refresh) {
   if (refresh) {
     redrawAround(x, y, chunk, true);
     relight(chunk);
+    if (cellWatcher) cellWatcher(floorToInt(x), floorToInt(y), false, id);
   }
   return true;
 }
@@ -232,6 +234,7 @@ bool World::mineFG(double x, double y, bool dropItem, bool refresh) {
   chunk->updateBlocks.remove(lx, ly);
   if (dropItem) addDrop(true, old.name(), x, y, 1, dropData, cell->dataFG);
   cell->resetFG();
+  if (refresh && cellWatcher) cellWatcher(floorToInt(x), floorToInt(y), true, cell->fg);
   return true;
 }
 
@@ -250,6 +253,7 @@ bool World::mineBG(double x, double y, bool dropItem, bool refresh) {
   if (cell->bg == ids().wool && cell->dataBG.isMap()) dropData = Value::map({{"type", cell->dataBG.get("type")}});
   if (dropItem) addDrop(true, cell->bg.name(), x, y, 1, dropData, cell->dataBG);
   cell->resetBG();
+  if (refresh && cellWatcher) cellWatcher(floorToInt(x), floorToInt(y), false, cell->bg);
   return true;
 }
 

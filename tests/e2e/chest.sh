@@ -29,69 +29,61 @@ start
 await "Frame state: run"
 geometry
 new_world Chests 4 Creative
-snap game
+keep game
 read -r px py < <(player_at Chests)
-player="$px $py"
 ground=$((${py%.*} - 1))
-[[ "$px" == "0.5" ]] || fail "the player entered at $player, not on column 0"
-click_at $inventory_button
-panels_rest inventory
+[[ "$px" == "0.5" ]] || fail "the player entered at $px $py, not on column 0"
+open_screen click_at $inventory_button
 take chest 0
 take bucket_water 1
 take dirt 10
-click_at $inventory_button
+close_screen click_at $inventory_button
 
 echo "== the rock mined and the chest placed where it lay"
-on_cell $chest_column $((ground + 1)) 1
-on_cell $chest_column $((ground + 1)) 3
-snap chest-placed
+mine $chest_column $((ground + 1))
+use $chest_column $((ground + 1))
+await "Object in view: chest at $chest_column,$((ground + 1))"
+keep chest-placed
 
 echo "== a hole dug beside the chest, water poured into its left cell"
-on_cell -2 "$ground" 1
-on_cell -1 "$ground" 1
-xdotool key 2
-on_cell -2 "$ground" 3
-# The water flows into the right cell of the hole: seen as water there.
-read -r wx wy < <(cell_pixel $player $(cell_point $player -2 "$ground") -1 "$ground")
-watery() {
-  local colour
-  snap water
-  colour="$(mean water $((wx - 3)) $((wy - 3)))"
-  seen="$colour at $wx,$wy in water"
-  # Water is the bluest thing on the ground: blue well above red.
-  (( 16#${colour:5:2} > 16#${colour:1:2} + 40 ))
-}
-wait_until "the water to flow into the next cell" watery
-xdotool key 1
-snap water
+mine -2 "$ground"
+mine -1 "$ground"
+mark
+press 2
+await_said "Selected slot: 1"
+place -2 "$ground" water
+# The water flows into the right cell of the hole.
+await "Cell -1,$ground on the foreground: water"
+mark
+press 1
+await_said "Selected slot: 0"
+keep water
 
 echo "== the chest opened by a right click; stacks put into its slots"
-# The chest panel: the frame and the first box of both its rows.
-chest_shown() { looks "$1" 286 173 "#5F7796" 290 173 "#080C12" 290 205 "#080C12"; }
-# open_chest NAME: a right click on the chest, and its panel at rest.
-open_chest() {
-  on_cell $chest_column $((ground + 1)) 3
-  wait_until "the chest panel" chest_shown "$1"
-  panels_rest "$1"
+# open_chest: a right click on the chest, and its panel in place.
+open_chest() { open_screen use $chest_column $((ground + 1)); }
+# chest_slots NAME: the picture NAME of the chest's two rows of slots, taken
+# with the pointer away from them once two frames have run without a name
+# shown over them.
+chest_slots() {
+  point 450 300
+  frame_after "$(tap_tick)"
+  frame_after "$(tap_tick)"
+  snap "$1"
+  convert "$shots/$1.png" -crop 320x64+290+172 +repage "$work/$1-slots.png"
 }
-# chest_slots NAME: the two rows of the chest's slots in the picture NAME.
-chest_slots() { convert "$shots/$1.png" -crop 320x64+290+172 +repage "$work/$1-slots.png"; }
-open_chest chest-open
+open_chest
 # shellcheck disable=SC2046
 move "$(inventory_slot 10)" "$(chest_slot 0)"
 move "$(inventory_slot 1)" "$(chest_slot 19)"
 move "$(inventory_slot 0)" "$(chest_slot 13)"
-# away_from_slots NAME: the pointer away from the slots, and a picture
-# taken once two frames have run without a name shown over them.
-away_from_slots() {
-  point 450 300
-  frame_after "$(tap_tick)"
-  frame_after "$(tap_tick)"
-  wait_until "the chest panel" chest_shown "$1"
+# the_stacks_put: the chest as the game tells it, with the three stacks.
+the_stacks_put() {
+  chest_holds 0 "dirt x100" && chest_holds 13 "chest x50" && chest_holds 19 "bucket_water x1"
 }
-away_from_slots chest-filled
+wait_until "the three stacks in the chest" the_stacks_put
 chest_slots chest-filled
-hold Escape "the chest closed" looks chest-closed 290 205 "!#080C12"
+close_screen press Escape
 
 echo "== save and quit; the chest and the water in the save"
 save_and_quit
@@ -121,16 +113,15 @@ done
 
 echo "== the world opened again: the chest shows its stacks"
 open_world Chests
-read -r px py < <(player_at Chests)
-player="$px $py"
-open_chest chest-again
-away_from_slots chest-again
+open_chest
+wait_until "the reopened chest to tell its three stacks" the_stacks_put
 chest_slots chest-again
 moved="$(compare -metric AE -fuzz 3% "$work/chest-filled-slots.png" "$work/chest-again-slots.png" null: 2>&1 || true)"
 numeric "$moved" "<" 50 || fail "the chest's slots look otherwise after reopening ($moved pixels differ)"
 
 echo "== a stack moved in the chest and the window closed at once: saved there"
 move "$(chest_slot 13)" "$(chest_slot 5)"
+wait_until "the stack moved in the chest" chest_holds 5 "chest x50"
 "$build/close_window" "$window"
 finish 0
 got="$(saved_chest)"

@@ -19,39 +19,16 @@
 #
 # With STONEWICK_E2E_SHOTS set to a folder, the pictures are kept there.
 #
-# Every moment is chosen by a condition: a log line, a frame seen to have
-# run after a step, a part of the picture come to rest or changed.
+# Every step waits for what the game says it did (lib/game.sh): the view at
+# rest, a cell mined, a slot's stack, the crafting area and its outputs.
 set -euo pipefail
 
 source "$(dirname "$0")/lib/session.sh" "$@"
 source "$(dirname "$0")/lib/game.sh"
-source "$(dirname "$0")/lib/cells.sh"
 world_folder="$saves/Crafting"
 
 began=$SECONDS
 step() { echo "== $* ($((SECONDS - began)) s)"; }
-
-# --- the view and the cells under the pointer ----------------------------------
-#
-# The player is not at a place known to a fraction of a block once it has
-# walked, so the cells are aimed at relative to it: with the view at rest and
-# the pointer at (450 + a, 180 + b), the cell under it is floor(x + a / 25.6)
-# across and floor(y + 1.875 - b / 25.6) up from the player at (x, y). The
-# offsets aim at the middle of a cell, so that where in its column the player
-# stands does not matter.
-# Pointer offsets: k cells across is a = 25.6 k; the row under the feet is
-# b = 61 (y 241), the feet's row b = 35 (y 215).
-ground_row=241
-feet_row=215
-
-# A slow machine moves plants and spinning drops far between two frames: a
-# thousand and more pixels of the ground band may differ, where a view moved
-# by its least step changes tens of thousands.
-still() { settled still 900 110 0 250 1500; }
-aim() {
-  point "$1" "$2"
-  wait_until "the view to rest on the aim" still
-}
 
 # --- the saved inventory -------------------------------------------------------
 
@@ -62,21 +39,6 @@ slot_of() { grep -o '{[^}]*}' | sed -n "$(($1 + 1))p"; }
 count_of() { { grep -o "{type => $1, count => [0-9]*" || true; } | awk '{ n += $NF } END { print n + 0 }'; }
 
 # --- the run ----------------------------------------------------------------
-
-# count_changed BEFORE NOW SLOT: whether the count drawn in hotbar slot SLOT
-# differs between two pictures (NOW taken now).
-count_changed() { differs_at "$1" "$2" "12x12+$((291 + 32 * $3))+16" 3; }
-# differs_at BEFORE NOW GEOMETRY MIN: takes the picture NOW and tells whether
-# more than MIN pixels of its part GEOMETRY differ from the picture BEFORE.
-differs_at() {
-  snap "$2"
-  local n
-  convert "$shots/$1.png" -crop "$3" +repage "$work/differs-before.png"
-  convert "$shots/$2.png" -crop "$3" +repage "$work/differs-now.png"
-  n="$(compare -metric AE -fuzz 5% "$work/differs-before.png" "$work/differs-now.png" null: 2>&1 || true)"
-  seen="$n pixels of $3 changed from $1 to $2"
-  numeric "$n" ">" "$4"
-}
 
 # gather NAME: in a new world NAME, the dirt of two blocks, the rock lying on
 # the ground and the dirt and rocks of the pebbled dirt taken; the window
@@ -97,51 +59,36 @@ gather() {
     read -r cx cy kind <<<"$cell"
     grep -q -- "^$cx $cy $kind " "$work/cells-start" || fail "the cell $cx,$cy of seed 4 is not $kind"
   done
-  point 450 180
-  wait_until "the view to rest" still
-  snap "$1-start"
+  keep "$1-start"
 
   step "two blocks of grassy dirt left of the player mined and walked into"
-  # One cell and two cells left of the player's column, in the row under
-  # the feet. A hole a block deep is a trap: the side probes stop a walk at
-  # a step of more than half a block, and the player comes to rest against
-  # its left side, at column -2 and row 212, with both blocks' dirt taken.
-  mine 424 $ground_row "the first block mined"
-  mine 398 $ground_row "the second block mined"
-  hold a "the dirt taken and the player at rest in the hole" taken_at_rest
-  snap "$1-in-the-hole"
+  # A hole a block deep is a trap: the side probes stop a walk at a step of
+  # more than half a block, and the player comes to rest against its left
+  # side, at column -2 and row 212, with both blocks' dirt taken.
+  mine -1 212
+  mine -2 212
+  walk a "the dirt taken and the player in the hole" eval 'slot_holds 0 "dirt x2" && player_in -2 212'
+  keep "$1-in-the-hole"
 
   # A drop is taken as it starts falling from the middle of its cell when
   # that is at most a column and a row from the player's middle: the rock
-  # and the pebbled dirt's drops are, with the player in the hole. The
-  # player does not move, so the pointer rests on the emptied cell after:
-  # nothing more is mined.
+  # and the pebbled dirt's drops are, with the player in the hole; all the
+  # drops of one block are taken in the frame that makes them.
   step "the rock on the ground left of the hole mined: one rock taken"
-  # Column -3, row 213: a column left of the player, at the head's height.
-  aim 424 $head_row
-  snap "$1-before-rock"
-  slot_empty "$1-before-rock" 1 || fail "the second slot holds something before the rock is mined"
-  xdotool mousedown 1
-  wait_until "the rock mined and taken" rock_taken "$1-rock"
-  xdotool mouseup 1
+  slot_holds 1 empty || fail "the second slot holds something before the rock is mined ($seen)"
+  mine -3 213
+  wait_until "the rock taken" slot_holds 1 "rock x1"
 
   step "the pebbled dirt two columns right of the player mined: its dirt and rocks taken"
-  # Column 0, row 212, at the feet's height: the one the player entered on.
-  # Its dirt tops up the first slot, its rocks the second.
-  aim 501 $feet_row
-  snap "$1-before-pebbled"
-  xdotool mousedown 1
-  wait_until "the pebbled dirt mined and its dirt taken" count_changed "$1-before-pebbled" "$1-pebbled" 0
-  xdotool mouseup 1
-  point 450 180
-  wait_until "the view to rest" still
-  snap "$1-taken"
+  # The one the player entered on, at the feet's height now. Its dirt tops
+  # up the first slot, its rocks the second.
+  mine 0 212
+  wait_until "the pebbled dirt's dirt taken" slot_holds 0 "dirt x3"
+  frame_after "$(tap_tick)"
+  keep "$1-taken"
   "$build/close_window" "$window"
   finish 0
 }
-rock_taken() { snap "$1" && ! slot_empty "$1" 1; }
-taken_at_rest() { snap taken && count_shown taken 0 && still; }
-head_row=190
 
 # A new world is made until one yields two rocks or more: by the drop table
 # a world does three times in four (the rock, and one or both of the
@@ -171,28 +118,32 @@ start
 await "Frame state: run"
 geometry
 open_world "$world"
-click_at $inventory_button
-panels_rest inventory
+open_screen click_at $inventory_button
 move "$(inventory_slot 0)" "$(crafting_slot 0)"
 move "$(inventory_slot 1)" "$(crafting_slot 1)"
 # The recipe's output box shows under the crafting slots once both stacks
 # are there.
-output_shown() {
-  frame_after "$(tap_tick)"
-  looks "$1" 326 194 "#080C12" 326 210 "#080C12"
+await_crafting() {
+  local line
+  line="$(last_said "Crafting $1: ")"
+  seen="${line:-nothing}"
+  [[ "$line" == "Crafting $1: $2" ]]
 }
-point 450 300
-wait_until "the recipe's output shown" output_shown crafting
+wait_until "both stacks in the crafting area" await_crafting area "dirt x3, rock x$rocks_before"
+wait_until "the recipe's output offered" await_crafting offers "dirt_gravel x1"
 move "$(crafting_output 0)" "$(inventory_slot 39)"
+wait_until "the output in slot 39" slot_holds 39 "dirt_gravel x1"
 # What is left in the area goes back: the dirt, and a rock if there were
 # three (the stacks close up to the left as one leaves).
 move "$(crafting_slot 0)" "$(inventory_slot 38)"
-move "$(crafting_slot 0)" "$(inventory_slot 37)"
-point 450 300
-frame_after "$(tap_tick)"
-frame_after "$(tap_tick)"
-snap crafted
-click_at $inventory_button
+wait_until "the dirt left in slot 38" slot_holds 38 "dirt x2"
+if ((rocks_before > 2)); then
+  move "$(crafting_slot 0)" "$(inventory_slot 37)"
+  wait_until "the rock left in slot 37" slot_holds 37 "rock x$((rocks_before - 2))"
+fi
+wait_until "the crafting area emptied" await_crafting area empty
+keep crafted
+close_screen click_at $inventory_button
 
 step "the window closed; the saved inventory"
 "$build/close_window" "$window"

@@ -9,8 +9,7 @@
 #
 # With STONEWICK_E2E_SHOTS set to a folder, the pictures are kept there.
 #
-# Every moment is chosen by a condition: a log line, a frame seen to have
-# run after a step (lib/menu.sh), or a part of the picture come to rest.
+# Every step waits for what the game says it did (lib/game.sh).
 set -euo pipefail
 
 source "$(dirname "$0")/lib/session.sh" "$@"
@@ -22,18 +21,16 @@ start
 await "Frame state: run"
 geometry
 new_world Living 4 Creative
-snap game
+keep game
 
 echo "== a chest, dirt and a water bucket from the creative list into the inventory"
-click_at $inventory_button
-panels_rest inventory
+open_screen click_at $inventory_button
 take chest 0
 take dirt 10
 take bucket_water 11
-snap inventory-filled
-click_at $inventory_button
-snap inventory-closed
-
+keep inventory-filled
+close_screen click_at $inventory_button
+keep inventory-closed
 
 echo "== save and quit; the stacks in the saved inventory"
 save_and_quit
@@ -49,7 +46,7 @@ check_inventory
 
 echo "== the world opened again from the list, and saved again"
 open_world Living
-snap game-again
+keep game-again
 save_and_quit
 check_inventory
 "$build/close_window" "$window"

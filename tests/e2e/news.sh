@@ -15,6 +15,8 @@ source "$(dirname "$0")/lib/session.sh" "$@"
 shots="${STONEWICK_E2E_SHOTS:-$work/shots}"
 mkdir -p "$shots"
 source "$(dirname "$0")/lib/screen.sh"
+source "$(dirname "$0")/lib/menu.sh"
+export STONEWICK_LOG_INPUT=1
 
 # serve silent|answer TEXT: a stub news server on a free port of 127.0.0.1
 # ($stub its process, $port its port), which writes each request's target
@@ -85,10 +87,15 @@ news_ink() {
 }
 notice() { [[ "$(pixel "$1" 360 245)" == "#223344" && "$(pixel "$1" 360 301)" == "#000000" ]]; }
 
-# play_title NAME: waits for the title page, keeps it as NAME, and closes
-# the program.
+# play_title NAME: waits for the title page, takes its picture NAME a frame
+# later, and closes the program. The request is made, and answered or timed
+# out, before the menu's first frame, and the notice and the news line stand
+# still on the page.
 play_title() {
-  wait_until "the title page" title_page "$1"
+  await "Menu page: main"
+  xdotool windowfocus --sync "$window" 2>/dev/null || true
+  frame_after "$(tap_tick)"
+  snap "$1"
   title_after=$((SECONDS - launched_at))
   echo "the title showed ${title_after} s after the start"
   "$build/close_window" "$window"

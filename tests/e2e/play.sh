@@ -3,8 +3,9 @@
 # and the new-world page, the new world "Nameless" is generated from the
 # typed seed 4 (grassland that rises gently to the right of the spawn: a
 # random seed can spawn the player in a pit that no walk leaves) through the
-# loading scene and entered; the player holds "d" and "w" for two seconds
-# (walks right, jumping up the steps of the random terrain) and presses Space
+# loading scene and entered; the player holds "d" and "w" until the game
+# says it stands three columns right of the spawn (it walks, jumping up the
+# steps of the random terrain) and presses Space
 # (which does nothing in this game: jumping is "w"); a window
 # manager's close request ends the program with exit code 0, and the world
 # is saved (the player's record in the data file, the four regions a new
@@ -18,8 +19,6 @@ set -euo pipefail
 source "$(dirname "$0")/lib/session.sh" "$@"
 source "$(dirname "$0")/lib/menu.sh"
 source "$(dirname "$0")/lib/screen.sh"
-shots="$work/shots"
-mkdir -p "$shots"
 export STONEWICK_LOG_FRAMES=1 STONEWICK_LOG_INPUT=1
 saves="$XDG_DATA_HOME/Quenbrook/Stonewick 2/Stonewick2/saves/Nameless"
 
@@ -36,8 +35,7 @@ await "Menu page: main"
 go_to $play_button singleplayer
 go_to $new_world_bar newWorld
 geometry
-focus_box 338 195 "the seed box"
-type_text "4"
+type_into worldSeed $seed_box 4
 click_at $survival_button
 await "Generating the new world Nameless from the seed 4"
 await "Playing world Nameless, the player at"
@@ -45,12 +43,14 @@ first="$(entered_at)"
 echo "entered at $first"
 [[ "${first%%,*}" == "0.5" ]] || fail "the player did not start on column 0: $first"
 xdotool windowfocus --sync "$window"
+# Held until the game says the player has walked three columns right,
+# however many frames that takes.
+walked_right() {
+  seen="$(last_said "Player at ")"
+  [[ "$seen" =~ ^Player\ at\ ([-0-9]+), ]] && ((BASH_REMATCH[1] >= 3))
+}
 xdotool keydown d keydown w
-held_from="$(tap_tick)"
-# Two seconds of walking, and at least 30 frames of it however slow the
-# machine is: a frame that outlasts the hold would never see the keys.
-sleep 2
-frame_after $((held_from + 30))
+wait_until "the player to walk right" walked_right
 xdotool keyup w keyup d
 logged "Input: key down 100" || fail "the program never had the key d"
 xdotool key space
@@ -81,7 +81,7 @@ grep -qF "Generating the new world" "$work/log" && fail "a second world was made
 finish 0
 
 echo "== walking: holding d (and w) moved the player right"
-awk -v x="$x" 'BEGIN { exit !(x > 1.5) }' ||
+awk -v x="$x" 'BEGIN { exit !(x >= 3) }' ||
   fail "the player did not walk right: saved at x $x; the first start's log:
 $(cat "$work/first-log")"
 

@@ -13,6 +13,7 @@
 set -euo pipefail
 
 source "$(dirname "$0")/lib/session.sh" "$@"
+source "$(dirname "$0")/lib/menu.sh"
 export STONEWICK_LOG_FRAMES=1 STONEWICK_LOG_INPUT=1
 shots="${STONEWICK_E2E_SHOTS:-$work}"
 mkdir -p "$shots"
@@ -32,26 +33,6 @@ expect_colour() {
   [[ "$got" == "$4" ]] || fail "$5: pixel $2,$3 of $1 is $got, not $4"
 }
 
-# lit NAME W H X Y: how many pixels of the rectangle are not black.
-lit() {
-  convert "$shots/$1.png" -crop "$2x$3+$4+$5" +repage txt:- | tail -n +2 | grep -vc '#000000' || true
-}
-
-# shows NAME X Y #RRGGBB [X Y #RRGGBB…]: takes the screenshot NAME and tells
-# whether its pixels at X,Y have these colours.
-shows() {
-  local name="$1"
-  shift
-  shot "$name"
-  local got
-  while (($# >= 3)); do
-    got="$(colour "$name" "$1" "$2")"
-    seen="$got at $1,$2 in $name"
-    [[ "$got" == "$3" ]] || return 1
-    shift 3
-  done
-}
-
 # expect_lit NAME X Y WHAT: the screenshot's pixel at X,Y is not black.
 expect_lit() {
   local got
@@ -59,51 +40,31 @@ expect_lit() {
   [[ "$got" != "#000000" ]] || fail "$4: pixel $2,$3 of $1 is black"
 }
 
-# The title screen never shows black under its menu panel (the left 175
-# pixels of the scene) nor in the bottom rows of its ground strip, night or
-# day; the letter-box bars are black.
-letterboxed() {
-  shows letterbox 600 30 "#000000" 0 59 "#000000" || return 1
-  [[ "$(colour letterbox 0 60)" != "#000000" ]]
-}
-
-# title_shown: takes the screenshot run and tells whether the title's logo
-# (the green of its grass, which the start-up logo does not have) is there.
-title_shown() {
-  shot run
-  local share
-  share="$(convert "$shots/run.png" -crop "500x100+$((X + 200))+$Y" +repage -fuzz 12% -fill black +opaque '#77DF4B' \
-    -fill white -opaque '#77DF4B' -colorspace gray -format '%[fx:mean]' info:)"
-  seen="a share of $share of the logo's green"
-  numeric "$share" '>' 0.005
-}
-
-# logo_shown: takes the screenshot splash and tells whether the logo is there.
-logo_shown() {
-  shot splash
-  local n
-  n="$(lit splash 560 144 $((X + 170)) $((Y + 120)))"
-  seen="$n lit pixels where the logo goes"
-  ((n > 10000)) && return 0
-  logged "Frame state: run" && fail "the logo was hardly there before the start-up screen ended ($n lit pixels)"
-  return 1
+# in_order FIRST SECOND: whether the log has a line containing FIRST before
+# one containing SECOND.
+in_order() {
+  awk -v a="$1" -v b="$2" 'index($0, a) && !first { first = NR } index($0, b) { last = NR }
+    END { exit !(first && last > first) }' "$work/log"
 }
 
 geometry() { eval "$(xdotool getwindowgeometry --shell "$window")"; }
 
 echo "== start-up logo, then the title screen, letter-boxed; input; close request"
+# The start-up screen's frames tell what they drew; its picture at each
+# moment is tested offscreen at a pinned clock.
 start
 await "Frame state: screenRun"
-geometry
-# The 70 by 18 cells of 8 pixels each, centred: 560 by 144 at (170, 120);
-# the logo fades in.
-wait_until "the start-up logo" logo_shown
-n="$(lit splash 900 110 "$X" "$Y")"
-((n == 0)) || fail "$n lit pixels above the logo"
+await "Start-up screen: the strips drawn"
+await "Start-up screen: the logo drawn"
 await "Frame state: run"
+in_order "Start-up screen: the logo drawn" "Frame state: run" || fail "the logo came after the start-up screen"
+in_order "Frame state: screenRun" "Start-up screen: the strips drawn" || fail "the strips came before the start-up screen"
+geometry
 # The first game frame builds the texture atlas, then the title screen shows.
 await "Menu page: main"
-wait_until "the title screen" title_shown
+xdotool windowfocus --sync "$window"
+frame_after "$(tap_tick)"
+shot run
 expect_lit run $((X + 1)) $((Y + 1)) "the scene at the window's size"
 expect_lit run $((X + 1)) $((Y + 358)) "the scene at the window's size"
 expect_lit run $((X + 898)) $((Y + 358)) "the scene at the window's size"
@@ -111,7 +72,9 @@ expect_lit run $((X + 898)) $((Y + 358)) "the scene at the window's size"
 # 1200 by 600 fits the 900 by 360 scene at 4/3: 1200 by 480, bars of 60 above and below.
 xdotool windowmove --sync "$window" 0 0
 xdotool windowsize --sync "$window" 1200 600
-wait_until "the scene letter-boxed at the new size" letterboxed
+await "Window resized to 1200 by 600"
+frame_after "$(tap_tick)"
+shot letterbox
 expect_colour letterbox 600 30 "#000000" "top bar"
 expect_colour letterbox 600 59 "#000000" "top bar"
 expect_lit letterbox 0 60 "scene"

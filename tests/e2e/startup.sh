@@ -13,7 +13,7 @@ keep="${3:-}"
 
 source "$(dirname "$0")/lib/session.sh" "$@"
 source "$(dirname "$0")/lib/menu.sh"
-export STONEWICK_LOG_INPUT=1
+export STONEWICK_LOG_INPUT=1 STONEWICK_LOG_FRAMES=1
 settings="$XDG_DATA_HOME/Quenbrook/Stonewick 2/Stonewick2/Settings"
 
 # The file dialog: a stand-in zenity that records its arguments and answers
@@ -79,17 +79,18 @@ shows() {
   numeric "$got" "$7" "$8"
 }
 
-# The title screen's logo, whose green the start-up logo does not have.
-menu_shown() { shows menu-wait 200 0 500 100 '#77DF4B' '>' 0.005; }
-
 # The bottom of the ground strip, stone and gravel whatever the strip's
-# random surface, out of the menu panel's way.
+# random surface, out of the menu panel's way. The title draws it from the
+# atlas it was made with, which holds the chosen pack before the first page
+# shows: one picture a frame after that tells.
 ground() { shows "$1" 300 330 500 30 "$2" "$3" "$4"; }
 
+# The start-up logo first, then the title page.
 wait_for_menu() {
-  # The splash screen first.
-  wait_until "the menu" menu_shown
+  await "Menu page: main"
   echo "   menu shown $(((($(date +%s%N) - started_at)) / 1000000)) ms after launch (start-up logo included)"
+  xdotool windowfocus --sync "$window" 2>/dev/null || true
+  frame_after "$(tap_tick)"
 }
 
 # The settings file has LINE (the serializer's text for one setting).
@@ -98,7 +99,7 @@ stored() { grep -qF -- "$1" "$settings" 2>/dev/null; }
 echo "== first start: the title screen over the built-in textures"
 start
 wait_for_menu
-ground menu-title '#20C040' '<' 0.03
+ground menu-title '#20C040' '<' 0.03 || fail "the built-in ground shows the pack's colour ($seen)"
 echo "   pack colour share in the ground strip: $got"
 grep -q "Error" "$work/log" && fail "errors logged at start"
 
@@ -140,7 +141,7 @@ finish
 [[ -f "$settings" ]] || fail "no settings file"
 start
 wait_for_menu
-wait_until "the stored texture pack in the ground strip" ground menu-restored '#20C040' '>' 0.5
+ground menu-restored '#20C040' '>' 0.5 || fail "the stored texture pack is not in the ground strip ($seen)"
 echo "   pack colour share in the ground strip: $got"
 grep -q "Failed to load texture pack" "$work/log" && fail "the stored pack was refused"
 finish

@@ -11,6 +11,7 @@
 set -euo pipefail
 
 source "$(dirname "$0")/lib/session.sh" "$@"
+source "$(dirname "$0")/lib/menu.sh"
 demo="$build/text_field_demo"
 shots="${STONEWICK_E2E_SHOTS:-$work}"
 mkdir -p "$shots"
@@ -34,28 +35,14 @@ inverted_pixels() {
     -format '%[fx:int(mean*w*h+0.5)]' info:
 }
 
-# inverted NAME: takes the screenshot NAME and leaves its count of inverted
-# pixels in $n.
+# inverted NAME: takes the screenshot NAME once the program has run a frame
+# since the step before, and leaves its count of inverted pixels in $n. The
+# selection stands still once the log has told of it; the caret blinks in
+# it, a line's height of pixels at most.
 inverted() {
+  frame_after "$(tap_tick)"
   shot "$1"
   n="$(inverted_pixels "$1")"
-  seen="$n inverted pixels in $1"
-}
-
-# caret_blinked: takes the next screenshot of the caret; true once the caret
-# has been seen both on and off.
-shots_taken=0 seen_on="" seen_off=""
-caret_blinked() {
-  local name="caret-$((++shots_taken))"
-  inverted "$name"
-  if ((n > 0)); then
-    [[ -n "$seen_on" ]] || seen_on="$name"
-    ((n <= box_h)) || fail "$n inverted pixels for a caret one pixel wide"
-  else
-    [[ -n "$seen_off" ]] || seen_off="$name"
-  fi
-  seen="the caret on in ${seen_on:-no shot}, off in ${seen_off:-no shot}"
-  [[ -n "$seen_on" && -n "$seen_off" ]]
 }
 
 STONEWICK_LOG_INPUT=1 "$demo" >"$work/log" 2>&1 &
@@ -78,26 +65,26 @@ xdotool type --delay 40 'Hello world 42!x'
 await 'Field: "Hello world 42x" 15-15'
 
 echo "== the caret blinks after the text"
-# The caret shows for half of every second.
-wait_until "the caret blinking on and off" caret_blinked
-cp "$shots/$seen_on.png" "$shots/caret.png"
+# The field's own frames tell each turn of the blink; how the caret is drawn
+# is tested offscreen.
+n_shown="$(grep -c "Caret: shown" "$work/log")" || n_shown=0
+n_hidden="$(grep -c "Caret: hidden" "$work/log")" || n_hidden=0
+await "Caret: hidden" $((n_hidden + 1))
+await "Caret: shown" $((n_shown + 1))
 
 echo "== Shift+Home selects the whole line, shown inverted"
 xdotool key shift+Home
 await 'Field: "Hello world 42x" 15-0'
-# The log tells of the selection in the frame that makes it; the picture may
-# come a frame later.
-wait_until "the whole line shown selected" eval 'inverted selection-all; ((n > 500))'
+inverted selection-all
 ((n > 500)) || fail "only $n inverted pixels for a selection of the whole text"
+n_all=$n
 
 echo "== a double click selects the word under it"
 # "Hello " is 74 pixels wide in the game font: scene x 240 lies in "world".
 xdotool mousemove --window "$window" 240 160 click --repeat 2 --delay 80 1
 await 'Field: "Hello world 42x" 6-11'
-n_all=$n
-wait_until "one word shown selected" eval 'inverted selection-word; ((n > 100 && n < n_all))'
-n_word=$n n=$n_all
-((n_word > 100 && n_word < n)) || fail "$n_word inverted pixels for one word (the whole text had $n)"
+inverted selection-word
+((n > 100 && n < n_all)) || fail "$n inverted pixels for one word (the whole text had $n_all)"
 
 echo "== the clipboard takes the word and gives it back"
 xdotool key ctrl+c End ctrl+v

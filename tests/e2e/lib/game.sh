@@ -1,14 +1,17 @@
 # Playing in a world as a person does: the worlds made and opened from the
 # menus, the inventory screens and their slots, the creative list, and the
-# blocks of the world pointed at with the mouse. Sourced after the session
-# of lib/session.sh, with $build set; brings lib/menu.sh and lib/screen.sh
-# along, has the program log its frames and input, and keeps the pictures in
-# $STONEWICK_E2E_SHOTS when set ($shots). $storage is the game's storage
-# folder, $saves its folder of worlds.
+# blocks of the world pointed at with the mouse, mined and placed. Sourced
+# after the session of lib/session.sh, with $build set; brings lib/menu.sh
+# and lib/screen.sh along and has the program tell its frames and input in
+# its log. Pictures are kept in $STONEWICK_E2E_SHOTS when set ($shots).
+# $storage is the game's storage folder, $saves its folder of worlds.
 #
 #   source "$(dirname "$0")/lib/game.sh"
 #
-# All places are window pixels: the scene is 900 by 360, shown at scale 1.
+# Every step waits for what the game says it did: the view come to rest with
+# the pointer over a cell, a cell mined or placed, a slot's stack, a screen
+# slid into place, a page shown. All places are window pixels: the scene is
+# 900 by 360, shown at scale 1.
 
 source "$(dirname "${BASH_SOURCE[0]}")/menu.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/screen.sh"
@@ -21,49 +24,67 @@ saves="$storage/Stonewick2/saves"
 # --- worlds -------------------------------------------------------------------
 
 # new_world NAME SEED MODE: from the title page, a new world with a typed
-# seed, MODE "Survival" or "Creative", entered and come to rest.
+# seed, MODE "Survival" or "Creative", entered and come to rest with the
+# pointer in the middle.
 new_world() {
-  local mode_x=338
-  [[ "$3" == Creative ]] && mode_x=562
-  wait_until "the title page" title_page title
-  click_bar 144 160 1.2 15 "Play"
-  wait_until "the world list" list_page list
-  point 450 253
-  xdotool mousedown 1
-  wait_until "the new-world page" new_world_page new-world
-  xdotool mouseup 1
-  focus_box 338 165 "the name box"
-  type_text "$1"
-  hold Tab "the seed box focused by Tab" looks box 338 209 "#99BBFF" 338 179 "#0099FF"
-  type_text "$2"
-  click_button "$mode_x" 245 "$3"
-  await "Playing world $1, the player at"
-  point 450 180
-  view_rests entered
+  local button="$survival_button"
+  [[ "$3" == Creative ]] && button="$creative_button"
+  geometry
+  await "Menu page: main"
+  # shellcheck disable=SC2086
+  go_to $play_button singleplayer
+  # shellcheck disable=SC2086
+  go_to $new_world_bar newWorld
+  # shellcheck disable=SC2086
+  type_into worldName $name_box "$1"
+  press Tab
+  wait_until "the seed box focused by Tab" box_focused worldSeed
+  type_text worldSeed "$2"
+  # shellcheck disable=SC2086
+  click_at $button
+  await "Playing world $(world_folder_name "$1"), the player at"
+  view_rests
 }
+# The folder a world name becomes: its spaces turn into underscores.
+world_folder_name() { printf '%s' "${1// /_}"; }
 
 # open_world NAME: from the title page, the newest world of the list opened
-# again (the NAME it logs), come to rest with the pointer in the middle.
+# again, come to rest with the pointer in the middle.
 open_world() {
   local n
   n="$(grep -c "Playing world $1, the player at" "$work/log")" || n=0
-  click_bar 144 160 1.2 15 "Play"
-  wait_until "the world list" list_page list-again
-  point 300 114
-  wait_until "the first row lit" looks list-hover 621 124 "#CCE6FF"
-  xdotool mousedown 1
+  geometry
+  # shellcheck disable=SC2086
+  go_to $play_button singleplayer
+  # shellcheck disable=SC2086
+  click_at $first_world
   await "Playing world $1, the player at" $((n + 1))
-  xdotool mouseup 1
-  point 450 180
-  view_rests reopened
+  view_rests
 }
 
 # save_and_quit: the pause page's "Save and quit", back to the title page.
 save_and_quit() {
-  hold Escape "the pause page" pause_page pause
-  click_bar 144 250 1.2 15 "Save and quit"
-  wait_until "the title page after save and quit" title_page title-saved
+  local shown
+  pause
+  shown="$(page_shown main)"
+  # shellcheck disable=SC2086
+  click_at $save_and_quit_bar
+  wait_until "the title page after save and quit" page_shown_more main "$shown"
 }
+# pause: Escape, and the pause page shown.
+pause() {
+  mark
+  press Escape
+  await_said "Pause page: pause"
+}
+
+# entered_at NAME [N]: "X, Y", the player's place as the scene logged it on
+# the Nth (the last) entry into world NAME.
+entered_at() {
+  grep -o "Playing world $1, the player at .*" "$work/log" | sed -n "${2:-\$}p" | sed 's/.*the player at //'
+}
+# player_at NAME: "X Y", the same without the comma.
+player_at() { entered_at "$1" | sed 's/,//'; }
 
 # --- the inventory screens ---------------------------------------------------
 
@@ -77,7 +98,47 @@ chest_slot() { echo "$((306 + 32 * ($1 % 10))) $((220 - 32 * ($1 / 10)))"; }
 # The middle of crafting slot N and of the recipe output box N.
 crafting_slot() { echo "$((342 + 37 * $1)) 170"; }
 crafting_output() { echo "$((342 + 37 * $1)) 210"; }
+# The button beside the hotbar that opens the inventory, and the one that
+# switches the layer placed on.
 inventory_button="622 12"
+layer_button="258 16"
+
+# The game tells which screen is open and whether it has slid into place:
+# "Screen: inventory, sliding in", "Screen: inventory, in place",
+# "Screen: closed". Its slots take clicks where they are drawn, so a click
+# waits for the screen in place.
+screen_is() {
+  seen="$(last_said "Screen: ")"
+  [[ "$seen" == "Screen: $1" ]]
+}
+# open_screen HOW…: opens a screen by the command HOW (a click or a key) and
+# waits for it in place; close_screen HOW… closes it.
+open_screen() {
+  "$@"
+  wait_until "a screen in place" screen_in_place
+}
+screen_in_place() { seen="$(last_said "Screen: ")" && [[ "$seen" == *", in place" ]]; }
+close_screen() {
+  "$@"
+  wait_until "the screen closed" screen_is closed
+}
+
+# slot_holds N WHAT: whether the game last said inventory slot N holds WHAT
+# ("dirt x3", "empty"); chest_holds and hand_holds the same for a chest's
+# slot and the stack on the pointer.
+slot_holds() { told "Slot $1: " "$2"; }
+chest_holds() { told "Chest slot $1: " "$2"; }
+hand_holds() { told "Hand: " "$1"; }
+hand_holds_some() {
+  seen="$(last_said "Hand: ")"
+  [[ "$seen" == "Hand: $1 x"* ]]
+}
+told() {
+  local line
+  line="$(last_said "$1")"
+  seen="${line:-nothing} (not $1$2)"
+  [[ "${line:-$1empty}" == "$1$2" ]]
+}
 
 # creative_slot TYPE: turns the creative list to the page of TYPE with the
 # arrows under it, and leaves the middle of its slot there in $creative_at.
@@ -97,23 +158,6 @@ creative_slot() {
   done
   creative_at="$((305 + 32 * (index % 30 % 10))) $((260 + 32 * (index % 30 / 10)))"
 }
-
-# The inventory slides down from the top when it opens; its slots are where
-# they belong once its panel has stopped moving (two pictures a frame apart
-# alike) with the left edges of its rows' first boxes in their place. It
-# closes at once.
-panels_shown() {
-  settled "$1" 330 130 285 0 && [[ "$(pixel "$1" 290 34)" == "#080C12" && "$(pixel "$1" 290 100)" == "#080C12" ]]
-}
-panels_rest() {
-  rm -f "$work/steady-$1-last.png"
-  wait_until "the panels to rest" panels_shown "$1"
-}
-# The view leans toward the pointer; a block is pointed at once the ground
-# has stopped moving. Plants sway in the wind: a band of soil under them is
-# watched, and a few hundred changed pixels (a swaying vine) are allowed,
-# where a view moved by one pixel changes thousands.
-view_rests() { wait_until "the view to rest" steady "$1" 900 50 0 250 300; }
 # take TYPE SLOT: a full stack of TYPE from the creative list (a click with
 # the left shift held) put down in inventory slot SLOT. The shift goes down
 # after the pointer has come to rest, so that focusing the window for the
@@ -129,8 +173,10 @@ take() {
   frame_after "$(tap_tick)"
   xdotool mouseup 1
   xdotool keyup Shift_L
+  wait_until "a stack of $1 in hand" hand_holds_some "$1"
   # shellcheck disable=SC2046
   click_at $(inventory_slot "$2")
+  wait_until "the hand emptied into slot $2" hand_holds empty
 }
 # move FROM TO: a whole stack moved by the mouse, a press to pick it up and
 # a press to put it down, each at the middle of a slot ("X Y").
@@ -141,54 +187,96 @@ move() {
   click_at $2
 }
 
-# --- the world under the pointer ------------------------------------------------
+# --- the view and the cell under the pointer -----------------------------------
+#
+# The game says "View at rest, the pointer over C,R" once the view has
+# stopped gliding with the player standing still, and "View moving" (or held
+# by a screen or the pause menu) otherwise.
 
-# player_at NAME: "X Y", the player's place as the scene logged it on the
-# last entry into world NAME.
-player_at() {
-  grep -o "Playing world $1, the player at .*" "$work/log" | tail -n1 | sed 's/.*the player at //; s/,//'
-}
-# cell_point PX PY C R: the pointer's place over the cell C, R with the view
-# at rest and the player standing at PX, PY. At the zoom of a pointer near
-# the middle (2) a block is 32 pixels, and the view leans a quarter of the
-# pointer's way from the middle toward it, so one block of the world passes
-# under every 25.6 pixels of the pointer's way. The view rests on the
-# player's place cut to sixteenths, its middle 30 pixels (at scale 1) above
-# the feet.
-cell_point() {
-  awk -v px="$1" -v py="$2" -v c="$3" -v r="$4" 'BEGIN {
-    px = int(px * 16 + 1000000) / 16 - 62500; py = int(py * 16) / 16
-    printf "%d %d", 450 + (c + 0.5 - px) * 25.6, 180 + (py + 1.875 - r - 0.5) * 25.6
-  }'
-}
-# cell_pixel PX PY MX MY C R: where the middle of the cell C, R is shown with
-# the view at rest, the player at PX, PY and the pointer at MX, MY.
-cell_pixel() {
-  awk -v px="$1" -v py="$2" -v mx="$3" -v my="$4" -v c="$5" -v r="$6" 'BEGIN {
-    px = int(px * 16 + 1000000) / 16 - 62500; py = int(py * 16) / 16
-    printf "%d %d\n", 450 + (c + 0.5 - px - (mx - 450) / 128) * 32, 180 - (r + 0.5 - py - 1.875 + (my - 180) / 128) * 32
-  }'
-}
-# settled NAME W H X Y [MOST]: steady (lib/screen.sh) in a picture taken a
-# frame after the one before: a view still gliding has moved by then.
-settled() {
+# view_rests: the pointer in the middle of the view, and the view at rest.
+view_rests() {
+  point 450 180
   frame_after "$(tap_tick)"
-  steady "$@"
+  wait_until "the view to rest" view_at_rest
 }
-# point_cell C R: the pointer over the cell C, R, the player standing at
-# $player, and the view come to rest there.
-point_cell() {
-  rm -f "$work/steady-cell-last.png"
-  # shellcheck disable=SC2086,SC2046
-  point $(cell_point $player "$1" "$2")
-  wait_until "the view to rest over $1,$2" settled cell 900 40 0 310 300
+view_at_rest() {
+  seen="$(last_said "View ")"
+  [[ "$seen" == "View at rest, the pointer over "* ]]
 }
-# on_cell C R BUTTON: a click of BUTTON (1 mines, 3 places or uses) on the
-# cell C, R, once the view has come to rest with the pointer over it.
-on_cell() {
-  point_cell "$1" "$2"
-  frame_after "$(tap_tick)"
-  xdotool mousedown "$3"
-  frame_after "$(tap_tick)"
-  xdotool mouseup "$3"
+# pointed_cell: "C R", the cell under the pointer with the view at rest.
+pointed_cell() { last_said "View at rest, the pointer over " | sed 's/.*over //; s/,/ /'; }
+
+# aim C R: the pointer over the cell C, R, the view at rest. The view leans
+# a quarter of the pointer's way from the middle toward it, so at the zoom
+# of a pointer near the middle (2) one block passes under every 25.6 pixels
+# of the pointer's way; the pointer starts at the guess for the player's
+# place and is moved by what the game says it points at until that is the
+# cell.
+aim() {
+  local x y c r tries=0
+  read -r x y < <(last_said "Player at " | sed 's/Player at \([-0-9]*\),\([-0-9]*\).*/\1 \2/' |
+    awk -v c="$1" -v r="$2" '{ printf "%d %d\n", 450 + (c - $1) * 25.6, 180 + ($2 + 1.375 - r) * 25.6 }')
+  while :; do
+    point "$x" "$y"
+    frame_after "$(tap_tick)"
+    wait_until "the view to rest with the pointer at $x,$y" view_at_rest
+    read -r c r < <(pointed_cell)
+    if [[ "$c $r" == "$1 $2" ]]; then
+      aimed="$x $y"
+      return 0
+    fi
+    ((++tries < 8)) || fail "could not point at $1,$2 (the pointer at $x,$y is over $c,$r)"
+    x="$(awk -v x="$x" -v d="$(($1 - c))" 'BEGIN { printf "%d", x + d * 25.6 }')"
+    y="$(awk -v y="$y" -v d="$(($2 - r))" 'BEGIN { printf "%d", y - d * 25.6 }')"
+  done
+}
+
+# The game says "Cell C,R on the foreground: KIND" (or the background) for
+# every cell that changes in play.
+cell_became() {
+  local line
+  line="$(last_said "Cell $1,$2 on the $3: ")"
+  seen="${line:-no change of $1,$2 on the $3}"
+  [[ "$line" == "Cell $1,$2 on the $3: $4" ]]
+}
+# mine C R [LAYER]: the left button held on the cell C, R until the game
+# says it is air on the LAYER (foreground), then let go. The player stands
+# still meanwhile, so the pointer rests on the hole after: nothing more is
+# mined.
+mine() {
+  aim "$1" "$2"
+  mark
+  xdotool mousedown 1
+  await_said "Cell $1,$2 on the ${3:-foreground}: air"
+  xdotool mouseup 1
+}
+# place C R KIND [LAYER]: the right button held on the cell C, R until the
+# game says it holds KIND on the LAYER (foreground), then let go.
+place() {
+  aim "$1" "$2"
+  mark
+  xdotool mousedown 3
+  await_said "Cell $1,$2 on the ${4:-foreground}: $3"
+  xdotool mouseup 3
+}
+# use C R: a right click on the cell C, R (a chest opens, a door turns).
+use() {
+  aim "$1" "$2"
+  # shellcheck disable=SC2086
+  click_at $aimed 3
+}
+
+# walk KEY WHAT COMMAND…: holds KEY (a or d) until COMMAND succeeds, then
+# waits for the player to stand still.
+walk() {
+  local key="$1"
+  shift
+  hold "$key" "$@"
+  view_rests
+}
+# player_in C R: whether the game last said the player stands in column C,
+# row R.
+player_in() {
+  seen="$(last_said "Player at ")"
+  [[ "$seen" == "Player at $1,$2,"* ]]
 }

@@ -9,10 +9,13 @@
 #   source "$(dirname "$0")/lib/menu.sh"
 #
 # Defines tap_tick, frame_after TICK, click_at X Y [BUTTON] (scene pixels; the window
-# shows the 900 by 360 scene at scale 1) and the places of the controls.
+# shows the 900 by 360 scene at scale 1), go_to X Y PAGE, press KEY,
+# type_into ID X Y TEXT and the places of the controls. Pages, boxes and
+# clicks are known from the log, never from the picture: the program must
+# run with STONEWICK_LOG_INPUT=1 and STONEWICK_LOG_FRAMES=1.
 
 # The controls, in scene pixels.
-play_button="100 170"        # the title screen's Play bar
+play_button="100 170"        # the title screen's Play bar (and the pause page's Settings bar)
 settings_button="100 220"    # the title screen's Settings bar
 back_button="100 310"        # the wide Back (or Cancel) bar of every page
 new_world_bar="450 253"      # the world list's "Create a new world."
@@ -23,6 +26,17 @@ texture_packs_bar="80 264"   # the settings hub's Texture packs bar
 spanish_button="386 129"     # the languages page's second button
 german_button="514 129"      # and its third
 load_textures_button="100 164"  # the texture-pack page's Load textures bar
+name_box="450 178"           # the new-world page's name box
+seed_box="450 208"           # and its seed box
+creative_button="562 249"    # and its Creative button
+rename_box="450 183"         # the rename page's name box
+rename_icon="682 114"        # the world list's rename icon on the newest row
+delete_icon="712 114"        # and its delete icon
+okay_button="338 219"        # the rename page's Okay
+yes_button="338 249"         # the delete page's Yes
+pause_settings_bar="100 160" # the pause page's Settings bar
+save_and_quit_bar="100 260"  # and its Save and quit bar
+hub_back_bar="80 328"        # the settings hub's Back bar
 
 F12=1073741893
 
@@ -74,3 +88,34 @@ go_to() {
 # whole: "settings" must not count the lines of "settings1".
 page_shown() { grep -c "Menu page: $1\$" "$work/log" 2>/dev/null || true; }
 page_shown_more() { (($(page_shown "$1") > $2)); }
+
+# press KEY: a tap of KEY in the window, once a frame has seen it.
+press() {
+  xdotool key --window "$window" "$1"
+  frame_after "$(tap_tick)"
+}
+
+# The menus' text boxes tell the log of their focus and their text
+# (STONEWICK_LOG_FRAMES): "Text box ID focused", "Text box ID left" and
+# 'Text box ID: "TEXT"'.
+box_focused() {
+  seen="$(said | grep -E "^Text box $1 (focused|left)\$" | tail -n1)"
+  [[ "$seen" == "Text box $1 focused" ]]
+}
+box_holds() {
+  seen="$(last_said "Text box $1: ")"
+  [[ "$seen" == "Text box $1: \"$2\"" ]]
+}
+# type_into ID X Y TEXT: a click on the box ID at X,Y, and its text replaced
+# by TEXT once it has the focus.
+type_into() {
+  click_at "$2" "$3"
+  wait_until "the box $1 focused" box_focused "$1"
+  type_text "$1" "$4"
+}
+# type_text ID TEXT: the focused box ID's text replaced by TEXT.
+type_text() {
+  xdotool key --clearmodifiers ctrl+a
+  xdotool type --delay 20 "$2"
+  wait_until "the box $1 to hold '$2'" box_holds "$1" "$2"
+}

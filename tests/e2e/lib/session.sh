@@ -7,11 +7,15 @@
 # Defines $program and $build (the script's two arguments: the game and
 # the build folder with the tools), $work, $pid (the program under test,
 # killed at exit if still running), $patience, fail MESSAGE, wait_until WHAT COMMAND…, logged TEXT
-# [COUNT], await TEXT [COUNT], hold KEY WHAT COMMAND… and numeric A OP B.
+# [COUNT], await TEXT [COUNT], said, last_said PREFIX, mark, said_since TEXT,
+# await_said TEXT, hold KEY WHAT COMMAND… and numeric A OP B.
 # With STONEWICK_E2E_KEEP_WORK set to a path, the work folder is copied there.
 #
 # Nothing here waits for a fixed time: every moment is chosen by a condition
-# (a log line, a file, a pixel) that is polled until a deadline.
+# (a log line, a file) that is polled until a deadline. The program tells
+# what it shows in its log (STONEWICK_LOG_FRAMES, STONEWICK_LOG_INPUT), so a
+# step waits for what the program did, never for a picture to look right at
+# a moment that depends on the machine's speed.
 
 if [[ -z "${STONEWICK_E2E_INNER:-}" ]]; then
   export STONEWICK_E2E_INNER=1
@@ -72,6 +76,24 @@ logged() {
 
 # await TEXT [COUNT]: waits until the log has COUNT (1) lines containing TEXT.
 await() { wait_until "log line '$1'${2:+ ($2 times)}" logged "$1" "${2:-1}"; }
+
+# What the program said: its log lines without the source position that
+# starts each ("file.cpp:42: ").
+said() { sed 's/^[^ :]*:[0-9]*: //' "$work/log" 2>/dev/null; }
+# last_said PREFIX: the last line the program said that starts with PREFIX.
+last_said() { said | awk -v p="$1" 'index($0, p) == 1 { l = $0 } END { print l }'; }
+# mark: remembers how far the log has come; said_since TEXT then tells
+# whether a line after the mark is TEXT whole, and await_said TEXT waits for
+# one. A step marks before it acts, so a line of an earlier step never counts.
+mark() { log_mark="$(wc -l <"$work/log")"; }
+log_mark=0
+said_since() {
+  local line
+  line="$(tail -n +$((log_mark + 1)) "$work/log" | sed 's/^[^ :]*:[0-9]*: //' | grep -Fx -- "$1" | head -n1)"
+  seen="$(tail -n +$((log_mark + 1)) "$work/log" | sed 's/^[^ :]*:[0-9]*: //' | tail -n1)"
+  [[ -n "$line" ]]
+}
+await_said() { wait_until "the program to say '$1'" said_since "$1"; }
 
 # hold KEY WHAT COMMAND…: holds KEY down in $window until COMMAND succeeds,
 # as a person holds a key until the program reacts: the program reads the

@@ -123,5 +123,24 @@ TEST_F(SplashScreenGLTest, TheFirstFrameShowsOnlyTheFirstStripFaded) {
   EXPECT_GT(lit, 0);
 }
 
+TEST_F(SplashScreenGLTest, TheLogoFillsItsPlaceAndNothingAboveIt) {
+  // The 70 by 18 cells of 8 pixels each lie centred, 560 by 144 at (170,
+  // 120), with the strips inside their top rows; the rest stays black.
+  for (std::int32_t ms : {2200, 3000}) {
+    auto shot = frameAt(ms);
+    int inside = 0, outside = 0;
+    for (int y = 0; y < 360; ++y) {
+      for (int x = 0; x < 900; ++x) {
+        Rgba p = test::pixelOf(*shot, x, y);
+        if (p[0] == 0 && p[1] == 0 && p[2] == 0) continue;
+        bool logo = x >= 170 && x < 730 && y >= 120 && y < 264;
+        (logo ? inside : outside) += 1;
+      }
+    }
+    EXPECT_GT(inside, 10000) << ms << " ms";
+    EXPECT_EQ(outside, 0) << ms << " ms";
+  }
+}
+
 }  // namespace
 }  // namespace orvane::screens
