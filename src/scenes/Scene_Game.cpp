@@ -49,6 +49,7 @@ std::shared_ptr<orvane::Color> transparentBlack() { return std::make_shared<orva
 Scene_Game::Scene_Game(std::string sceneName, std::shared_ptr<orvane::Scene> scene, std::shared_ptr<World> world)
     : Scene_Base(std::move(sceneName), std::move(scene)), world(std::move(world)) {
   mobs::MobPhysicsChar::resetForNewPlay();
+  Lighting::clearCache(this->world->gameTime);
   camX = -playerNumber("x");
   camY = -playerNumber("y");
 }

@@ -45,8 +45,12 @@ TEST_F(GameSceneTest, TheCameraStartsOnThePlayerAndTheSkyFollowsTheWorldsTime) {
   EXPECT_EQ(again->camY, 0);
 }
 
-TEST_F(GameSceneTest, ASecondWorldInOneRunStartsThePlayersPerPlayStateAfreshAndLeavesTheFirst) {
+TEST_F(GameSceneTest, ASecondWorldInOneRunStartsThePerPlayStateAfreshAndLeavesTheFirst) {
   auto first = playing();
+  // The first world lit an entity at (1, 2) and emptied its cache a moment
+  // ago by its own clock.
+  Lighting::lightingCache[Lighting::cacheKey(1, 2)] = 0xFF112233u;
+  Lighting::lastLightingCacheClear = 30;
   mobs::MobPhysicsChar::camXTmp = 40;
   mobs::MobPhysicsChar::camYTmp = -3;
   mobs::MobPhysicsChar::canSleep = true;
@@ -57,7 +61,12 @@ TEST_F(GameSceneTest, ASecondWorldInOneRunStartsThePlayersPerPlayStateAfreshAndL
   EXPECT_TRUE(main.onExit.has(world.get()));
 
   auto second = World::fromNew("second", fixture::worldStore("second"), 99, "creative");
+  second->gameTime = 50;
   auto game = main.playWorld(main.scene, second);
+  EXPECT_TRUE(Lighting::lightingCache.empty());
+  EXPECT_EQ(Lighting::lastLightingCacheClear, 50) << "the minute counts from the entry";
+  EXPECT_EQ(Lighting::getBlockLight(*second, 1, 2), 0xFF000000u)
+      << "a block the second world has not in memory is dark, not lit as the first world's was";
   EXPECT_EQ(main.gameScene, game);
   EXPECT_NE(game, first);
   EXPECT_EQ(mobs::MobPhysicsChar::camXTmp, 0);
