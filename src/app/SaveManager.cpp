@@ -110,8 +110,19 @@ bool SaveManager::finishDeleteWorld(const std::shared_ptr<LocalStorage>& dataSto
     ORVANE_LOG("Cannot delete world " + name + ": " + error.what());
     return false;
   }
+  forgetWorld(name, callback);
+  return true;
+}
+
+bool SaveManager::deleteFailedWorld(const std::string& name, Callback callback) {
+  if (World::isSafeSaveName(name)) return deleteWorld(name, std::move(callback));
+  ORVANE_LOG("World list entry \"" + name + "\" removed; not a storage name, so no file was touched");
+  forgetWorld(name, callback);
+  return true;
+}
+
+void SaveManager::forgetWorld(const std::string& name, const Callback& callback) {
   GlobalSave::saveList.remove(name);
   GlobalSave::saveSaveList();
   if (callback) callback();
-  return true;
 }

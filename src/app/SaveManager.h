@@ -30,12 +30,19 @@ class SaveManager {
   // storage name, a folder that cannot be removed) the failure is logged,
   // the list entry stays and the callback does not run.
   static bool deleteWorld(const std::string& name, Callback callback);
+  // Removes a world that failed to load: deleteWorld for a storage name. Any
+  // other name (a hand-edited list) is no path of the game's, so only its
+  // list entry goes, the list is saved and the callback runs; no file is
+  // touched.
+  static bool deleteFailedWorld(const std::string& name, Callback callback);
   // Deletes the store of region x of world name, one of those its
   // "savedRegions" lists; the last one finishes the deletion.
   static bool deleteSaveRegion(const std::shared_ptr<orvane::LocalStorage>& dataStore, const std::string& name,
                                std::int32_t x, Counter& counter, const Callback& callback);
   static bool finishDeleteWorld(const std::shared_ptr<orvane::LocalStorage>& dataStore, const std::string& name,
                                 const Callback& callback);
+  // Takes the entry off the world list, saves the list and runs the callback.
+  static void forgetWorld(const std::string& name, const Callback& callback);
 
   // Whether a region value read from a world's data file is a region x (a
   // whole number, as region files are named).

@@ -235,6 +235,10 @@ void Lighting::addChunkQuad(const WorldChunk& chunk) {
 
 void Lighting::clearCacheIfDue(double gameTime) {
   if (std::fabs(lastLightingCacheClear - gameTime) <= 60) return;
+  clearCache(gameTime);
+}
+
+void Lighting::clearCache(double gameTime) {
   lightingCache.clear();
   lastLightingCacheClear = gameTime;
 }

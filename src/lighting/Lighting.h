@@ -127,6 +127,10 @@ class Lighting {
   // from the last emptying (either way: another world's clock may be behind),
   // and notes the time of this one.
   static void clearCacheIfDue(double gameTime);
+  // Empties lightingCache now and notes gameTime as the time of it. Entering
+  // a world does this: the cache is keyed by block position alone, so the
+  // last world's entries would light this one's entities.
+  static void clearCache(double gameTime);
 
   static std::uint64_t cacheKey(std::int32_t x, std::int32_t y) {
     return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(x)) << 32) | static_cast<std::uint32_t>(y);

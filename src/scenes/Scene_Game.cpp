@@ -49,6 +49,7 @@ std::shared_ptr<orvane::Color> transparentBlack() { return std::make_shared<orva
 Scene_Game::Scene_Game(std::string sceneName, std::shared_ptr<orvane::Scene> scene, std::shared_ptr<World> world)
     : Scene_Base(std::move(sceneName), std::move(scene)), world(std::move(world)) {
   mobs::MobPhysicsChar::resetForNewPlay();
+  Lighting::clearCache(this->world->gameTime);
   camX = -playerNumber("x");
   camY = -playerNumber("y");
 }
@@ -104,8 +105,6 @@ void Scene_Game::resize() {
 void Scene_Game::logic() {
   Scene_Base::logic();
   Main& main = *Main::Instance;
-  // Set again by whatever hovers in this frame; the HUD draws it in render.
-  tooltip.clear();
 
   if (initialLoadingWorld) {
     checkIfImportantChunksNeedToBeLoaded();
@@ -202,6 +201,11 @@ void Scene_Game::render() {
   }
 
   if (!cinematic || currentInventory.type != INVENTORY_TYPE::CLOSED) renderGUI();
+  // A tooltip lives for the frame that set it. One the HUD did not show (the
+  // HUD hidden, or the game paused) would otherwise show in a later frame,
+  // naming what the pointer has left meanwhile: whoever still hovers it sets
+  // it again anyway.
+  tooltip.clear();
 
   uiEntity->resetUnusedQuads();
   scene->draw(uiEntity);

@@ -137,7 +137,7 @@ void Scene_Game::renderGUI() {
                         draggerEntity.get(), 25);
   }
 
-  // A tooltip set while paused waits until it can be shown.
+  // Not over a paused game; render drops what this frame did not show.
   if (!tooltip.empty() && !isPaused()) {
     auto text = drawString(tooltip, mouse.x + 16, mouse.y + 16, 15, *scene, 1, 0xFFFFFF, 0, std::nullopt, 0, 200,
                            true, "", 52);

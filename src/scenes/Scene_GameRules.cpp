@@ -327,8 +327,9 @@ class BlockRules {
       if (perSecond(0.002) && at(x, y - 1) == ids_.cactus && at(x, y + 1) == ids_.cactus && at(a, y - 1).isAir() &&
           at(a, y).isAir() && at(a, y + 1).isAir() && at(a, y + 2) != ids_.cactus &&
           !(at(x + 2 * side, y) == ids_.cactus && solid(x + 2 * side, y - 1))) {
-        world_.setFG(a, y, ids_.cactus);
-        world_.setDataFG(a, y, "orientation", side < 0 ? "right" : "left");
+        // Nor does a cell that refused the arm keep its side: a torch placed
+        // there later would take it for the wall it hangs on.
+        if (world_.setFG(a, y, ids_.cactus)) world_.setDataFG(a, y, "orientation", side < 0 ? "right" : "left");
         const bool placed = world_.setFG(a, y + 1, ids_.cactus);
         if (random() < 0.004 && placed) world_.setDataFG(a, y + 1, "flowered", "true");
       }

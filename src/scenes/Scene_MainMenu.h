@@ -226,11 +226,6 @@ class Scene_MainMenu : public Scene_Base {
   bool failedToConnectToWebsite = false;
   std::map<std::string, HotSpot> buttonsToRender;
 
-  // ---- stand-in ----
-
-  // The world the stand-in's way in plays (kept until the world pages
-  // replace it).
-
  private:
   // The screens of logic's step by step.
   void sendNewsRequest();

@@ -98,29 +98,35 @@ void futureSavePage(Scene_MainMenu& menu) {
   foot(menu, Language::get("CANCEL") + " ");
 }
 
-// A card that asks whether to delete the world toEdit: Yes deletes it and
-// goes to the list once it is gone, the other answer goes to the list.
+// A card that asks whether to delete the world toEdit: Yes deletes it with
+// `remove` and goes to the list once it is gone, the other answer goes to
+// the list.
 struct DeleteQuestion {
   std::string text;
   double halfWidth, height, buttonsY;
   const char* otherAnswer;
+  bool (*remove)(const std::string&, SaveManager::Callback);
 };
 void askToDelete(Scene_MainMenu& menu, const DeleteQuestion& question) {
   const double w = Main::screenWidth;
   card(menu, w / 2 - question.halfWidth, 130, 2 * question.halfWidth, question.height);
   cardText(menu, question.text, w / 2 - question.halfWidth + 5, 135, 20, 2 * question.halfWidth - 10);
   const std::string name = menu.toEdit;
-  small(menu, "YES", w / 2 - 112, question.buttonsY, [name] { SaveManager::deleteWorld(name, toList); });
+  small(menu, "YES", w / 2 - 112, question.buttonsY, [name, remove = question.remove] { remove(name, toList); });
   small(menu, question.otherAnswer, w / 2 + 112, question.buttonsY, toList);
   foot(menu, Language::get(question.otherAnswer) + " ");
 }
 
 void deletePage(Scene_MainMenu& menu) {
-  askToDelete(menu, {Language::get("CONFIRM_DELETE_WORLD") + "\n\n'" + menu.toEditN + "'", 300, 150, 245, "CANCEL"});
+  askToDelete(menu, {Language::get("CONFIRM_DELETE_WORLD") + "\n\n'" + menu.toEditN + "'", 300, 150, 245, "CANCEL",
+                     SaveManager::deleteWorld});
 }
 
+// A list entry whose name no world folder can have fails to load too; its
+// Yes must still be able to take it off the list.
 void failLoadPage(Scene_MainMenu& menu) {
-  askToDelete(menu, {replaceName(Language::get("WORLD_FAILED_TO_LOAD"), menu.toEditN), 200, 130, 225, "NO"});
+  askToDelete(menu, {replaceName(Language::get("WORLD_FAILED_TO_LOAD"), menu.toEditN), 200, 130, 225, "NO",
+                     SaveManager::deleteFailedWorld});
 }
 
 void worldInfoPage(Scene_MainMenu& menu) {

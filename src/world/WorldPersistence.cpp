@@ -133,6 +133,21 @@ bool World::load() {
   }
 
   mobs = Value::map({{"char", data.get("char")}});
+  // A player without a mode its physics knows (a hand-edited save) would move
+  // under none of them: no gravity, no friction, A and D speeding it up
+  // without end.
+  if (Value player = mobs.get("char"); player.isMap()) {
+    Value collisionMode = player.get("collisionMode");
+    const bool known = collisionMode.isString() && (collisionMode.asString() == "walking" ||
+                                                    collisionMode.asString() == "flying" ||
+                                                    collisionMode.asString() == "noclip");
+    if (!known) {
+      ORVANE_LOG("Warning! The player's collisionMode " +
+                 (collisionMode.isNull() ? std::string("is missing") : "\"" + collisionMode.toString() + "\" is unknown") +
+                 "; read as walking.");
+      player.set("collisionMode", "walking");
+    }
+  }
   lastSaveSecond_ = std::floor(gameTime);
   return true;
 }

@@ -275,7 +275,7 @@ TEST_F(HudTest, TheTooltipShowsOnceOverABoxFittedToItsText) {
   game->tooltip = "Dirt";
   game->paused = true;
   frame();
-  EXPECT_EQ(game->tooltip, "Dirt") << "kept until it can be shown";
+  EXPECT_EQ(game->tooltip, "Dirt") << "not shown over a paused game; the frame's render drops it";
   EXPECT_TRUE(quadsOf(*game->tooltipEntity).empty());
 }
 

@@ -350,12 +350,33 @@ TEST_F(RulesTest, CactiAndVinesGrowArmsAndFlowersWhereThereIsRoom) {
   // flower is left on the empty cell for whatever is placed there later.
   clearArea();
   build({{30, 200, "sand"}, {30, 201, "cactus"}});
-  ASSERT_TRUE(world->addObject("boulder", 29, 202).isMap());
+  Value boulder = world->addObject("boulder", 29, 202);
+  ASSERT_TRUE(boulder.isMap());
   ASSERT_FALSE(world->setFG(30, 202, "stone", false));
   random.set({0.0});
   game->checkBlock(30, 201);
   EXPECT_EQ(at(30, 202), "air");
   EXPECT_EQ(data(30, 202, "flowered"), "");
+
+  // The same for an arm and its side: a torch later stood on the floor of
+  // that cell must not take the arm's side for a wall to hang on. This
+  // boulder covers the left arm's cell and leaves the trunk free.
+  game->removeEntity("object", boulder.get("id").asString());
+  clearArea();
+  build(trunk);
+  boulder = world->addObject("boulder", 27, 202);
+  ASSERT_TRUE(boulder.isMap());
+  random.set({0.0});
+  game->checkBlock(30, 202);
+  EXPECT_EQ(at(29, 202), "air");
+  EXPECT_EQ(data(29, 202, "orientation"), "");
+  EXPECT_EQ(data(31, 202, "orientation"), "left") << "the arm with room grew as ever";
+  game->removeEntity("object", boulder.get("id").asString());
+  clearArea();
+  build({{29, 201, "stone"}});
+  ASSERT_TRUE(world->setFG(29, 202, "torch", false));
+  game->checkBlock(29, 202);
+  EXPECT_EQ(at(29, 202), "torch");
 }
 
 TEST_F(RulesTest, LeavesDecayWithoutTheirTreesWoodNearby) {

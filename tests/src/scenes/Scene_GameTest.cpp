@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "lighting/Lighting.h"
 #include "orvane/Log.h"
+#include "orvane/QuadPoolEntity.h"
 #include "orvane/platform/FileSystem.h"
 #include "scenes/Scene_Sky.h"
 #include "src/scenes/GameSceneFixture.h"
@@ -45,8 +47,12 @@ TEST_F(GameSceneTest, TheCameraStartsOnThePlayerAndTheSkyFollowsTheWorldsTime) {
   EXPECT_EQ(again->camY, 0);
 }
 
-TEST_F(GameSceneTest, ASecondWorldInOneRunStartsThePlayersPerPlayStateAfreshAndLeavesTheFirst) {
+TEST_F(GameSceneTest, ASecondWorldInOneRunStartsThePerPlayStateAfreshAndLeavesTheFirst) {
   auto first = playing();
+  // The first world lit an entity at (1, 2) and emptied its cache a moment
+  // ago by its own clock.
+  Lighting::lightingCache[Lighting::cacheKey(1, 2)] = 0xFF112233u;
+  Lighting::lastLightingCacheClear = 30;
   mobs::MobPhysicsChar::camXTmp = 40;
   mobs::MobPhysicsChar::camYTmp = -3;
   mobs::MobPhysicsChar::canSleep = true;
@@ -57,7 +63,12 @@ TEST_F(GameSceneTest, ASecondWorldInOneRunStartsThePlayersPerPlayStateAfreshAndL
   EXPECT_TRUE(main.onExit.has(world.get()));
 
   auto second = World::fromNew("second", fixture::worldStore("second"), 99, "creative");
+  second->gameTime = 50;
   auto game = main.playWorld(main.scene, second);
+  EXPECT_TRUE(Lighting::lightingCache.empty());
+  EXPECT_EQ(Lighting::lastLightingCacheClear, 50) << "the minute counts from the entry";
+  EXPECT_EQ(Lighting::getBlockLight(*second, 1, 2), 0xFF000000u)
+      << "a block the second world has not in memory is dark, not lit as the first world's was";
   EXPECT_EQ(main.gameScene, game);
   EXPECT_NE(game, first);
   EXPECT_EQ(mobs::MobPhysicsChar::camXTmp, 0);
@@ -370,6 +381,56 @@ TEST_F(GameSceneTest, TheHotbarAndTheLayerButtonTakeClicksAndNameThemselvesOnlyW
   world->selectedInventoryItem = 5;
   frame();
   EXPECT_EQ(world->selectedInventoryItem, 5) << "only the frame of the press selects";
+}
+
+TEST_F(GameSceneTest, ATooltipTheHudDidNotShowInItsFrameIsNeverShownLater) {
+  constexpr std::int32_t kE = 101, kF1 = 0x4000003A;
+  auto game = playing();
+  world->inventory[0] = Item("dirt", 5);
+  world->inventory[3] = Item("dirt", 5);
+  auto tap = [&](std::int32_t key) {
+    press(key);
+    frame();
+    release(key);
+  };
+  // Each way names the dirt while the HUD cannot show it, moves the pointer
+  // onto the empty world, and then lets the HUD show again.
+  const struct {
+    const char* what;
+    std::function<void()> nameWhileUnshown, showAgain;
+  } ways[] = {
+      {"hidden HUD",
+       [&] {
+         tap(kF1);
+         pointAt(450 - 160 + 3 * 32 + 5, 10);  // hotbar slot 3
+         frame();
+         EXPECT_EQ(tooltipAfterLogic, "Dirt");
+       },
+       [&] { tap(kF1); }},
+      {"paused with the inventory open",
+       [&] {
+         tap(kEscape);
+         tap(kE);
+         pointAt(300, 105);  // slot 0 once the screen has slid in
+         for (int i = 0; i < 20; ++i) frame();
+         EXPECT_TRUE(game->paused);
+         EXPECT_EQ(game->currentInventory.type, INVENTORY_TYPE::MAIN);
+       },
+       [&] {
+         tap(kE);
+         tap(kEscape);
+       }},
+  };
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.what);
+    way.nameWhileUnshown();
+    pointAt(450, 300);
+    frame();
+    way.showAgain();
+    ASSERT_FALSE(game->paused);
+    ASSERT_FALSE(game->cinematic);
+    EXPECT_EQ(game->tooltipEntity->numQuads, 0) << "no stale name beside the pointer";
+  }
 }
 
 TEST_F(GameSceneTest, TheWheelStepsThroughTheHotbarAndWrapsEvenWhilePaused) {

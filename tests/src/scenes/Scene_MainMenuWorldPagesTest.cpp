@@ -182,6 +182,30 @@ TEST_F(WorldPagesTest, AWorldThatFailsToLoadCanBeKeptOrDeleted) {
   EXPECT_FALSE(fs::exists(storePath("broken")));
 }
 
+TEST_F(WorldPagesTest, YesAfterAFailedLoadOfAnEditedEntryTakesItOffTheListAndTouchesNoFile) {
+  // Names no world folder can have, and what lies where they would lead.
+  const struct {
+    const char* name;
+    const char* lying;
+  } cases[] = {{"keep/me", "keep/me/data"}, {"..", "../kept"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::create_directories(fs::path(storePath(c.lying)).parent_path());
+    std::ofstream(storePath(c.lying), std::ios::app) << "kept";
+    listWorld(c.name, "Edited");
+    showMenuPage("singleplayer");
+    menu().loadWorldClick(c.name, *GlobalSave::saveList.find(c.name));
+    ASSERT_EQ(Scene_MainMenu::menuFrame, "failLoad");
+    frame();
+    clickAt(kLeftX, 229);  // Yes
+    settle();
+    EXPECT_EQ(Scene_MainMenu::menuFrame, "singleplayer");
+    EXPECT_FALSE(GlobalSave::saveList.has(c.name));
+    EXPECT_FALSE(storedEntry(c.name));
+    EXPECT_TRUE(fs::exists(storePath(c.lying)));
+  }
+}
+
 TEST_F(WorldPagesTest, ASaveOfANewerGameIsNotOpened) {
   struct Case {
     std::optional<std::string> version;

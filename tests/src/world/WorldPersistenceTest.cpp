@@ -270,6 +270,29 @@ TEST_F(WorldPersistenceTest, NumbersOutOfRangeAreReplaced) {
   back->close();
 }
 
+TEST_F(WorldPersistenceTest, APlayerWithoutAKnownCollisionModeWalks) {
+  world->close();
+  const struct {
+    Value stored;
+    const char* read;
+  } cases[] = {{Value(), "walking"},        {Value("swimming"), "walking"}, {Value(2), "walking"},
+               {Value("flying"), "flying"}, {Value("noclip"), "noclip"},    {Value("walking"), "walking"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored.toString());
+    auto store = fixture::worldStore("edited");
+    Value player = Value::map({{"id", "char"}, {"x", 3}});
+    if (!c.stored.isNull()) player.set("collisionMode", c.stored);
+    store->data = Value::map({{"char", player}});
+    store->save();
+    store->removeSaveOnExitListener();
+    auto back = open("edited");
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->mobs.get("char").get("collisionMode").toString(), c.read);
+    EXPECT_EQ(back->mobs.get("char").get("x").toNumber(), 3) << "the rest of the record stays";
+    back->close();
+  }
+}
+
 TEST_F(WorldPersistenceTest, AWorldWithoutAPlayerIsRefused) {
   world->close();
   EXPECT_FALSE(open("missing"));
