@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <stdexcept>
 #include <string_view>
@@ -98,16 +99,33 @@ LocalStorage::LocalStorage(std::string name, const std::string& folder, LoadedCa
 LocalStorage::~LocalStorage() { removeSaveOnExitListener(); }
 
 void LocalStorage::removeLeftovers() {
+  removeLeftoversWith(fullPath, [this] { return FileSystem::removeTemporaries(fullPath); });
+}
+
+void LocalStorage::removeLeftovers(const std::string& folder, const std::function<bool(std::string_view name)>& isStore) {
+  removeLeftoversWith(folder, [&] { return FileSystem::removeTemporaries(folder, isStore); });
+}
+
+void LocalStorage::removeLeftoversWith(const std::string& where,
+                                       const std::function<std::vector<std::string>()>& remove) {
+  std::vector<std::string> removed;
   try {
-    std::vector<std::string> removed = FileSystem::removeTemporaries(fullPath);
-    if (removed.empty()) return;
-    std::string names;
-    for (const std::string& path : removed) names += (names.empty() ? "" : ", ") + path;
-    ORVANE_LOG("Removed what interrupted saves of " + fullPath + " left: " + names);
+    removed = remove();
   } catch (const FileError& error) {
-    // The leftovers only take room; the store itself is still good to open.
-    ORVANE_LOG("Cannot remove what interrupted saves of " + fullPath + " left: " + error.what());
+    // The leftovers only take room; the stores themselves are still good to
+    // open.
+    ORVANE_LOG("Cannot remove what interrupted saves of " + where + " left: " + error.what());
+    return;
   }
+  // One line for each store, whatever order the folder listed them in.
+  std::map<std::string, std::string> byStore;
+  for (const std::string& path : removed) {
+    std::string_view name = std::string_view(path).substr(path.find_last_of('/') + 1);
+    std::size_t suffix = name.size() - FileSystem::temporaryTarget(name)->size();
+    std::string& names = byStore[path.substr(0, path.size() - suffix)];
+    names += (names.empty() ? "" : ", ") + path;
+  }
+  for (const auto& [store, names] : byStore) ORVANE_LOG("Removed what interrupted saves of " + store + " left: " + names);
 }
 
 void LocalStorage::onExitCallback(int) {

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "orvane/Value.h"
 
@@ -105,6 +106,11 @@ class LocalStorage {
   // The same for the file of a store that could not be opened at all, named
   // as for the constructor.
   static std::string moveAside(const std::string& name, const std::string& folder);
+  // Deletes what interrupted saves left beside every store in folder (an
+  // absolute path, as validatePath gives) whose file name isStore accepts,
+  // as opening each of those stores would, with the same log line for each
+  // store that had any. A failure is logged, not raised.
+  static void removeLeftovers(const std::string& folder, const std::function<bool(std::string_view name)>& isStore);
 
   LoadResult lastLoad() const { return lastLoad_; }
   // Where the last unreadable file went; empty when none was moved since the
@@ -129,6 +135,8 @@ class LocalStorage {
 
  private:
   void removeLeftovers();
+  // Runs remove (which deletes leftovers and gives their paths) and logs.
+  static void removeLeftoversWith(const std::string& where, const std::function<std::vector<std::string>()>& remove);
   static std::string moveAsideAt(const std::string& path);
 
   LoadResult lastLoad_ = LoadResult::NoFile;

@@ -92,6 +92,11 @@ void World::fromSave(const std::string& saveName, const std::function<void(std::
     onFailed();
     return;
   }
+  // A region file's leftovers are otherwise removed only when that region
+  // is opened again, which may never happen in a run that goes elsewhere.
+  // (The data file's own went when its store opened above.)
+  orvane::LocalStorage::removeLeftovers(orvane::LocalStorage::validatePath(SavePaths::worldFolder(saveName)),
+                                        [](std::string_view name) { return SavePaths::regionX(name).has_value(); });
   auto world = std::make_shared<World>();
   world->saveName = saveName;
   world->saveFile = std::move(store);
