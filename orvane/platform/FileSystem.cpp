@@ -102,6 +102,13 @@ bool FileSystem::isDirectory(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+double FileSystem::modificationTime(const std::string& path) {
+  FileWriteQueue::waitFor(path);
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0) fail("Cannot read the time of", path);
+  return static_cast<double>(st.st_mtim.tv_sec) * 1000.0 + static_cast<double>(st.st_mtim.tv_nsec / 1000000);
+}
+
 std::string FileSystem::readText(const std::string& path) {
   FileWriteQueue::waitFor(path);
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);

@@ -31,6 +31,8 @@ class FileSystem {
 
   static bool exists(const std::string& path);
   static bool isDirectory(const std::string& path);
+  // When the file was last written, in milliseconds since 1970 UTC.
+  static double modificationTime(const std::string& path);
   static std::string readText(const std::string& path);
   static std::vector<std::uint8_t> readBytes(const std::string& path);
   // Writes the whole file so that a crash at any moment leaves either the old

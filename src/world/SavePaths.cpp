@@ -6,7 +6,9 @@ std::string SavePaths::gameFolder() { return "Stonewick2"; }
 
 std::string SavePaths::settingsName() { return "Settings"; }
 
-std::string SavePaths::worldFolder(const std::string& name) { return "/" + gameFolder() + "/saves/" + name; }
+std::string SavePaths::savesFolder() { return "/" + gameFolder() + "/saves"; }
+
+std::string SavePaths::worldFolder(const std::string& name) { return savesFolder() + "/" + name; }
 
 std::string SavePaths::dataFile(const std::string& name) { return worldFolder(name) + "/data"; }
 

@@ -19,6 +19,8 @@ class SavePaths {
   // The settings store is LocalStorage(settingsName(), gameFolder()).
   static std::string settingsName();
 
+  // The folder holding one folder per world.
+  static std::string savesFolder();
   // World paths take the world's storage name as World::isSafeSaveName has
   // let it through: these functions only join strings.
   static std::string worldFolder(const std::string& name);

@@ -47,6 +47,11 @@ bool World::isSafeSaveName(std::string_view name) {
   return true;
 }
 
+std::string World::gameModeOf(const Value& data) {
+  Value mode = data.get("gameMode");
+  return mode.isString() ? mode.asString() : "survival";
+}
+
 std::shared_ptr<World> World::fromNew(const std::string& saveName, std::shared_ptr<orvane::LocalStorage> saveFile,
                                       std::int32_t seed, const std::string& gameMode) {
   auto world = std::make_shared<World>();
@@ -109,8 +114,7 @@ void World::fromSave(const std::string& saveName, const std::function<void(std::
 bool World::load() {
   if (!saveFile) return false;
   Value data = saveFile->data;
-  Value mode = data.get("gameMode");
-  gameMode = mode.isString() ? mode.asString() : "survival";
+  gameMode = gameModeOf(data);
   seed = data.get("seed").toInt(0);
   weatherAndTime.dayNum = static_cast<std::int32_t>(readNumber(data, "dayNum", -2147483648.0, 2147483647.0, 0));
   weatherAndTime.timeOfDay = readNumber(data, "timeOfDay", 0, 100, 0);
