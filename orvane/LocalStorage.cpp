@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <stdexcept>
 #include <string_view>
@@ -98,15 +99,35 @@ LocalStorage::LocalStorage(std::string name, const std::string& folder, LoadedCa
 LocalStorage::~LocalStorage() { removeSaveOnExitListener(); }
 
 void LocalStorage::removeLeftovers() {
+  removeLeftoversWith(fullPath, [this] { return FileSystem::removeTemporaries(fullPath); });
+}
+
+void LocalStorage::removeLeftovers(const std::string& folder,
+                                   const std::function<bool(std::string_view name)>& isStore) {
+  removeLeftoversWith(folder, [&] { return FileSystem::removeTemporaries(folder, isStore); });
+}
+
+void LocalStorage::removeLeftoversWith(const std::string& where,
+                                       const std::function<std::vector<std::string>()>& remove) {
+  std::vector<std::string> removed;
   try {
-    std::vector<std::string> removed = FileSystem::removeTemporaries(fullPath);
-    if (removed.empty()) return;
-    std::string names;
-    for (const std::string& path : removed) names += (names.empty() ? "" : ", ") + path;
-    ORVANE_LOG("Removed what interrupted saves of " + fullPath + " left: " + names);
+    removed = remove();
   } catch (const FileError& error) {
-    // The leftovers only take room; the store itself is still good to open.
-    ORVANE_LOG("Cannot remove what interrupted saves of " + fullPath + " left: " + error.what());
+    // The leftovers only take room; the stores themselves are still good to
+    // open.
+    ORVANE_LOG("Cannot remove what interrupted saves of " + where + " left: " + error.what());
+    return;
+  }
+  // One line for each store, whatever order the folder listed them in.
+  std::map<std::string, std::string> byStore;
+  for (const std::string& path : removed) {
+    std::string_view name = std::string_view(path).substr(path.find_last_of('/') + 1);
+    std::size_t suffix = name.size() - FileSystem::temporaryTarget(name)->size();
+    std::string& names = byStore[path.substr(0, path.size() - suffix)];
+    names += (names.empty() ? "" : ", ") + path;
+  }
+  for (const auto& [store, names] : byStore) {
+    ORVANE_LOG("Removed what interrupted saves of " + store + " left: " + names);
   }
 }
 
@@ -175,36 +196,48 @@ void LocalStorage::save() {
   }
 }
 
+LocalStorage::FileContent LocalStorage::readFile(const std::string& path, const TextReader& textReader) {
+  FileContent file;
+  if (!FileSystem::exists(path)) return file;
+  file.exists = true;
+  if (FileSystem::isDirectory(path)) throw FileError("Cannot read " + path + ": it is a folder");
+  std::error_code error;
+  std::uintmax_t size = std::filesystem::file_size(path, error);
+  if (error) throw FileError("Cannot read " + path + ": " + error.message());
+  if (size > kMaxFileSize) {
+    file.problem = std::to_string(size) + " bytes is more than " + std::to_string(kMaxFileSize);
+    return file;
+  }
+  std::string text = FileSystem::readText(path);
+  try {
+    file.content = textReader ? textReader(text) : Unserializer::read(text);
+    if (!file.content.isMap()) file.problem = "it holds no map";
+  } catch (const SerializationError& fault) {
+    file.problem = fault.what();
+  }
+  return file;
+}
+
+std::optional<Value> LocalStorage::peek(const std::string& name, const std::string& folder) {
+  const std::string path = validatePath(folder + "/" + name);
+  FileContent file = readFile(path, nullptr);
+  if (!file.exists) return std::nullopt;
+  if (file.problem) throw FileError("Cannot use " + path + ": " + shortened(*file.problem));
+  return file.content;
+}
+
 Value LocalStorage::load(const DataCallback& callback) {
   lastLoad_ = LoadResult::NoFile;
   movedAsidePath_.clear();
-  if (FileSystem::exists(fullPath)) {
-    if (FileSystem::isDirectory(fullPath)) throw FileError("Cannot read " + fullPath + ": it is a folder");
-    std::error_code error;
-    std::uintmax_t size = std::filesystem::file_size(fullPath, error);
-    if (error) throw FileError("Cannot read " + fullPath + ": " + error.message());
-    // Set for every fault, even one without words: a text can raise an
-    // empty string.
-    std::optional<std::string> problem;
-    Value content;
-    if (size > kMaxFileSize) {
-      problem = std::to_string(size) + " bytes is more than " + std::to_string(kMaxFileSize);
-    } else {
-      std::string text = FileSystem::readText(fullPath);
-      try {
-        content = textReader ? textReader(text) : Unserializer::read(text);
-        if (!content.isMap()) problem = "it holds no map";
-      } catch (const SerializationError& fault) {
-        problem = fault.what();
-      }
-    }
-    if (!problem) {
-      data = content;
+  FileContent file = readFile(fullPath, textReader);
+  if (file.exists) {
+    if (!file.problem) {
+      data = file.content;
       lastLoad_ = LoadResult::Loaded;
     } else {
       moveAside();
       lastLoad_ = LoadResult::MovedAside;
-      ORVANE_LOG("Unreadable store " + fullPath + " (" + shortened(*problem) + ") moved to " + movedAsidePath_);
+      ORVANE_LOG("Unreadable store " + fullPath + " (" + shortened(*file.problem) + ") moved to " + movedAsidePath_);
     }
   }
   // Only now, with the file read or out of the way: a store whose file could

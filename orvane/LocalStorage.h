@@ -2,8 +2,10 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "orvane/Value.h"
 
@@ -105,6 +107,17 @@ class LocalStorage {
   // The same for the file of a store that could not be opened at all, named
   // as for the constructor.
   static std::string moveAside(const std::string& name, const std::string& folder);
+  // The map in the file of the store name/folder (named as for the
+  // constructor), read without opening the store: nothing is moved aside,
+  // written or put on the exit notification. nullopt when there is no file;
+  // a file that cannot be read, or whose content load would move aside,
+  // throws platform::FileError saying why.
+  static std::optional<Value> peek(const std::string& name, const std::string& folder);
+  // Deletes what interrupted saves left beside every store in folder (an
+  // absolute path, as validatePath gives) whose file name isStore accepts,
+  // as opening each of those stores would, with the same log line for each
+  // store that had any. A failure is logged, not raised.
+  static void removeLeftovers(const std::string& folder, const std::function<bool(std::string_view name)>& isStore);
 
   LoadResult lastLoad() const { return lastLoad_; }
   // Where the last unreadable file went; empty when none was moved since the
@@ -128,7 +141,21 @@ class LocalStorage {
   TextReader textReader;
 
  private:
+  // What a store's file holds: exists false when there is none; problem set
+  // when its content cannot be used. A file that cannot be read at all
+  // throws platform::FileError.
+  struct FileContent {
+    bool exists = false;
+    Value content;
+    // Set for every fault, even one without words: a text can raise an
+    // empty string.
+    std::optional<std::string> problem;
+  };
+  static FileContent readFile(const std::string& path, const TextReader& textReader);
+
   void removeLeftovers();
+  // Runs remove (which deletes leftovers and gives their paths) and logs.
+  static void removeLeftoversWith(const std::string& where, const std::function<std::vector<std::string>()>& remove);
   static std::string moveAsideAt(const std::string& path);
 
   LoadResult lastLoad_ = LoadResult::NoFile;

@@ -102,6 +102,13 @@ bool FileSystem::isDirectory(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+double FileSystem::modificationTime(const std::string& path) {
+  FileWriteQueue::waitFor(path);
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0) fail("Cannot read the time of", path);
+  return static_cast<double>(st.st_mtim.tv_sec) * 1000.0 + static_cast<double>(st.st_mtim.tv_nsec / 1000000);
+}
+
 std::string FileSystem::readText(const std::string& path) {
   FileWriteQueue::waitFor(path);
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -189,31 +196,42 @@ void FileSystem::writeAtomicInBackground(const std::string& path, std::string_vi
 void FileSystem::waitForBackgroundWrites() { FileWriteQueue::waitForAll(); }
 
 bool FileSystem::isTemporaryOf(std::string_view fileName, std::string_view targetName) {
-  if (targetName.empty()) return false;
-  if (fileName.size() != targetName.size() + kTemporaryMarker.size() + kTemporaryRandomLength) return false;
-  if (fileName.substr(0, targetName.size()) != targetName) return false;
-  fileName.remove_prefix(targetName.size());
-  if (fileName.substr(0, kTemporaryMarker.size()) != kTemporaryMarker) return false;
-  fileName.remove_prefix(kTemporaryMarker.size());
-  for (char c : fileName) {
-    if (!isTemporaryCharacter(c)) return false;
+  std::optional<std::string_view> target = temporaryTarget(fileName);
+  return target && *target == targetName;
+}
+
+std::optional<std::string_view> FileSystem::temporaryTarget(std::string_view fileName) {
+  constexpr std::size_t kSuffixLength = kTemporaryMarker.size() + kTemporaryRandomLength;
+  if (fileName.size() <= kSuffixLength) return std::nullopt;
+  std::string_view target = fileName.substr(0, fileName.size() - kSuffixLength);
+  std::string_view suffix = fileName.substr(target.size());
+  if (suffix.substr(0, kTemporaryMarker.size()) != kTemporaryMarker) return std::nullopt;
+  for (char c : suffix.substr(kTemporaryMarker.size())) {
+    if (!isTemporaryCharacter(c)) return std::nullopt;
   }
-  return true;
+  return target;
 }
 
 std::vector<std::string> FileSystem::removeTemporaries(const std::string& path) {
-  // A write still queued for the path owns its temporary file.
   FileWriteQueue::waitFor(path);
-  std::string folder = parentOf(path);
   std::string target = path.substr(path.find_last_of('/') + 1);
+  return removeTemporaries(parentOf(path), [&](std::string_view name) { return name == target; });
+}
+
+std::vector<std::string> FileSystem::removeTemporaries(const std::string& folder,
+                                                       const std::function<bool(std::string_view target)>& isTarget) {
   std::vector<std::string> removed;
   std::error_code error;
   fs::directory_iterator entries(folder, error);
   if (error == std::errc::no_such_file_or_directory) return removed;
   for (; !error && entries != fs::directory_iterator(); entries.increment(error)) {
     std::string name = entries->path().filename().string();
-    if (!isTemporaryOf(name, target)) continue;
+    std::optional<std::string_view> target = temporaryTarget(name);
+    if (!target || !isTarget(*target)) continue;
     std::string temp = folder + "/" + name;
+    // A write still queued for the target owns its temporary file; once it
+    // has landed, that file is gone.
+    FileWriteQueue::waitFor(folder + "/" + std::string(*target));
     // mkstemp only makes plain files; a folder or a link of that name is not
     // a leftover of ours.
     struct stat st;

@@ -31,6 +31,8 @@ class FileSystem {
 
   static bool exists(const std::string& path);
   static bool isDirectory(const std::string& path);
+  // When the file was last written, in milliseconds since 1970 UTC.
+  static double modificationTime(const std::string& path);
   static std::string readText(const std::string& path);
   static std::vector<std::uint8_t> readBytes(const std::string& path);
   // Writes the whole file so that a crash at any moment leaves either the old
@@ -52,10 +54,17 @@ class FileSystem {
   // for a target named targetName (both without folders). A writer killed
   // before its rename leaves such a file behind.
   static bool isTemporaryOf(std::string_view fileName, std::string_view targetName);
+  // The name of the target whose temporary file fileName is (a part of
+  // fileName); nullopt when fileName is not the name of such a file.
+  static std::optional<std::string_view> temporaryTarget(std::string_view fileName);
   // Deletes the temporary files that interrupted writeAtomic(path, …) calls
   // left beside path, and nothing else; a missing folder holds none. Returns
   // the paths deleted. Only safe while nothing writes path.
   static std::vector<std::string> removeTemporaries(const std::string& path);
+  // The same for every target in folder whose name isTarget accepts; the
+  // writes still queued for those targets land first.
+  static std::vector<std::string> removeTemporaries(const std::string& folder,
+                                                    const std::function<bool(std::string_view target)>& isTarget);
   // Called by writeAtomic with the temporary path once it holds the whole
   // content and is about to replace the target (for a write in the
   // background, on the writing thread): tests stop a writer there to leave a

@@ -5,16 +5,19 @@
 
 #include "app/Base64.h"
 #include "app/Language.h"
+#include "app/Main.h"
 #include "app/Textures.h"
 #include "orvane/Image.h"
 #include "orvane/LocalStorage.h"
 #include "orvane/Log.h"
 #include "orvane/platform/Application.h"
+#include "orvane/platform/FileSystem.h"
 #include "world/SavePaths.h"
 #include "world/World.h"
 
 using orvane::LocalStorage;
 using orvane::Value;
+using orvane::platform::FileSystem;
 
 const Value GlobalSave::defaultSettings = Value::map({
     {"pixelLightingFactor", 1},
@@ -48,11 +51,13 @@ void logMovedAside(const std::string& moved) {
 }
 
 // The store's value under key as a map: a value of another kind is logged,
-// the file is moved aside, and an empty map takes its place.
-void ensureMap(LocalStorage& store, const char* key, bool& movedAside) {
+// the file is moved aside, and an empty map takes its place. Returns whether
+// a value was lost (an absent one is not).
+bool ensureMap(LocalStorage& store, const char* key, bool& movedAside) {
   Value value = store.data.get(key);
-  if (value.isMap()) return;
-  if (!value.isNull()) {
+  if (value.isMap()) return false;
+  const bool lost = !value.isNull();
+  if (lost) {
     ORVANE_LOG("The settings file holds a \"" + std::string(key) + "\" that is not a map; using defaults");
     if (!movedAside) {
       try {
@@ -64,11 +69,17 @@ void ensureMap(LocalStorage& store, const char* key, bool& movedAside) {
     movedAside = true;
   }
   store.data.set(key, Value::map());
+  return lost;
 }
 
-std::shared_ptr<LocalStorage> openStore() {
+// unreadable tells whether a settings file was there and could not be read
+// (a missing one is a first start).
+std::shared_ptr<LocalStorage> openStore(bool& unreadable) {
+  unreadable = true;
   try {
-    return std::make_shared<LocalStorage>(SavePaths::settingsName(), SavePaths::gameFolder());
+    auto store = std::make_shared<LocalStorage>(SavePaths::settingsName(), SavePaths::gameFolder());
+    unreadable = store->lastLoad() == LocalStorage::LoadResult::MovedAside;
+    return store;
   } catch (const std::exception& error) {
     ORVANE_LOG(std::string("Cannot read the settings: ") + error.what());
   }
@@ -114,21 +125,24 @@ bool GlobalSave::SaveList::remove(std::string_view name) {
 // --- settings ---------------------------------------------------------------
 
 void GlobalSave::loadSettings() {
-  localStorage = openStore();
+  bool unreadable = false;
+  localStorage = openStore(unreadable);
   if (!localStorage) {
     // No store at all: defaults, English, and nothing is written.
     applyFrameRate();
     Language::loadEnglish();
+    rebuildSaveList();
     return;
   }
-  restore(*localStorage);
+  restore(*localStorage, unreadable);
 }
 
-void GlobalSave::restore(LocalStorage& store) {
+void GlobalSave::restore(LocalStorage& store, bool unreadable) {
   bool movedAside = false;
-  ensureMap(store, "saveList", movedAside);
+  const bool listLost = ensureMap(store, "saveList", movedAside) || unreadable;
   ensureMap(store, "settings", movedAside);
   restoreSaveList(store);
+  if (listLost) rebuildSaveList();
 
   Value settings = getSettings();
   pixelLightingFactor = checkedSetting(settings, "pixelLightingFactor", 1, {1, 4, 8, 16});
@@ -166,6 +180,56 @@ void GlobalSave::restoreSaveList(LocalStorage& store) {
     saveList.set(name, std::make_shared<SaveFileMeta>(record));
   }
   updateSaveList();
+}
+
+void GlobalSave::rebuildSaveList() {
+  // The worlds' folders outlive a damaged list; without this, nothing in the
+  // game would lead back to them.
+  std::vector<std::string> found;
+  std::size_t unreadable = 0;
+  std::string folder;
+  try {
+    folder = LocalStorage::validatePath(SavePaths::savesFolder());
+    std::vector<std::string> names;
+    if (FileSystem::isDirectory(folder)) names = FileSystem::list(folder);
+    std::sort(names.begin(), names.end());
+    for (const std::string& name : names) {
+      // Folder names are outside input too: only a name the menu could have
+      // made becomes a path.
+      if (!World::isSafeSaveName(name) || saveList.has(name) || !FileSystem::isDirectory(folder + "/" + name)) {
+        continue;
+      }
+      try {
+        // Read, never opened: nothing is written into the world's folder.
+        std::optional<Value> data = LocalStorage::peek(SavePaths::dataFile(name), "/");
+        if (!data) continue;
+        const double time = FileSystem::modificationTime(LocalStorage::validatePath(SavePaths::dataFile(name)));
+        saveList.set(name, std::make_shared<SaveFileMeta>(Value::map({{"date", Value::rawDouble(time)},
+                                                                        {"dateCreated", Value::rawDouble(time)},
+                                                                        {"createdVersion", Main::VERSION},
+                                                                        {"lastOpenedVersion", Main::VERSION},
+                                                                        {"name", name},
+                                                                        {"visibleName", name},
+                                                                        {"type", World::gameModeOf(*data)},
+                                                                        {"seed", data->get("seed").toInt(0)}})));
+        found.push_back(name);
+      } catch (const std::exception&) {
+        ++unreadable;
+      }
+    }
+  } catch (const std::exception& error) {
+    ORVANE_LOG(std::string("The world list could not be read, nor rebuilt from the saves folder: ") + error.what());
+    return;
+  }
+  std::string names;
+  for (const std::string& name : found) names += (names.empty() ? "" : ", ") + name;
+  ORVANE_LOG("The world list could not be read; rebuilt it from " + folder + ": " + std::to_string(found.size()) +
+             " found" + (names.empty() ? "" : " (" + names + ")") +
+             (unreadable == 0 ? "" : ", " + std::to_string(unreadable) + " left out whose data does not read"));
+  updateSaveList();
+  // At once: a settings file that is missing at the next start would not
+  // bring the list back.
+  if (!found.empty()) saveSaveList();
 }
 
 void GlobalSave::restoreTexturePack(const Value& settings) {

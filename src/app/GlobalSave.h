@@ -24,7 +24,8 @@ class LocalStorage;
 // be read, a "settings" or "saveList" value that is not a map, a setting out
 // of its range, a world name that could not be a folder name and a stored
 // texture pack of the wrong size are each logged and replaced by the default;
-// the start goes on.
+// the start goes on. When the world list was lost that way, it is rebuilt
+// from the worlds' folders.
 class GlobalSave {
  public:
   GlobalSave() = delete;
@@ -83,8 +84,12 @@ class GlobalSave {
   static void reset();
 
  private:
-  static void restore(orvane::LocalStorage& store);
+  // unreadable: the store's file was there and could not be read.
+  static void restore(orvane::LocalStorage& store, bool unreadable);
   static void restoreSaveList(orvane::LocalStorage& store);
+  // After the stored list was lost with a damaged settings file: every world
+  // in the saves folder whose data file reads, as the list would have it.
+  static void rebuildSaveList();
   static void restoreTexturePack(const orvane::Value& settings);
   static void applyFrameRate();
 };

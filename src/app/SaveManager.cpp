@@ -1,6 +1,5 @@
 #include "app/SaveManager.h"
 
-#include <charconv>
 #include <exception>
 #include <optional>
 #include <vector>
@@ -16,21 +15,7 @@ using orvane::LocalStorage;
 using orvane::Value;
 using orvane::platform::FileSystem;
 
-namespace {
-
-// The region x a text names, only in the form region files are named in.
-std::optional<std::int32_t> regionX(const std::string& text) {
-  std::int32_t x = 0;
-  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), x);
-  if (text.empty() || error != std::errc() || end != text.data() + text.size() || std::to_string(x) != text) {
-    return std::nullopt;
-  }
-  return x;
-}
-
-}  // namespace
-
-bool SaveManager::isRegionName(const std::string& text) { return regionX(text).has_value(); }
+bool SaveManager::isRegionName(const std::string& text) { return SavePaths::regionX(text).has_value(); }
 
 void SaveManager::editWorld(const std::string& name, const std::string& visibleName) {
   std::shared_ptr<SaveFileMeta> meta = GlobalSave::saveList.find(name);
@@ -64,7 +49,7 @@ bool SaveManager::deleteWorld(const std::string& name, Callback callback) {
   if (regions.isMap()) {
     for (const auto& [key, value] : regions.asMap()) {
       std::string region = value.isString() ? value.asString() : value.toString();
-      std::optional<std::int32_t> x = regionX(region);
+      std::optional<std::int32_t> x = SavePaths::regionX(region);
       if (!x) {
         ORVANE_LOG("World " + name + " lists a region that is not a region x: \"" + region + "\"");
         continue;

@@ -4,15 +4,12 @@
 #include <cmath>
 #include <ctime>
 #include <exception>
-#include <filesystem>
 
 #include "app/Language.h"
 #include "app/SW2Helpers.h"
 #include "app/SaveFileMeta.h"
 #include "orvane/LocalStorage.h"
 #include "orvane/Log.h"
-#include "orvane/Unserializer.h"
-#include "orvane/platform/FileSystem.h"
 #include "world/SavePaths.h"
 #include "world/World.h"
 
@@ -20,7 +17,6 @@ namespace scenes {
 namespace {
 
 using orvane::Value;
-using orvane::platform::FileSystem;
 
 std::string versionOr(const std::optional<std::string>& version) {
   return version && !version->empty() ? *version : Language::get("UNKNOWN_VALUE");
@@ -47,11 +43,7 @@ std::string WorldInfoReader::dateLine(double milliseconds) {
 Value WorldInfoReader::readData(const std::string& name) {
   if (!World::isSafeSaveName(name)) return Value::map();
   try {
-    const std::string path = orvane::LocalStorage::validatePath(SavePaths::dataFile(name));
-    if (!FileSystem::exists(path) || FileSystem::isDirectory(path)) return Value::map();
-    if (std::filesystem::file_size(path) > orvane::LocalStorage::kMaxFileSize) return Value::map();
-    Value data = orvane::Unserializer::read(FileSystem::readText(path));
-    return data.isMap() ? data : Value::map();
+    return orvane::LocalStorage::peek(SavePaths::dataFile(name), "/").value_or(Value::map());
   } catch (const std::exception& error) {
     ORVANE_LOG("The data of world " + name + " cannot be read for its information: " + error.what());
     return Value::map();

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 
 // The layout of the game's files in the storage folder, as the store paths
 // orvane::LocalStorage takes. Everything lies in the game's folder
@@ -17,9 +19,15 @@ class SavePaths {
   // The settings store is LocalStorage(settingsName(), gameFolder()).
   static std::string settingsName();
 
+  // The folder holding one folder per world.
+  static std::string savesFolder();
   // World paths take the world's storage name as World::isSafeSaveName has
   // let it through: these functions only join strings.
   static std::string worldFolder(const std::string& name);
   static std::string dataFile(const std::string& name);
   static std::string regionFile(const std::string& name, std::int32_t x);
+  // The region x a file name in a world's folder names, only in the form
+  // regionFile writes it ("-1", never "-01" or "+1"); nullopt for any other
+  // name.
+  static std::optional<std::int32_t> regionX(std::string_view fileName);
 };

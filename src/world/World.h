@@ -215,6 +215,8 @@ class World {
   // ASCII letters, digits and "_", not empty. The one rule for every name
   // read from the settings, a world's files or the menus.
   static bool isSafeSaveName(std::string_view name);
+  // The mode a world whose data map is data is played in.
+  static std::string gameModeOf(const orvane::Value& data);
 
   // floor(v) as a 32-bit integer, saturating (not-a-number gives 0).
   static std::int32_t floorToInt(double v) { return floorInt(v); }

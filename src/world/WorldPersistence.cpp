@@ -47,6 +47,11 @@ bool World::isSafeSaveName(std::string_view name) {
   return true;
 }
 
+std::string World::gameModeOf(const Value& data) {
+  Value mode = data.get("gameMode");
+  return mode.isString() ? mode.asString() : "survival";
+}
+
 std::shared_ptr<World> World::fromNew(const std::string& saveName, std::shared_ptr<orvane::LocalStorage> saveFile,
                                       std::int32_t seed, const std::string& gameMode) {
   auto world = std::make_shared<World>();
@@ -92,6 +97,11 @@ void World::fromSave(const std::string& saveName, const std::function<void(std::
     onFailed();
     return;
   }
+  // A region file's leftovers are otherwise removed only when that region
+  // is opened again, which may never happen in a run that goes elsewhere.
+  // (The data file's own went when its store opened above.)
+  orvane::LocalStorage::removeLeftovers(orvane::LocalStorage::validatePath(SavePaths::worldFolder(saveName)),
+                                        [](std::string_view name) { return SavePaths::regionX(name).has_value(); });
   auto world = std::make_shared<World>();
   world->saveName = saveName;
   world->saveFile = std::move(store);
@@ -104,8 +114,7 @@ void World::fromSave(const std::string& saveName, const std::function<void(std::
 bool World::load() {
   if (!saveFile) return false;
   Value data = saveFile->data;
-  Value mode = data.get("gameMode");
-  gameMode = mode.isString() ? mode.asString() : "survival";
+  gameMode = gameModeOf(data);
   seed = data.get("seed").toInt(0);
   weatherAndTime.dayNum = static_cast<std::int32_t>(readNumber(data, "dayNum", -2147483648.0, 2147483647.0, 0));
   weatherAndTime.timeOfDay = readNumber(data, "timeOfDay", 0, 100, 0);

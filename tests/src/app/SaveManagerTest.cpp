@@ -3,12 +3,21 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 #include "app/GlobalSave.h"
+#include "app/Main.h"
 #include "orvane/LocalStorage.h"
 #include "orvane/Log.h"
+#include "orvane/Serializer.h"
+#include "orvane/platform/FileSystem.h"
 #include "src/app/GameState.h"
 #include "support/SlowDisk.h"
 #include "support/StorageTestFolder.h"
@@ -60,6 +69,33 @@ class WorldListTest : public ::testing::Test {
     data.save();
     data.removeSaveOnExitListener();
     for (const auto& region : files) std::ofstream(worldFolder(name) + "/" + region) << "b h";
+  }
+
+  std::string settingsPath() const { return storage.folder() + "/Stonewick2/Settings"; }
+  static Value player() { return Value::map({{"id", "char"}}); }
+  static std::string stored(std::initializer_list<std::pair<std::string, Value>> entries) {
+    return orvane::Serializer::write(Value::map(entries));
+  }
+  // A world's data file holding text, last written at `seconds` (since
+  // 1970).
+  void writeData(const std::string& name, const std::string& text, std::time_t seconds) {
+    fs::create_directories(worldFolder(name));
+    std::ofstream(worldFolder(name) + "/data") << text;
+    const timespec times[2] = {{seconds, 0}, {seconds, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, (worldFolder(name) + "/data").c_str(), times, 0), 0);
+  }
+  // Every file under the saves folder with its content and time: what a
+  // rebuilt list must leave as it was.
+  std::map<std::string, std::pair<std::string, fs::file_time_type>> savesFolder() const {
+    std::map<std::string, std::pair<std::string, fs::file_time_type>> files;
+    const fs::path saves = storage.folder() + "/Stonewick2/saves";
+    if (!fs::exists(saves)) return files;
+    for (const auto& entry : fs::recursive_directory_iterator(saves)) {
+      std::string content;
+      if (entry.is_regular_file()) content = orvane::platform::FileSystem::readText(entry.path().string());
+      files[entry.path().string()] = {content, fs::last_write_time(entry.path())};
+    }
+    return files;
   }
 
   GameState state;
@@ -114,6 +150,85 @@ TEST_F(WorldListTest, NamesThatCouldLeaveTheSavesFolderAreRefusedOnLoad) {
   EXPECT_EQ(GlobalSave::organizedSaveList, (std::vector<std::string>{"ok_1"}));
   EXPECT_TRUE(log.contains("World list entry refused, not a storage name: \"../../escape\"")) << log.text();
   EXPECT_TRUE(log.contains("World list entry refused, not a record: not_a_record")) << log.text();
+}
+
+TEST_F(WorldListTest, AWorldListLostWithADamagedSettingsFileIsRebuiltFromTheWorldsFolders) {
+  addWorld("alpha", 5);
+  writeData("alpha", stored({{"gameMode", "creative"}, {"seed", 42}, {"char", player()}}), 1600000000);
+  writeData("beta", stored({{"seed", -7}, {"char", player()}}), 1700000000);
+  writeData("torn", stored({{"gameMode", "creative"}}).substr(0, 12), 1650000000);
+  writeData("with_list", orvane::Serializer::write(Value::array({1, 2})), 1650000000);
+  writeData("dot.ted", stored({{"seed", 1}, {"char", player()}}), 1650000000);
+  fs::create_directories(worldFolder("no_data"));
+  std::ofstream(worldFolder("no_data") + "/0") << "b h";
+  const auto before = savesFolder();
+  std::ofstream(settingsPath()) << "this is { not a store";
+
+  orvane::LogCapture log;
+  restart();
+  EXPECT_EQ(GlobalSave::organizedSaveList, (std::vector<std::string>{"beta", "alpha"})) << log.text();
+  std::shared_ptr<SaveFileMeta> alpha = GlobalSave::saveList.find("alpha");
+  ASSERT_TRUE(alpha);
+  EXPECT_EQ(alpha->name, "alpha");
+  EXPECT_EQ(alpha->visibleName, "alpha");
+  EXPECT_EQ(alpha->type, "creative");
+  EXPECT_EQ(alpha->seed, 42);
+  EXPECT_EQ(alpha->date, 1600000000000.0);
+  EXPECT_EQ(alpha->dateCreated, 1600000000000.0);
+  EXPECT_EQ(alpha->createdVersion, Main::VERSION);
+  EXPECT_EQ(alpha->lastOpenedVersion, Main::VERSION);
+  EXPECT_EQ(GlobalSave::saveList.find("beta")->type, "survival") << "the mode a world without one is played in";
+  EXPECT_EQ(GlobalSave::saveList.find("beta")->seed, -7);
+  const std::string& lines = log.text();
+  std::size_t said = 0;
+  for (std::size_t at = lines.find("world list"); at != std::string::npos; at = lines.find("world list", at + 1)) {
+    ++said;
+  }
+  EXPECT_EQ(said, 1u) << lines;
+  EXPECT_TRUE(log.contains("rebuilt it from " + storage.folder() +
+                           "/Stonewick2/saves: 2 found (alpha, beta), 2 left out whose data does not read\n"))
+      << lines;
+  EXPECT_EQ(savesFolder(), before) << "nothing in the worlds' folders is written, moved or removed";
+
+  // Written at once: a start after a kill finds it in the new settings file.
+  EXPECT_EQ(orvane::LocalStorage::peek("Settings", "Stonewick2")->get("saveList").asMap().keys(),
+            (std::vector<std::string>{"alpha", "beta"}));
+  restart();
+  EXPECT_EQ(GlobalSave::organizedSaveList, (std::vector<std::string>{"beta", "alpha"}));
+}
+
+TEST_F(WorldListTest, TheWorldListIsRebuiltOnlyWhenTheSettingsFileCouldNotBeRead) {
+  writeData("found", stored({{"seed", 3}, {"char", player()}}), 1600000000);
+  struct Case {
+    const char* what;
+    std::function<void()> settings;
+    bool rebuilt;
+  } cases[] = {
+      {"first start: no file", [] {}, false},
+      {"a file that reads, with an empty list",
+       [this] { std::ofstream(settingsPath()) << stored({{"saveList", Value::map()}, {"settings", Value::map()}}); },
+       false},
+      {"a file that reads, without a list",
+       [this] { std::ofstream(settingsPath()) << stored({{"settings", Value::map()}}); }, false},
+      {"torn", [this] { std::ofstream(settingsPath()) << stored({{"saveList", Value::map()}}).substr(0, 9); }, true},
+      {"a list, not a map",
+       [this] { std::ofstream(settingsPath()) << orvane::Serializer::write(Value::array({1, 2})); }, true},
+      {"a world list that is not a map",
+       [this] { std::ofstream(settingsPath()) << stored({{"saveList", "lost"}}); }, true},
+      {"a folder in its place", [this] { fs::create_directories(settingsPath() + "/inner"); }, true},
+  };
+  for (const Case& c : cases) {
+    for (const auto& entry : fs::directory_iterator(storage.folder() + "/Stonewick2")) {
+      if (entry.path().filename() != "saves") fs::remove_all(entry.path());
+    }
+    c.settings();
+    const auto before = savesFolder();
+    orvane::LogCapture log;
+    restart();
+    EXPECT_EQ(GlobalSave::saveList.has("found"), c.rebuilt) << c.what << "\n" << log.text();
+    EXPECT_EQ(log.contains("saves: 1 found (found)"), c.rebuilt) << c.what << "\n" << log.text();
+    EXPECT_EQ(savesFolder(), before) << c.what;
+  }
 }
 
 TEST_F(WorldListTest, RenamingChangesOnlyTheShownName) {

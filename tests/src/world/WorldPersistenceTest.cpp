@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 
+#include "orvane/Log.h"
 #include "orvane/Serializer.h"
 #include "orvane/Unserializer.h"
 #include "orvane/platform/FileSystem.h"
@@ -320,6 +322,51 @@ TEST_F(WorldPersistenceTest, ATornDataFileRefusesTheWorldAndIsKept) {
     if (name.rfind("data.corrupt-", 0) == 0) kept = true;
   }
   EXPECT_TRUE(kept);
+}
+
+TEST_F(WorldPersistenceTest, OpeningAWorldRemovesWhatInterruptedSavesOfAnyOfItsRegionsLeft) {
+  world->saveAll();
+  world->close();
+  world.reset();
+  const std::string folder = storePath("test");
+  // Regions the player may never come back to, the lowest and the highest.
+  const std::string leftovers[] = {"-3.tmp-Ab12Cd", "16.tmp-000000", "16.tmp-zzzzzz", "-2147483648.tmp-aB3dE5",
+                                   "2147483647.tmp-QQQQQQ"};
+  const std::string others[] = {"-0.tmp-Ab12Cd",        "+1.tmp-Ab12Cd",  "01.tmp-Ab12Cd",  "2147483648.tmp-Ab12Cd",
+                                "1.tmp-Ab12C",          "1.tmp-Ab12Cde",  "1.tmp-Ab-2Cd",   "1.tmp_Ab12Cd",
+                                "1.TMP-Ab12Cd",         "x1.tmp-Ab12Cd",  "1 .tmp-Ab12Cd",  ".tmp-Ab12Cd",
+                                "1.corrupt-5",          "1.corrupt-5.tmp-Ab12Cd",           "data.corrupt-5",
+                                "16.tmp-Ab12Cd.tmp-x",  "seed.tmp-Ab12Cd"};
+  for (const std::string& name : leftovers) FileSystem::writeAtomic(folder + "/" + name, "x");
+  for (const std::string& name : others) FileSystem::writeAtomic(folder + "/" + name, "x");
+  // Not a file a write makes, and not this world's.
+  std::filesystem::create_directories(folder + "/7.tmp-Folder/inside");
+  std::filesystem::create_directories(storePath("other"));
+  FileSystem::writeAtomic(storePath("other/5.tmp-Ab12Cd"), "x");
+
+  orvane::LogCapture log;
+  auto back = open("test");
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->loadedRegions.size(), 0u) << "no region was opened to do it";
+  for (const std::string& name : leftovers) EXPECT_FALSE(FileSystem::exists(folder + "/" + name)) << name;
+  for (const std::string& name : others) EXPECT_TRUE(FileSystem::exists(folder + "/" + name)) << name;
+  EXPECT_TRUE(FileSystem::isDirectory(folder + "/7.tmp-Folder/inside"));
+  EXPECT_TRUE(FileSystem::exists(storePath("other/5.tmp-Ab12Cd")));
+
+  // The line opening each region would have written, once for each region.
+  const std::string lines = log.text();
+  for (const char* region : {"-3", "16", "-2147483648", "2147483647"}) {
+    const std::string line = "Removed what interrupted saves of " + folder + "/" + region + " left: ";
+    std::size_t at = lines.find(line);
+    ASSERT_NE(at, std::string::npos) << region << "\n" << lines;
+    EXPECT_EQ(lines.find(line, at + 1), std::string::npos) << region << "\n" << lines;
+  }
+  EXPECT_TRUE(log.contains("left: " + folder + "/-3.tmp-Ab12Cd\n")) << lines;
+  const std::size_t sixteen = lines.find("saves of " + folder + "/16 left: ");
+  const std::string sixteenLine = lines.substr(sixteen, lines.find('\n', sixteen) - sixteen);
+  EXPECT_NE(sixteenLine.find(folder + "/16.tmp-000000"), std::string::npos) << sixteenLine;
+  EXPECT_NE(sixteenLine.find(folder + "/16.tmp-zzzzzz"), std::string::npos) << sixteenLine;
+  back->close();
 }
 
 TEST_F(WorldPersistenceTest, AtExitTheSaveQueueReachesTheRegionsBeforeTheStoresWrite) {
