@@ -22,6 +22,14 @@
 Main::Main() {
   Instance = this;
   splash = std::make_shared<orvane::screens::SplashScreen>();
+  // Ahead of the world's own exit save (priority 1), so that it holds what
+  // an open screen held when the window closed.
+  onExit.add(
+      this,
+      [this](int) {
+        if (gameScene && gameScene->world && !gameScene->world->isClosed()) gameScene->putAwayOpenScreen();
+      },
+      2);
 }
 
 Main::~Main() {
@@ -87,8 +95,14 @@ void Main::afterTexturePackLoads() {
 std::shared_ptr<scenes::Scene_Game> Main::playWorld(std::shared_ptr<orvane::Scene> target,
                                                     std::shared_ptr<World> world) {
   if (gameScene) {
+    // What its open screen holds stays with the world it was played in; a
+    // world not left yet is left as save-and-quit leaves it.
+    if (gameScene->world == world) {
+      gameScene->putAwayOpenScreen();
+    } else {
+      gameScene->leaveWorld();
+    }
     gameScene->destroy();
-    if (gameScene->world && gameScene->world != world) gameScene->world->close();
   }
   gameScene = scenes::Scene_Base::create<scenes::Scene_Game>("game", std::move(target), std::move(world));
   currentScene = gameScene;

@@ -129,6 +129,10 @@ class Scene_Game : public Scene_Base {
   // Opens (or, for the same screen, closes) an inventory screen; no type
   // means the main inventory.
   void showInventory(std::optional<INVENTORY_TYPE> type, const std::string& id);
+  // Closes the open screen, which puts down what it holds: the crafting
+  // stacks and the stack in hand fall at the player. Every way out of a
+  // world runs it before the world is saved, or the save would lack them.
+  void putAwayOpenScreen();
 
   // ---- dropped items, the inventory screens and the HUD ----
   // (Scene_GameDrops.cpp, Scene_GameInventory.cpp, Scene_GameHUD.cpp)
@@ -288,9 +292,13 @@ class Scene_Game : public Scene_Base {
   static bool pointerInSlot(std::int32_t x, std::int32_t y);
 
   // ---- the pause menu and save-and-quit (Scene_GamePause.cpp) ----
-  // Saves the whole world, leaves it (none of its stores writes at exit any
-  // more) and shows the main menu's title page.
+  // Leaves the world and shows the main menu's title page.
   void exitGame();
+  // Leaves a world not left yet: what the open screen holds is put away,
+  // the whole world saved, and the world closed (none of its stores writes
+  // at exit any more). A world left already is not touched: the menus may
+  // since have deleted its files.
+  void leaveWorld();
 
   // ---- helpers of the frame ----
 

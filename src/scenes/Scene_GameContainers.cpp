@@ -71,7 +71,7 @@ void normalizeStored(const Value& list, std::size_t index) {
 // The hand may go into a slot that takes only kinds with `field`: it is
 // empty, or of such a kind.
 bool handFits(const Item& hand, const char* field) {
-  return hand.count <= 0 || (field && BlockInfo::get(hand.type).has(field));
+  return hand.count <= 0 || BlockInfo::get(hand.type).has(field);
 }
 
 // One slot of a container's list, in two halves around whatever a panel
@@ -203,12 +203,13 @@ void Scene_Game::renderCampfirePanel() {
     slot.handle(handFits(draggingItem.item, "fuel"), "FUEL_SLOT");
   }
 
-  // Cooked stacks only come out: nothing is put into an output slot, where
-  // it would take the place of what the fire makes.
+  // An output takes what a cooking slot takes. A stack there that is not
+  // what the fire makes only holds the slot: a finished input waits for one
+  // that takes its result.
   for (std::int32_t k = 0; k < kCampfireSlots; ++k) {
     StoredSlot slot(*this, campfire, output, k, columnX(k), 253);
     slot.show("campfireOutput" + std::to_string(k));
-    slot.handle(handFits(draggingItem.item, nullptr));
+    slot.handle(handFits(draggingItem.item, "smelt"));
   }
 }
 

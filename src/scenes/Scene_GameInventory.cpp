@@ -109,6 +109,8 @@ void Scene_Game::showInventory(std::optional<INVENTORY_TYPE> type, const std::st
   }
 }
 
+void Scene_Game::putAwayOpenScreen() { showInventory(INVENTORY_TYPE::CLOSED, ""); }
+
 void Scene_Game::renderInventory() {
   const double W = Main::screenWidth;
   drawUI("inventoryGraphic", (W - 330) * 0.5, inventoryAnimation);

@@ -65,12 +65,18 @@ void Scene_Game::renderPauseMenu() {
 }
 
 void Scene_Game::exitGame() {
+  leaveWorld();
+  if (Main* main = Main::Instance) main->currentScene = main->mainMenuScene;
+  Scene_MainMenu::menuFrame = "main";
+}
+
+void Scene_Game::leaveWorld() {
+  if (!world || world->isClosed()) return;
+  putAwayOpenScreen();
   world->saveAll();
   // Everything is on disk: from here on the world may be deleted from the
   // list, and nothing of it may write itself back at exit.
   world->close();
-  if (Main* main = Main::Instance) main->currentScene = main->mainMenuScene;
-  Scene_MainMenu::menuFrame = "main";
 }
 
 }  // namespace scenes

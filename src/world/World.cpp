@@ -148,6 +148,7 @@ void World::dropRegion(std::int32_t rx) {
 }
 
 void World::close() {
+  closed_ = true;
   for (auto& [rx, region] : loadedRegions) region->closeStorage();
   if (saveFile) saveFile->removeSaveOnExitListener();
   if (orvane::platform::Application* app = orvane::platform::Application::current()) app->onExit.remove(this);

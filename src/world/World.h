@@ -206,6 +206,8 @@ class World {
   // its writes still queued have landed when it returns. The destructor
   // closes too.
   void close();
+  // Whether close has run: the world has been left.
+  bool isClosed() const { return closed_; }
   // From fromNew and fromSave until close: at exit, before the stores write
   // their maps, the whole world is saved, so that the chunks still waiting in
   // the save queue reach their region's data first.
@@ -269,6 +271,7 @@ class World {
   std::uint64_t lastQueuedRemovals_ = 0;
   std::array<ChunkSlot, 256> recentChunks_{};
   std::vector<std::shared_ptr<WorldChunk>> retiredChunks_;
+  bool closed_ = false;
   // The whole second of gameTime the save schedule last acted on.
   double lastSaveSecond_ = 0;
 };

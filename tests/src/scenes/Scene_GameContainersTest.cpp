@@ -142,7 +142,7 @@ TEST_F(ContainersTest, AChestTakesClicksOnlyAfterTheOpeningClickIsReleased) {
 
 // ---- the campfire -------------------------------------------------------------------
 
-TEST_F(ContainersTest, CampfireRowsTakeOnlyTheirKindsAndOutputsOnlyGiveOut) {
+TEST_F(ContainersTest, CampfireRowsTakeOnlyTheirKindsAndOutputsTakeWhatCooks) {
   struct Case {
     const char* what;
     const char* list;
@@ -165,11 +165,13 @@ TEST_F(ContainersTest, CampfireRowsTakeOnlyTheirKindsAndOutputsOnlyGiveOut) {
       {"the empty bucket left by lava comes out", "fuel", 214, Item("bucket_empty", 1), Item(), "air x0",
        "bucket_empty x1"},
       {"a cooked stack comes out", "output", 253, Item("iron_ingot", 4), Item(), "air x0", "iron_ingot x4"},
-      {"ore is not put into an output", "output", 253, Item(), Item("iron_ore", 3), "air x0", "iron_ore x3"},
-      {"nor swapped for one", "output", 253, Item("iron_ingot", 4), Item("iron_ore", 3), "iron_ingot x4",
-       "iron_ore x3"},
-      {"nor is more of the same put in", "output", 253, Item("iron_ingot", 4), Item("iron_ingot", 1), "iron_ingot x4",
-       "iron_ingot x1"},
+      {"ore can be put into an output", "output", 253, Item(), Item("iron_ore", 3), "iron_ore x3", "air x0"},
+      {"and swapped for a cooked stack", "output", 253, Item("iron_ingot", 4), Item("iron_ore", 3), "iron_ore x3",
+       "iron_ingot x4"},
+      {"and merged with ore there", "output", 253, Item("iron_ore", 4), Item("iron_ore", 1), "iron_ore x5", "air x0"},
+      {"dirt is not put into an output", "output", 253, Item(), Item("dirt", 3), "air x0", "dirt x3"},
+      {"nor is more of a cooked kind put in", "output", 253, Item("iron_ingot", 4), Item("iron_ingot", 1),
+       "iron_ingot x4", "iron_ingot x1"},
   };
   const std::string id = placeCampfire();
   open(INVENTORY_TYPE::CAMPFIRE, id);

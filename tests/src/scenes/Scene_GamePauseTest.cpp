@@ -1,9 +1,12 @@
 // The pause menu over a running world and save-and-quit, in scripted frames.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
+#include <vector>
 
 #include "app/SaveManager.h"
 #include "orvane/Unserializer.h"
@@ -13,10 +16,13 @@
 
 namespace {
 
+using orvane::Value;
 using orvane::platform::FileSystem;
+using scenes::INVENTORY_TYPE;
 using scenes::Scene_MainMenu;
 
 constexpr std::int32_t kEscape = 27;
+constexpr std::int32_t kE = 101;
 // The wide buttons of the pause page, at their height plus a few pixels, in
 // the part of the bar that takes the pointer.
 constexpr double kBarX = 100, kUnpauseY = 104, kSettingsY = 154, kSaveAndQuitY = 254;
@@ -24,9 +30,9 @@ constexpr double kBarX = 100, kUnpauseY = 104, kSettingsY = 154, kSaveAndQuitY =
 // A game scene on a world, with the main menu it returns to.
 class PauseTest : public MenuTest {
  protected:
-  std::shared_ptr<World> reopen() {
+  std::shared_ptr<World> reopen(const std::string& name = "play") {
     std::shared_ptr<World> opened;
-    World::fromSave("play", [&](std::shared_ptr<World> w) { opened = w; }, [] {});
+    World::fromSave(name, [&](std::shared_ptr<World> w) { opened = w; }, [] {});
     return opened;
   }
 };
@@ -163,6 +169,81 @@ TEST_F(PauseTest, AWorldLeftBySaveAndQuitAndThenDeletedStaysDeletedAfterExit) {
   EXPECT_TRUE(SaveManager::deleteWorld("play", nullptr));
   main.onExit.dispatch(0);
   EXPECT_FALSE(std::filesystem::exists(storePath("play")));
+}
+
+TEST_F(PauseTest, AWorldLeftBySaveAndQuitAndThenDeletedStaysDeletedWhenAnotherWorldStarts) {
+  auto game = playing(10.5, 201);
+  ASSERT_TRUE(world->setFG(12, 150, "gold_block"));
+  game->exitGame();
+  EXPECT_TRUE(SaveManager::deleteWorld("play", nullptr));
+
+  auto next = World::fromNew("next", fixture::worldStore("next"), 99, "survival");
+  main.playWorld(main.scene, next);
+  EXPECT_EQ(main.gameScene->world, next);
+  EXPECT_FALSE(std::filesystem::exists(storePath("play"))) << "the world left is not saved again";
+  next->close();
+}
+
+// ---- leaving with a screen open ----------------------------------------------------
+
+TEST_F(PauseTest, EveryWayOutOfAWorldSavesWhatItsOpenScreenHeld) {
+  enum class Road { SaveAndQuit, WindowClosed, AnotherWorld };
+  struct Case {
+    const char* world;
+    Road road;
+  } cases[] = {{"quit", Road::SaveAndQuit}, {"closed", Road::WindowClosed}, {"replaced", Road::AnotherWorld}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.world);
+    world->close();
+    world = World::fromNew(c.world, fixture::worldStore(c.world), 1234, "survival");
+    World::currentGame = world;
+    auto game = playing(10.5, 201);
+    // Paused, and the inventory opened over the pause menu.
+    tap(kEscape);
+    tap(kE);
+    ASSERT_TRUE(game->paused);
+    ASSERT_EQ(game->currentInventory.type, INVENTORY_TYPE::MAIN);
+    game->inCrafting = {Item("coal", 3), Item("stick", 2)};
+    game->draggingItem.item = Item("wool", 5, Value::map({{"type", "red"}}));
+
+    std::shared_ptr<World> next;
+    switch (c.road) {
+      case Road::SaveAndQuit:
+        clickAt(kBarX, kSaveAndQuitY);
+        ASSERT_EQ(main.currentScene, main.mainMenuScene);
+        break;
+      case Road::WindowClosed:
+        main.onExit.dispatch(0);
+        world->close();
+        break;
+      case Road::AnotherWorld:
+        next = World::fromNew("next", fixture::worldStore("next"), 99, "survival");
+        main.playWorld(main.scene, next);
+        EXPECT_TRUE(world->isClosed()) << "the world replaced is left";
+        break;
+    }
+    EXPECT_EQ(game->currentInventory.type, INVENTORY_TYPE::CLOSED);
+    EXPECT_TRUE(game->inCrafting.empty());
+    EXPECT_EQ(game->draggingItem.item.count, 0);
+
+    std::shared_ptr<World> back = reopen(c.world);
+    ASSERT_TRUE(back);
+    back->getRegion(10.5);
+    std::vector<std::string> stacks;
+    for (const auto& [id, drop] : back->drops.asMap()) {
+      stacks.push_back(drop.get("type").asString() + " x" + drop.get("count").toString());
+      EXPECT_EQ(drop.get("x").toNumber(), 10.5) << "at the player";
+      if (drop.get("type").asString() == "wool") {
+        EXPECT_EQ(drop.get("data"), Value::map({{"type", "red"}}));
+      }
+    }
+    std::sort(stacks.begin(), stacks.end());
+    EXPECT_EQ(stacks, (std::vector<std::string>{"coal x3", "stick x2", "wool x5"}));
+    back->close();
+    if (next) next->close();
+    main.gameScene.reset();
+    main.currentScene.reset();
+  }
 }
 
 }  // namespace

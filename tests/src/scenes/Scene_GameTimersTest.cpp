@@ -214,6 +214,13 @@ TEST_F(TimersTest, InputsCookBySharingTheHeatAndWaitForAnOutputSlotThatTakesTheR
        {0, 0, 0}},
       {"outputs of other kinds make it wait", {{"cobblestone", 1}}, {{"dirt", 5}, {"dirt", 5}, {"dirt", 5}}, 60,
        {{"cobblestone", 1}}, {{"dirt", 5}, {"dirt", 5}, {"dirt", 5}}, {120, 0, 0}},
+      // The panel lets a cookable stack into an output; there it is one
+      // more kind that is not the result.
+      {"cookable stacks in the outputs make it wait too", {{"cobblestone", 1}},
+       {{"cobblestone", 5}, {"iron_ore", 2}, {"cobblestone", 1}}, 60, {{"cobblestone", 1}},
+       {{"cobblestone", 5}, {"iron_ore", 2}, {"cobblestone", 1}}, {120, 0, 0}},
+      {"the result passes a cookable stack to a free output", {{"cobblestone", 1}}, {{"iron_ore", 2}}, 50, {},
+       {{"iron_ore", 2}, {"stone", 1}}, {0, 0, 0}},
       {"what does not cook stays", {{"dirt", 1}}, {}, 60, {{"dirt", 1}}, {}, {0, 0, 0}},
       // A stack of count 0 is an empty slot: it shares no heat, and alone
       // it makes no progress instead of one that is not a number.
