@@ -158,4 +158,43 @@ echo "kept: $(grep -o '{[^}]*}' <<<"$inventory" | grep -v 'type => air' | tr '\n
 ((dirt_before - $(count_of dirt <<<"$inventory") == 1)) || fail "not one dirt used"
 ((rocks_before - $(count_of rock <<<"$inventory") == 2)) || fail "not two rocks used"
 (($(count_of dirt_gravel <<<"$inventory") == 1)) || fail "more pebbled dirt than the one crafted"
+dirt_after="$(count_of dirt <<<"$inventory")"
+rocks_after="$(count_of rock <<<"$inventory")"
+
+step "the window closed with a stack on the pointer and one in the crafting area: both kept"
+# Closing the window leaves the world as closing the inventory would: what
+# the pointer and the crafting area hold falls at the player's feet, and the
+# save holds it there.
+start
+await "Frame state: run"
+open_world "$world"
+open_screen click_at $inventory_button
+move "$(inventory_slot 38)" "$(crafting_slot 0)"
+wait_until "the dirt in the crafting area" await_crafting area "dirt x2"
+# shellcheck disable=SC2046
+click_at $(inventory_slot 39)
+wait_until "the pebbled dirt on the pointer" hand_holds "dirt_gravel x1"
+"$build/close_window" "$window"
+finish 0
+inventory="$("$build/save_value" "$saves/$world/data" inventory)"
+(($(count_of dirt_gravel <<<"$inventory") == 0 && $(count_of dirt <<<"$inventory") == dirt_after - 2)) ||
+  fail "the stacks put away stayed in the inventory: $(grep -o '{[^}]*}' <<<"$inventory" | grep -v 'type => air')"
+dropped="$(for region in $(ls "$saves/$world" | grep -E '^-?[0-9]+$'); do
+  "$build/save_value" "$saves/$world/$region" drops
+done)"
+grep -q "type => dirt_gravel, count => 1\b" <<<"$dropped" || fail "no pebbled dirt at the player's feet: $dropped"
+grep -q "type => dirt, count => 2\b" <<<"$dropped" || fail "no dirt at the player's feet: $dropped"
+
+step "the world opened again: the player takes both stacks up from its feet"
+start
+await "Frame state: run"
+open_world "$world"
+taken_back() { said | grep -q "^Slot [0-9]*: dirt_gravel x1$" && said | grep -Eq "^Slot [0-9]+: dirt x$dirt_after$"; }
+wait_until "both stacks taken back" taken_back
+"$build/close_window" "$window"
+finish 0
+inventory="$("$build/save_value" "$saves/$world/data" inventory)"
+echo "kept: $(grep -o '{[^}]*}' <<<"$inventory" | grep -v 'type => air' | tr '\n' ' ')"
+(($(count_of dirt_gravel <<<"$inventory") == 1 && $(count_of dirt <<<"$inventory") == dirt_after &&
+  $(count_of rock <<<"$inventory") == rocks_after)) || fail "not every stack came back whole"
 echo "PASS in $((SECONDS - began)) s"

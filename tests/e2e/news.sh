@@ -71,8 +71,6 @@ launch() {
   window="$(timeout "$patience" xdotool search --sync --onlyvisible --name '^Stonewick 2$' | head -n1)" ||
     fail "no window appeared"
   geometry
-  # The pointer rests off the notice, which lights up under it.
-  point 890 350
 }
 
 # The update notice: its card #223344 where no text is, and its shadow's
@@ -94,6 +92,10 @@ notice() { [[ "$(pixel "$1" 360 245)" == "#223344" && "$(pixel "$1" 360 301)" ==
 play_title() {
   await "Menu page: main"
   xdotool windowfocus --sync "$window" 2>/dev/null || true
+  # The pointer rests off the notice, which lights up under it. Moved only
+  # now: a move before the window took the pointer's events would be lost,
+  # and the program would go on seeing it where the window opened under it.
+  point 890 350
   frame_after "$(tap_tick)"
   snap "$1"
   title_after=$((SECONDS - launched_at))
