@@ -55,8 +55,16 @@ void addInputLog(Orvane& app) {
                  " button " + std::to_string(button) + ", recorded at tick " + recorded);
     };
   };
+  // When a press came (the clock the double press is measured on), apart
+  // from the line above, whose form scripts read.
+  auto pressed = [&app](const EventPayload& p) {
+    std::int32_t code = p[0].toInt();
+    ORVANE_LOG("Input: key " + std::to_string(code) + " pressed at " + std::to_string(app.pressTime[code]) +
+               " ms, double " + std::to_string(app.keyDownDouble(code)));
+  };
   static const char owner = 0;
   app.addEventListener(Event::KEY_DOWN, {&owner, 0}, key("down"));
+  app.addEventListener(Event::KEY_DOWN, {&owner, 4}, pressed);
   app.addEventListener(Event::KEY_UP, {&owner, 1}, key("up"));
   app.addEventListener(Event::MOUSE_DOWN, {&owner, 2}, mouse("down", app.mouseButtonsDown));
   app.addEventListener(Event::MOUSE_UP, {&owner, 3}, mouse("up", app.mouseButtonsUp));

@@ -30,11 +30,20 @@ bool recordedButton(std::int32_t button) { return button >= 0 && button <= 2; }
 void Orvane::onKeyDown(std::int32_t keyCode, std::int32_t modifier) {
   keyCode = remapped(keyRemap, keyCode);
   if (!isDown.contains(keyCode)) {
-    auto previous = wasDown.find(keyCode);
-    if (previous != wasDown.end()) {
-      std::uint32_t apart = tick - previous->second;
-      if (static_cast<double>(apart) / calculatedFPS <= doubleKeyPressMaxDuration) isDownDouble[keyCode] = tick;
+    // The time between the starts of the two presses is read on the clock,
+    // as of when each press came; frames are no measure of it. Their length
+    // swings, the smoothed frame rate lags behind the swings, and presses
+    // that queued up during one long frame are handed over a frame apart
+    // however far apart they came. (Two presses taken from the system
+    // together may read a millisecond out of order: below zero is at once.)
+    std::int32_t at = inputTime();
+    auto previous = pressTime.find(keyCode);
+    if (previous != pressTime.end()) {
+      auto apart =
+          static_cast<std::int32_t>(static_cast<std::uint32_t>(at) - static_cast<std::uint32_t>(previous->second));
+      if (apart <= doubleKeyPressMaxDuration * 1000) isDownDouble[keyCode] = tick;
     }
+    pressTime[keyCode] = at;
     isDown[keyCode] = tick;
     isUp.erase(keyCode);
     runEvents(Event::KEY_DOWN, keyPayload(keyCode, modifier));

@@ -1,5 +1,7 @@
 #include "orvane/platform/Application.h"
 
+#include "orvane/platform/Clock.h"
+
 namespace orvane::platform {
 namespace {
 Application* running = nullptr;
@@ -12,6 +14,8 @@ Application::~Application() {
 }
 
 Application* Application::current() { return running; }
+
+std::int32_t Application::inputTime() const { return inputTime_ ? *inputTime_ : Clock::milliseconds(); }
 
 void Application::setMeta(const std::string& key, const std::string& value) {
   for (auto& entry : meta_) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -60,6 +61,14 @@ class Application {
   virtual void onWindowResize(int width, int height) { (void)width, (void)height; }
   virtual void onPreloadComplete() {}
 
+  // When the input being reported happened, in milliseconds of the platform
+  // clock (Clock): the platform reports input between frames, some of it a
+  // frame or more after it came. Outside a report (tests call the callbacks
+  // directly) it is the clock's present time.
+  std::int32_t inputTime() const;
+  // Set by the platform around each report; none outside one.
+  void setInputTime(std::optional<std::int32_t> time) { inputTime_ = time; }
+
   // The application window; null until one is created (and in logic tests
   // that give none).
   Window* window() const { return window_; }
@@ -77,6 +86,7 @@ class Application {
  private:
   std::vector<std::pair<std::string, std::string>> meta_;
   Window* window_ = nullptr;
+  std::optional<std::int32_t> inputTime_;
 };
 
 }  // namespace orvane::platform

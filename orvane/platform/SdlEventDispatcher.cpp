@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "orvane/platform/Application.h"
+#include "orvane/platform/Clock.h"
 #include "orvane/platform/SdlWindow.h"
 
 namespace orvane::platform {
@@ -39,10 +40,35 @@ SdlEventDispatcher::Outcome windowEvent(const SDL_WindowEvent& event, Applicatio
   return SdlEventDispatcher::Outcome::Handled;
 }
 
+// When the event came, on the platform clock: SDL stamps an event when it
+// takes it from the system, and the runner may hold it back for a frame.
+std::int32_t timeOf(const SDL_Event& event) {
+  std::int32_t now = Clock::milliseconds();
+  Uint32 stamp = event.common.timestamp;
+  Uint32 ticks = SDL_GetTicks();
+  if (stamp == 0 || !SDL_TICKS_PASSED(ticks, stamp)) return now;
+  return now - static_cast<std::int32_t>(ticks - stamp);
+}
+
+// The event's time, for the callbacks it reaches.
+class Reporting {
+ public:
+  Reporting(Application& application, const SDL_Event& event) : application_(application) {
+    application_.setInputTime(timeOf(event));
+  }
+  ~Reporting() { application_.setInputTime(std::nullopt); }
+  Reporting(const Reporting&) = delete;
+  Reporting& operator=(const Reporting&) = delete;
+
+ private:
+  Application& application_;
+};
+
 }  // namespace
 
 SdlEventDispatcher::Outcome SdlEventDispatcher::dispatch(const SDL_Event& event, Application& application,
                                                          SdlWindow& window) {
+  Reporting reporting(application, event);
   switch (event.type) {
     case SDL_QUIT:
       return Outcome::Quit;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <deque>
 #include <optional>
 #include <stdexcept>
@@ -14,6 +15,7 @@
 #include "orvane/platform/AudioSource.h"
 #include "orvane/platform/FileSystem.h"
 #include "orvane/platform/MainThreadQueue.h"
+#include "orvane/platform/NoDisplayError.h"
 #include "orvane/platform/SdlEventDispatcher.h"
 #include "orvane/platform/SdlWindow.h"
 
@@ -52,6 +54,15 @@ SdlRunner::SdlRunner(Application& application, const WindowAttributes& attribute
   // video system to anyone else who uses it (an offscreen context in tests).
   if (SDL_InitSubSystem(kSubsystems) != 0) {
     throw std::runtime_error(std::string("Cannot start the video system: ") + SDL_GetError());
+  }
+  // With no display that answers, SDL settles on a driver that shows nothing;
+  // the game would run there unseen until killed.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (std::optional<NoDisplayError> error =
+          NoDisplayError::check(driver ? driver : "", SDL_GetHint(SDL_HINT_VIDEODRIVER), std::getenv("DISPLAY"),
+                                std::getenv("WAYLAND_DISPLAY"))) {
+    SDL_QuitSubSystem(kSubsystems);
+    throw *error;
   }
   try {
     window_ = std::make_unique<SdlWindow>(attributes);

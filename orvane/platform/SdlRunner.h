@@ -19,6 +19,9 @@ class SdlWindow;
 // way) or `Window::close` is called; the exit notification then runs with
 // the exit code while the window still exists.
 //
+// Without a display to show the window on, the constructor throws
+// NoDisplayError (unless a driver was asked for by name).
+//
 // Errors from the application's callbacks are not caught: they leave `run`.
 class SdlRunner {
  public:

@@ -6,6 +6,7 @@
 #include "orvane/Orvane.h"
 #include "orvane/Scene.h"
 #include "support/FakeWindow.h"
+#include "support/PinnedClock.h"
 
 using orvane::Event;
 using orvane::EventPayload;
@@ -83,28 +84,80 @@ TEST_F(OrvaneInputTest, SystemRepeatsSendOnlyTheRepeatEventAndKeepTheCount) {
   EXPECT_EQ(app.isDownRepeat.at(kA), 2u);
 }
 
-TEST_F(OrvaneInputTest, ADoublePressIsTwoStartsWithinTheMaximumDurationByTheSmoothedRate) {
+// A double press is two starts of a key at most 0.3 s apart on the clock,
+// whatever the frames did meanwhile. Scripted game frames on a pinned clock:
+// the frame rate smoothed from their lengths lags behind a change of pace and
+// overrates frames whose lengths swing, so frames counted against it misjudge
+// the time both ways.
+TEST_F(OrvaneInputTest, ADoublePressIsTwoStartsWithinTheMaximumDurationOnTheClockAtAnyFrameRate) {
+  using Lengths = std::vector<std::int32_t>;  // of frames, ms
+  auto repeated = [](int n, const Lengths& pattern) {
+    Lengths lengths;
+    for (int i = 0; i < n; ++i) lengths.insert(lengths.end(), pattern.begin(), pattern.end());
+    return lengths;
+  };
   struct Case {
-    double fps;
-    std::uint32_t apart;  // ticks between the starts of the two presses
+    const char* what;
+    Lengths before;   // the frames before the first press
+    Lengths between;  // the frames between the two presses
     bool isDouble;
   };
-  for (Case c : {Case{60, 15, true}, Case{60, 18, true}, Case{60, 19, false}, Case{30, 10, false},
-                 Case{30, 9, true}, Case{60, 0, true}}) {
-    SCOPED_TRACE(testing::Message() << c.fps << " fps, " << c.apart << " ticks apart");
+  const Case cases[] = {
+      {"steady 50 fps, 300 ms", repeated(50, {20}), repeated(15, {20}), true},
+      {"steady 50 fps, 320 ms", repeated(50, {20}), repeated(16, {20}), false},
+      {"10 fps, then 25 fps: 240 ms", repeated(40, {100}), repeated(6, {40}), true},
+      {"frames of 2 and 98 ms: 500 ms", repeated(40, {2, 98}), repeated(5, {2, 98}), false},
+      {"5 fps: 200 ms, one frame", repeated(40, {200}), {200}, true},
+      {"3 fps: 333 ms, one frame", repeated(40, {333}), {333}, false},
+      {"both in one frame", repeated(40, {16}), {}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    orvane::test::PinnedClock clock;
     Orvane fresh;
-    fresh.calculatedFPS = c.fps;
-    fresh.tick = 100;
+    fresh.calculatedFPS = 30;
+    auto run = [&](const Lengths& lengths) {
+      for (std::int32_t ms : lengths) {
+        clock.now += ms;
+        fresh.doFrame();
+      }
+    };
+    run(c.before);
     fresh.onKeyDown(kA, 0);
     fresh.onKeyUp(kA, 0);
-    fresh.tick += c.apart;
+    run(c.between);
     fresh.onKeyDown(kA, 0);
     EXPECT_EQ(fresh.keyDownDouble(kA), c.isDouble ? 1 : 0);
-    fresh.tick += 1;
+    run({16});
     EXPECT_EQ(fresh.keyDownDouble(kA), c.isDouble ? 2 : 0);
     fresh.onKeyUp(kA, 0);
     EXPECT_EQ(fresh.keyDownDouble(kA), 0);
   }
+}
+
+// The platform hands a press over when a frame gets to it, which may be a
+// frame or more after it came: the press counts from when it came.
+TEST_F(OrvaneInputTest, ADoublePressIsTimedByWhenThePressesCameNotWhenTheyWereHandedOver) {
+  orvane::test::PinnedClock clock;
+  clock.now = 1000;
+  app.onKeyDown(kA, 0);
+  app.onKeyUp(kA, 0);
+  // A 500 ms frame took the release and a second press that came 250 ms
+  // after the first.
+  clock.now = 1500;
+  frame();
+  app.setInputTime(1250);
+  app.onKeyDown(kA, 0);
+  app.setInputTime(std::nullopt);
+  EXPECT_EQ(app.keyDownDouble(kA), 1);
+  app.onKeyUp(kA, 0);
+
+  // A press that came 400 ms after that one, handed over 100 ms later still.
+  clock.now = 1750;
+  app.setInputTime(1650);
+  app.onKeyDown(kA, 0);
+  app.setInputTime(std::nullopt);
+  EXPECT_EQ(app.keyDownDouble(kA), 0);
 }
 
 TEST_F(OrvaneInputTest, ASecondReleaseWithoutAPressSendsNothing) {

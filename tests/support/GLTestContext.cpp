@@ -5,6 +5,8 @@
 #include <link.h>
 #endif
 
+#include <stdlib.h>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,10 +25,15 @@ std::unique_ptr<platform::OffscreenGL>& context() {
   return instance;
 }
 
-// Frees the context (and with it every cached program) before static
-// teardown, while the caches it clears still exist.
+// The GL tests draw offscreen unless a driver is named: ctest does not pass
+// SDL_VIDEODRIVER on to them (of the environment given to the discovered
+// tests only the first variable arrives), and the window runner takes a
+// driver that shows nothing only when it is asked for by name. Frees the
+// context (and with it every cached program) before static teardown, while
+// the caches it clears still exist.
 class ContextEnvironment : public ::testing::Environment {
  public:
+  void SetUp() override { setenv("SDL_VIDEODRIVER", "offscreen", 0); }
   void TearDown() override { context().reset(); }
 };
 

@@ -1,11 +1,14 @@
 // The small platform pieces the runner is made of: frame pacing, window
-// attributes from the command line, and the cancellable mouse-up notification.
+// attributes from the command line, the cancellable mouse-up notification,
+// and the refusal to run on a video driver that shows nothing.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "orvane/platform/FramePacer.h"
 #include "orvane/platform/MouseUpNotification.h"
+#include "orvane/platform/NoDisplayError.h"
 #include "orvane/platform/WindowAttributes.h"
 
 using namespace orvane::platform;
@@ -65,4 +68,38 @@ TEST(MouseUpNotificationTest, ListenersRunInOrderUntilOneCancels) {
   notification.remove(&b);
   EXPECT_FALSE(notification.dispatch(1, 0, 0));
   EXPECT_EQ(journal, "a1c0");
+}
+
+TEST(NoDisplayErrorTest, AnUnseenDriverNobodyAskedForIsRefusedNamingTheDisplay) {
+  struct Case {
+    const char* driver;
+    const char* requested;
+    const char* display;
+    const char* wayland;
+    std::optional<std::string> message;
+  };
+  const Case cases[] = {
+      {"x11", nullptr, ":0", nullptr, std::nullopt},
+      {"wayland", nullptr, nullptr, "wayland-0", std::nullopt},
+      {"KMSDRM", nullptr, nullptr, nullptr, std::nullopt},
+      // Tests and tools ask for these by name.
+      {"offscreen", "offscreen", nullptr, nullptr, std::nullopt},
+      {"dummy", "dummy", ":4321", nullptr, std::nullopt},
+      {"offscreen", nullptr, ":4321", nullptr, "Cannot open the window: no display could be opened at DISPLAY=:4321"},
+      {"offscreen", "", ":4321", "", "Cannot open the window: no display could be opened at DISPLAY=:4321"},
+      {"offscreen", nullptr, nullptr, "wayland-9",
+       "Cannot open the window: no display could be opened at WAYLAND_DISPLAY=wayland-9"},
+      {"offscreen", nullptr, ":4321", "wayland-9",
+       "Cannot open the window: no display could be opened at DISPLAY=:4321 or WAYLAND_DISPLAY=wayland-9"},
+      {"offscreen", nullptr, nullptr, nullptr,
+       "Cannot open the window: no display is set (neither DISPLAY nor WAYLAND_DISPLAY)"},
+      {"dummy", nullptr, "", nullptr, "Cannot open the window: no display is set (neither DISPLAY nor WAYLAND_DISPLAY)"},
+      {"evdev", nullptr, ":1", nullptr, "Cannot open the window: no display could be opened at DISPLAY=:1"},
+  };
+  for (const Case& c : cases) {
+    std::optional<NoDisplayError> error = NoDisplayError::check(c.driver, c.requested, c.display, c.wayland);
+    std::optional<std::string> message;
+    if (error) message = error->what();
+    EXPECT_EQ(message, c.message) << c.driver << " asked for " << (c.requested ? c.requested : "(none)");
+  }
 }

@@ -9,9 +9,11 @@
 #include <iterator>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "orvane/Log.h"
 #include "orvane/platform/Application.h"
+#include "orvane/platform/Clock.h"
 #include "orvane/platform/SdlWindow.h"
 #include "support/SlowDisk.h"
 
@@ -23,7 +25,10 @@ namespace {
 class RecordingApplication : public Application {
  public:
   void render(RenderContext& context) override { journal += context.gl ? "render(gl) " : "render "; }
-  void onKeyDown(std::int32_t key, std::int32_t mod) override { note("down", key, mod); }
+  void onKeyDown(std::int32_t key, std::int32_t mod) override {
+    note("down", key, mod);
+    pressTimes.push_back(inputTime());
+  }
   void onKeyUp(std::int32_t key, std::int32_t mod) override { note("up", key, mod); }
   void onMouseDown(double x, double y, std::int32_t button) override { note("press", x, y, button); }
   void onMouseUp(double x, double y, std::int32_t button) override {
@@ -56,6 +61,7 @@ class RecordingApplication : public Application {
   }
 
   std::string journal;
+  std::vector<std::int32_t> pressTimes;  // inputTime() at each key press
   bool cancelReleases = false;
 };
 
@@ -218,6 +224,28 @@ TEST_F(SdlRunnerTest, EveryFrameSeesAPressHeldAndAMouseReleaseWhereItHappened) {
   push(key(SDL_KEYUP, SDLK_a, KMOD_NONE));
   push(motion);
   EXPECT_EQ(frames(2), "down(98,0) render up(98,0) down(97,0) up(97,0) move(30,40) render ");
+}
+
+// SDL stamps an event when it takes it from the system; a press held back
+// behind a tap's release is reported a frame later, as of when it came.
+TEST_F(SdlRunnerTest, AKeyIsReportedAsOfWhenItCameNotWhenAFrameGetsToIt) {
+  SdlRunner runner(app, attributes);
+  runner.frame();
+  const Uint32 came = SDL_GetTicks() - 1000;
+  SDL_Event events[] = {key(SDL_KEYDOWN, SDLK_a, KMOD_NONE), key(SDL_KEYUP, SDLK_a, KMOD_NONE),
+                        key(SDL_KEYDOWN, SDLK_a, KMOD_NONE)};
+  events[0].key.timestamp = came;
+  events[1].key.timestamp = came + 100;
+  events[2].key.timestamp = came + 250;
+  // Added as they are, stamps and all (a push would stamp them anew).
+  ASSERT_EQ(SDL_PeepEvents(events, 3, SDL_ADDEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT), 3) << SDL_GetError();
+  runner.frame();
+  runner.frame();
+  ASSERT_EQ(app.pressTimes.size(), 2u);
+  // The platform clock and SDL's each count whole milliseconds.
+  EXPECT_NEAR(app.pressTimes[1] - app.pressTimes[0], 250, 2);
+  EXPECT_LE(app.pressTimes[1], Clock::milliseconds() - 748) << "the second press came 750 ms ago";
+  EXPECT_NEAR(app.inputTime(), Clock::milliseconds(), 1) << "outside a report: the present";
 }
 
 TEST_F(SdlRunnerTest, QuittingEndsTheLoopAndTellsTheExitListenersOnceWhileTheWindowExists) {

@@ -10,12 +10,12 @@
 #include "content/BlockInfo.h"
 #include "orvane/AssetManager.h"
 #include "orvane/Scene.h"
-#include "orvane/platform/Clock.h"
 #include "orvane/screens/SplashScreen.h"
 #include "scenes/Scene_Game.h"
 #include "scenes/Scene_MainMenu.h"
 #include "src/app/GameState.h"
 #include "support/FakeWindow.h"
+#include "support/PinnedClock.h"
 #include "support/StorageTestFolder.h"
 #include "world/World.h"
 
@@ -23,17 +23,7 @@ namespace {
 
 using orvane::Value;
 
-class PinnedClock {
- public:
-  PinnedClock() {
-    previous_ = orvane::platform::Clock::setSource([this] { return now; });
-  }
-  ~PinnedClock() { orvane::platform::Clock::setSource(previous_); }
-  std::int32_t now = 0;
-
- private:
-  orvane::platform::Clock::Source previous_;
-};
+using orvane::test::PinnedClock;
 
 TEST(MainRoot, TheRootIsTheRunningInstanceWithTheLogoAsItsStartUpScreen) {
   Main app;
@@ -189,7 +179,11 @@ class MainKeys : public ::testing::Test {
 
   void press(std::int32_t key, std::int32_t modifier = 0) { main.onKeyDown(key, modifier); }
   void release(std::int32_t key) { main.onKeyUp(key, 0); }
-  void nextFrame() { ++main.tick; }
+  // Frames of 17 ms: a double press is timed on the clock.
+  void nextFrame() {
+    ++main.tick;
+    clock.now += 17;
+  }
   std::string collisionMode() const { return world->mobs.get("char").get("collisionMode").toString(); }
   void doublePressW() {
     press(kW);
@@ -202,6 +196,7 @@ class MainKeys : public ::testing::Test {
     nextFrame();
   }
 
+  PinnedClock clock;
   Main main;
   orvane::test::FakeWindow window;
   std::shared_ptr<World> world;
