@@ -30,8 +30,13 @@ void setTextInput(bool on) {
   if (platform::Window* window = app ? app->window() : nullptr) window->setTextInputEnabled(on);
 }
 
+// When the press being handled came, on the clock: a press can be handed
+// over a frame or more after it came (the second click of a double click
+// always is), and on a slow machine that frame alone outlasts the time
+// allowed between two clicks.
 double clockSeconds() {
-  std::int32_t ms = platform::Clock::milliseconds();
+  Orvane* app = Orvane::instance();
+  std::int32_t ms = app ? app->inputTime() : platform::Clock::milliseconds();
   return ms > 0 ? ms / 1000.0 : 0;
 }
 

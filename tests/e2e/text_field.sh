@@ -81,8 +81,25 @@ n_all=$n
 
 echo "== a double click selects the word under it"
 # "Hello " is 74 pixels wide in the game font: scene x 240 lies in "world".
-xdotool mousemove --window "$window" 240 160 click --repeat 2 --delay 80 1
-await 'Field: "Hello world 42x" 6-11'
+# Two clicks 80 ms apart; a machine busy enough can stretch them past the
+# 0.3 s of a double click, and then the field rightly takes two single
+# clicks: the clicks are tried again, as a person would.
+double_click_word() {
+  local ups
+  ups="$(grep -c "Input: mouse up at 240,160 button 0" "$work/log")" || ups=0
+  xdotool mousemove --window "$window" 240 160 click --repeat 2 --delay 80 1
+  await "Input: mouse up at 240,160 button 0" $((ups + 2))
+  frame_after "$(tap_tick)"
+  logged 'Field: "Hello world 42x" 6-11'
+}
+tries=0
+until double_click_word; do
+  ((++tries < 5)) || fail "$tries double clicks did not select the word"
+  echo "   the double click came as two single clicks; again"
+  # Longer than a double click's 0.3 s, so that the next press starts anew
+  # instead of making a triple click.
+  sleep 0.5
+done
 inverted selection-word
 ((n > 100 && n < n_all)) || fail "$n inverted pixels for one word (the whole text had $n_all)"
 

@@ -323,6 +323,19 @@ TEST_F(InputFieldInputTest, PressesCycleCaretWordAndWholeText) {
   app.onMouseDown(100 + 1, 53, 1);
   EXPECT_EQ(range(*a), (Range{4, 4})) << "right and middle presses";
   EXPECT_TRUE(a->get_focused());
+
+  // Timed as of when each press came, not when it was handed over: on a slow
+  // machine the second press of a double click comes a long frame later.
+  click(13, 5000);
+  app.setInputTime(5100);
+  click(13, 5600);
+  EXPECT_EQ(range(*a), (Range{3, 5})) << "pressed 0.1 s after the first, handed over 0.6 s after it";
+  app.setInputTime(7500);
+  click(13, 8000);
+  app.setInputTime(8000);
+  click(13, 8000);
+  app.setInputTime(std::nullopt);
+  EXPECT_EQ(range(*a), (Range{4, 4})) << "handed over together, pressed 0.5 s apart";
 }
 
 // Centred text is drawn around the middle of the field, moved right by half

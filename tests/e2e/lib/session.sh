@@ -81,7 +81,12 @@ await() { wait_until "log line '$1'${2:+ ($2 times)}" logged "$1" "${2:-1}"; }
 # starts each ("file.cpp:42: ").
 said() { sed 's/^[^ :]*:[0-9]*: //' "$work/log" 2>/dev/null; }
 # last_said PREFIX: the last line the program said that starts with PREFIX.
-last_said() { said | awk -v p="$1" 'index($0, p) == 1 { l = $0 } END { print l }'; }
+# It reads the log from its end and stops at the line: the log of a long
+# walk holds many thousands.
+last_said() {
+  tac "$work/log" 2>/dev/null | awk -v p="$1" '{ sub(/^[^ :]*:[0-9]*: /, "") } index($0, p) == 1 { print; exit }' ||
+    true
+}
 # mark: remembers how far the log has come; said_since TEXT then tells
 # whether a line after the mark is TEXT whole, and await_said TEXT waits for
 # one. A step marks before it acts, so a line of an earlier step never counts.
