@@ -103,11 +103,13 @@ void PlayReport::frame(Scene_Game& game) {
   World& world = *game.world;
   watchCells(game);
 
-  // Cut to the sixteenths the view follows: feet that stand on a block may
-  // sit a hair below its top.
+  // The column and row as the hand's reach reckons them: the feet's column,
+  // and the row the feet stand in. Feet that stand on a block sink a little
+  // into its top, so that row is the one above the block stood on.
   const Value player = world.mobs.get("char");
-  auto cell = [&player](const char* axis) { return floorInt(std::round(player.get(axis).toNumber(0) * 16) / 16); };
-  tell(player_, "Player at " + cellText(cell("x"), cell("y")) + ", " + player.get("collisionMode").asString());
+  const std::int32_t column = floorInt(player.get("x").toNumber(0));
+  const auto row = static_cast<std::int32_t>(std::ceil(player.get("y").toNumber(0)));
+  tell(player_, "Player at " + cellText(column, row) + ", " + player.get("collisionMode").asString());
   tell(view_, view(game));
 
   std::vector<std::string> slots;

@@ -5,7 +5,8 @@
 # state at the right scene position; a window manager's close request and
 # SIGTERM end it with exit code 0. Without a usable GL driver it says so and
 # keeps its window open until closed; an error nothing catches ends it with
-# exit code -1.
+# exit code -1, and so does a start with no display to show the window on,
+# in one line that names the display.
 #
 #   bash tests/e2e/program.sh <stonewick2> <build dir>
 #

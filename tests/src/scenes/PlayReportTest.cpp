@@ -107,6 +107,12 @@ TEST_F(PlayReportTest, SlotsCellsAndTheScreenAreToldInTheFrameTheyChange) {
   EXPECT_EQ(lastStarting(log, "Cell 14,200"), "");
   EXPECT_EQ(lastStarting(log, "Slot 4"), "") << "a slot that did not change";
 
+  // Feet a hair left of a column's edge and sunk into the block they stand
+  // on: the column and row the hand's reach reckons with.
+  placePlayer(11.98, 200.8);
+  frame();
+  EXPECT_EQ(lastStarting(log, "Player at "), "Player at 11,201, walking");
+
   game->showInventory(INVENTORY_TYPE::MAIN, "");
   frame();
   EXPECT_EQ(lastStarting(log, "Screen: "), "Screen: inventory, sliding in");
