@@ -82,19 +82,20 @@ wait_until "the walk to the right" walked_past "$column"
 xdotool keyup w keyup d
 view_rests
 read -r column row < <(last_said "Player at " | sed 's/Player at \([-0-9]*\),\([-0-9]*\).*/\1 \2/')
-# A block of the ground the player stands on: the one under the feet's
-# column, or one beside it when the feet stand over its edge. Not a liquid,
-# which no hand mines: where the walk stops is up to the machine's speed, and
-# the ground there may hold a pond.
+# A block of the ground two columns beside the player's feet (one, where
+# there is none), within reach and not one the feet stand on: a player falling into the hole would bring
+# the next block under the held button. Not a liquid, which no hand mines:
+# where the walk stops is up to the machine's speed, and the ground there may
+# hold a pond.
 target=""
-for c in "$column" $((column + 1)) $((column - 1)); do
+for c in $((column + 2)) $((column - 2)) $((column + 1)) $((column - 1)); do
   kind="$(awk -v c="$c" -v r=$((row - 1)) '$1 == c && $2 == r { print $3 }' "$work/cells-entered")"
   if [[ -n "$kind" && "$kind" != air && "$kind" != water && "$kind" != lava ]]; then
     target="$c $((row - 1))"
     break
   fi
 done
-[[ -n "$target" ]] || fail "no ground to mine under the player at $column,$row"
+[[ -n "$target" ]] || fail "no ground to mine beside the player at $column,$row"
 echo "mining the $kind at ${target/ /,}"
 mine $target
 keep mined
