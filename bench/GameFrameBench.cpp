@@ -20,6 +20,7 @@
 #include <string>
 
 #include "BenchGL.h"
+#include "BenchGameRoot.h"
 #include "BenchStorage.h"
 #include "app/GlobalSave.h"
 #include "app/Language.h"
@@ -84,19 +85,7 @@ class RunningGame {
     }
     if (World::currentGame) World::currentGame->close();
     World::currentGame.reset();
-    // What holds GL objects goes while this run's context lives; the next
-    // game root loads its assets afresh.
-    Lighting::entity.reset();
-    Lighting::image.reset();
-    Textures::textures.reset();
-    Textures::texturesScene.reset();
-    Textures::inputTextures.clear();
-    orvane::AssetManager::images.clear();
-    orvane::AssetManager::sounds.clear();
-    orvane::AssetManager::numImages = orvane::AssetManager::numImagesLoaded = 0;
-    orvane::AssetManager::numImagesFailed = orvane::AssetManager::numSounds = 0;
-    Language::tableRebuilds.clear();
-    GlobalSave::reset();
+    forgetGameRoot();
     main.setWindow(nullptr);
     orvane::platform::Clock::setSource(previousClock_);
     orvane::Orvane::gl = false;

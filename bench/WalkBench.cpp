@@ -36,6 +36,7 @@
 #include <vector>
 
 #include "BenchGL.h"
+#include "BenchGameRoot.h"
 #include "BenchStorage.h"
 #include "app/Main.h"
 #include "orvane/LocalStorage.h"
@@ -254,6 +255,7 @@ void BM_WalkIntoNewLand(benchmark::State& state) {
     main.loadingScene.reset();
     main.currentScene.reset();
     main.mainMenuScene.reset();
+    forgetGameRoot();
     if (context) context->finish();
   }
   orvane::platform::Clock::setSource(std::move(previousClock));
