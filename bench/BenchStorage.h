@@ -39,6 +39,10 @@ class BenchStorage {
     orvane::platform::FileSystem::overrideStorageFolder(std::nullopt);
     app_.setMeta("company", "Quenbrook");
     app_.setMeta("file", "Stonewick 2");
+    // Pinned for the run: the storage folder follows the running
+    // application, and a benchmark's game root, gone at its end, leaves none
+    // running, so later stores would land in the working folder.
+    orvane::platform::FileSystem::overrideStorageFolder(orvane::platform::FileSystem::storageFolder());
   }
 
   orvane::platform::Application app_;
