@@ -103,12 +103,8 @@ void PlayReport::frame(Scene_Game& game) {
   World& world = *game.world;
   watchCells(game);
 
-  // The column and row as the hand's reach reckons them: the feet's column,
-  // and the row the feet stand in. Feet that stand on a block sink a little
-  // into its top, so that row is the one above the block stood on.
   const Value player = world.mobs.get("char");
-  const std::int32_t column = floorInt(player.get("x").toNumber(0));
-  const auto row = static_cast<std::int32_t>(std::ceil(player.get("y").toNumber(0)));
+  const auto [column, row] = game.playerCell();
   tell(player_, "Player at " + cellText(column, row) + ", " + player.get("collisionMode").asString());
   tell(view_, view(game));
 

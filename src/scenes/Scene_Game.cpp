@@ -277,14 +277,19 @@ std::array<std::int32_t, 2> Scene_Game::cellUnderPointer() const {
           floorInt(-camY - (mouse.y - screenH() * 0.5) / screenZoom * kBlocksPerPixel)};
 }
 
+std::array<std::int32_t, 2> Scene_Game::playerCell() const {
+  return {floorInt(playerNumber("x")), static_cast<std::int32_t>(std::ceil(playerNumber("y")))};
+}
+
 void Scene_Game::mapCursor() {
   const auto [column, row] = cellUnderPointer();
   mouseOverX = column;
   mouseOverY = row;
   mouseFG = world->getFG(mouseOverX, mouseOverY).name();
   mouseBG = world->getBG(mouseOverX, mouseOverY).name();
-  distX = mouseOverX - std::floor(playerNumber("x"));
-  distY = mouseOverY - std::ceil(playerNumber("y")) - 1;
+  const auto [playerColumn, playerRow] = playerCell();
+  distX = mouseOverX - playerColumn;
+  distY = mouseOverY - playerRow - 1;
 }
 
 bool Scene_Game::isPaused(bool includeInventory) const {

@@ -88,6 +88,10 @@ class Scene_Game : public Scene_Base {
   void mapCursor();
   // The column and row of the block under the pointer, as the view shows it now.
   std::array<std::int32_t, 2> cellUnderPointer() const;
+  // The column of the player's feet and the row they stand in, which the
+  // hand's reach is reckoned from. Feet that stand on a block sink a little
+  // into its top, so the row is the one above the block stood on.
+  std::array<std::int32_t, 2> playerCell() const;
 
   // ---- the world pass ----
   void renderWorld();

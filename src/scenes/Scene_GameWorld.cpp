@@ -255,9 +255,9 @@ void Scene_Game::renderBlockSelector() {
   }
   if (cinematic) return;
 
-  Value player = world->mobs.get("char");
-  const double dx = mouseOverX - std::floor(number(player, "x"));
-  const double dy = mouseOverY - std::ceil(number(player, "y")) - 1;
+  const auto [playerColumn, playerRow] = playerCell();
+  const double dx = mouseOverX - playerColumn;
+  const double dy = mouseOverY - playerRow - 1;
   const auto& frame = Textures::get(dx * dx + dy * dy < 12 ? "blockSelector1" : "blockSelector3");
   if (!frame) return;
   blockSelectorMatrix.reset().translate(cellX, cellY);

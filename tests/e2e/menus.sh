@@ -83,10 +83,10 @@ xdotool keyup w keyup d
 view_rests
 read -r column row < <(last_said "Player at " | sed 's/Player at \([-0-9]*\),\([-0-9]*\).*/\1 \2/')
 # A block of the ground two columns beside the player's feet (one, where
-# there is none), within reach and not one the feet stand on: a player falling into the hole would bring
-# the next block under the held button. Not a liquid, which no hand mines:
-# where the walk stops is up to the machine's speed, and the ground there may
-# hold a pond.
+# there is none): within reach, and not one the feet stand on, for a player
+# falling into the hole would bring the next block under the held button. Not
+# a liquid, which no hand mines: where the walk stops is up to the machine's
+# speed, and the ground there may hold a pond.
 target=""
 for c in $((column + 2)) $((column - 2)) $((column + 1)) $((column - 1)); do
   kind="$(awk -v c="$c" -v r=$((row - 1)) '$1 == c && $2 == r { print $3 }' "$work/cells-entered")"
