@@ -186,7 +186,7 @@ void GlobalSave::rebuildSaveList() {
   // The worlds' folders outlive a damaged list; without this, nothing in the
   // game would lead back to them.
   std::vector<std::string> found;
-  std::size_t unreadable = 0;
+  std::size_t leftOut = 0;
   std::string folder;
   try {
     folder = LocalStorage::validatePath(SavePaths::savesFolder());
@@ -203,6 +203,11 @@ void GlobalSave::rebuildSaveList() {
         // Read, never opened: nothing is written into the world's folder.
         std::optional<Value> data = LocalStorage::peek(SavePaths::dataFile(name), "/");
         if (!data) continue;
+        // A world that could not be opened would only stand on the list.
+        if (!World::holdsPlayer(*data)) {
+          ++leftOut;
+          continue;
+        }
         const double time = FileSystem::modificationTime(LocalStorage::validatePath(SavePaths::dataFile(name)));
         saveList.set(name, std::make_shared<SaveFileMeta>(Value::map({{"date", Value::rawDouble(time)},
                                                                         {"dateCreated", Value::rawDouble(time)},
@@ -214,7 +219,7 @@ void GlobalSave::rebuildSaveList() {
                                                                         {"seed", data->get("seed").toInt(0)}})));
         found.push_back(name);
       } catch (const std::exception&) {
-        ++unreadable;
+        ++leftOut;
       }
     }
   } catch (const std::exception& error) {
@@ -225,7 +230,7 @@ void GlobalSave::rebuildSaveList() {
   for (const std::string& name : found) names += (names.empty() ? "" : ", ") + name;
   ORVANE_LOG("The world list could not be read; rebuilt it from " + folder + ": " + std::to_string(found.size()) +
              " found" + (names.empty() ? "" : " (" + names + ")") +
-             (unreadable == 0 ? "" : ", " + std::to_string(unreadable) + " left out whose data does not read"));
+             (leftOut == 0 ? "" : ", " + std::to_string(leftOut) + " left out that cannot be opened"));
   updateSaveList();
   // At once: a settings file that is missing at the next start would not
   // bring the list back.

@@ -88,7 +88,8 @@ class GlobalSave {
   static void restore(orvane::LocalStorage& store, bool unreadable);
   static void restoreSaveList(orvane::LocalStorage& store);
   // After the stored list was lost with a damaged settings file: every world
-  // in the saves folder whose data file reads, as the list would have it.
+  // in the saves folder whose data file reads and holds a player, as the
+  // list would have it.
   static void rebuildSaveList();
   static void restoreTexturePack(const orvane::Value& settings);
   static void applyFrameRate();

@@ -159,6 +159,7 @@ TEST_F(WorldListTest, AWorldListLostWithADamagedSettingsFileIsRebuiltFromTheWorl
   writeData("torn", stored({{"gameMode", "creative"}}).substr(0, 12), 1650000000);
   writeData("with_list", orvane::Serializer::write(Value::array({1, 2})), 1650000000);
   writeData("dot.ted", stored({{"seed", 1}, {"char", player()}}), 1650000000);
+  writeData("no_player", stored({{"gameMode", "creative"}, {"seed", 9}}), 1650000000);
   fs::create_directories(worldFolder("no_data"));
   std::ofstream(worldFolder("no_data") + "/0") << "b h";
   const auto before = savesFolder();
@@ -186,7 +187,7 @@ TEST_F(WorldListTest, AWorldListLostWithADamagedSettingsFileIsRebuiltFromTheWorl
   }
   EXPECT_EQ(said, 1u) << lines;
   EXPECT_TRUE(log.contains("rebuilt it from " + storage.folder() +
-                           "/Stonewick2/saves: 2 found (alpha, beta), 2 left out whose data does not read\n"))
+                           "/Stonewick2/saves: 2 found (alpha, beta), 3 left out that cannot be opened\n"))
       << lines;
   EXPECT_EQ(savesFolder(), before) << "nothing in the worlds' folders is written, moved or removed";
 
