@@ -131,7 +131,7 @@ void GlobalSave::loadSettings() {
     // No store at all: defaults, English, and nothing is written.
     applyFrameRate();
     Language::loadEnglish();
-    rebuildSaveList();
+    addWorldsFromFolder(true);
     return;
   }
   restore(*localStorage, unreadable);
@@ -142,7 +142,7 @@ void GlobalSave::restore(LocalStorage& store, bool unreadable) {
   const bool listLost = ensureMap(store, "saveList", movedAside) || unreadable;
   ensureMap(store, "settings", movedAside);
   restoreSaveList(store);
-  if (listLost) rebuildSaveList();
+  addWorldsFromFolder(listLost);
 
   Value settings = getSettings();
   pixelLightingFactor = checkedSetting(settings, "pixelLightingFactor", 1, {1, 4, 8, 16});
@@ -167,6 +167,9 @@ void GlobalSave::restore(LocalStorage& store, bool unreadable) {
 
 void GlobalSave::restoreSaveList(LocalStorage& store) {
   saveList.clear();
+  // Only what was taken goes back into the store: its exit save would
+  // otherwise write the refused entries again at every start.
+  Value taken = Value::map();
   for (const auto& [name, record] : store.data.get("saveList").asMap()) {
     // The name becomes a folder name when the world is opened or deleted.
     if (!World::isSafeSaveName(name)) {
@@ -178,15 +181,18 @@ void GlobalSave::restoreSaveList(LocalStorage& store) {
       continue;
     }
     saveList.set(name, std::make_shared<SaveFileMeta>(record));
+    taken.set(name, record);
   }
+  store.data.set("saveList", taken);
   updateSaveList();
 }
 
-void GlobalSave::rebuildSaveList() {
-  // The worlds' folders outlive a damaged list; without this, nothing in the
-  // game would lead back to them.
+void GlobalSave::addWorldsFromFolder(bool listLost) {
+  // The worlds' folders outlive their list entries (a damaged or deleted
+  // settings file, an entry edited into something else); without this,
+  // nothing in the game would lead back to them.
   std::vector<std::string> found;
-  std::size_t unreadable = 0;
+  std::size_t leftOut = 0;
   std::string folder;
   try {
     folder = LocalStorage::validatePath(SavePaths::savesFolder());
@@ -203,7 +209,14 @@ void GlobalSave::rebuildSaveList() {
         // Read, never opened: nothing is written into the world's folder.
         std::optional<Value> data = LocalStorage::peek(SavePaths::dataFile(name), "/");
         if (!data) continue;
+        // A world that could not be opened would only stand on the list.
+        if (!World::holdsPlayer(*data)) {
+          ++leftOut;
+          continue;
+        }
         const double time = FileSystem::modificationTime(LocalStorage::validatePath(SavePaths::dataFile(name)));
+        // Both versions the game's own: an entry without the last one can
+        // never be opened.
         saveList.set(name, std::make_shared<SaveFileMeta>(Value::map({{"date", Value::rawDouble(time)},
                                                                         {"dateCreated", Value::rawDouble(time)},
                                                                         {"createdVersion", Main::VERSION},
@@ -214,21 +227,26 @@ void GlobalSave::rebuildSaveList() {
                                                                         {"seed", data->get("seed").toInt(0)}})));
         found.push_back(name);
       } catch (const std::exception&) {
-        ++unreadable;
+        ++leftOut;
       }
     }
   } catch (const std::exception& error) {
-    ORVANE_LOG(std::string("The world list could not be read, nor rebuilt from the saves folder: ") + error.what());
+    ORVANE_LOG((listLost ? std::string("The world list could not be read, nor rebuilt from the saves folder: ")
+                         : std::string("The saves folder could not be searched for worlds missing from the list: ")) +
+               error.what());
     return;
   }
+  // A list that was read and missed nothing is the usual start: no line.
+  if (!listLost && found.empty()) return;
   std::string names;
   for (const std::string& name : found) names += (names.empty() ? "" : ", ") + name;
-  ORVANE_LOG("The world list could not be read; rebuilt it from " + folder + ": " + std::to_string(found.size()) +
-             " found" + (names.empty() ? "" : " (" + names + ")") +
-             (unreadable == 0 ? "" : ", " + std::to_string(unreadable) + " left out whose data does not read"));
+  ORVANE_LOG((listLost ? "The world list could not be read; rebuilt it from " + folder + ": "
+                       : "Worlds missing from the world list were added back from " + folder + ": ") +
+             std::to_string(found.size()) + " found" + (names.empty() ? "" : " (" + names + ")") +
+             (leftOut == 0 ? "" : ", " + std::to_string(leftOut) + " left out that cannot be opened"));
   updateSaveList();
-  // At once: a settings file that is missing at the next start would not
-  // bring the list back.
+  // At once: a settings file that is missing or damaged at the next start
+  // would not bring them back.
   if (!found.empty()) saveSaveList();
 }
 

@@ -24,8 +24,9 @@ class LocalStorage;
 // be read, a "settings" or "saveList" value that is not a map, a setting out
 // of its range, a world name that could not be a folder name and a stored
 // texture pack of the wrong size are each logged and replaced by the default;
-// the start goes on. When the world list was lost that way, it is rebuilt
-// from the worlds' folders.
+// the start goes on. A world whose folder is in the saves folder but whose
+// entry is not on the list (the list lost that way, the file deleted, the
+// entry not a record) is added back from its folder.
 class GlobalSave {
  public:
   GlobalSave() = delete;
@@ -86,10 +87,15 @@ class GlobalSave {
  private:
   // unreadable: the store's file was there and could not be read.
   static void restore(orvane::LocalStorage& store, bool unreadable);
+  // The entries that are records under names that may be folder names; the
+  // store keeps only those.
   static void restoreSaveList(orvane::LocalStorage& store);
-  // After the stored list was lost with a damaged settings file: every world
-  // in the saves folder whose data file reads, as the list would have it.
-  static void rebuildSaveList();
+  // Every world in the saves folder that the list does not hold, whose data
+  // file reads and holds a player, goes on the list as the menu would have
+  // made its entry, and the list is saved at once. The worlds' folders are
+  // only read. listLost: the stored list could not be read at all, and the
+  // log says so even when no world was found.
+  static void addWorldsFromFolder(bool listLost);
   static void restoreTexturePack(const orvane::Value& settings);
   static void applyFrameRate();
 };

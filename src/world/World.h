@@ -219,6 +219,9 @@ class World {
   static bool isSafeSaveName(std::string_view name);
   // The mode a world whose data map is data is played in.
   static std::string gameModeOf(const orvane::Value& data);
+  // Whether a world's data map holds what playing it needs, the player's
+  // record: the one test for opening a world and for finding one on disk.
+  static bool holdsPlayer(const orvane::Value& data);
 
   // floor(v) as a 32-bit integer, saturating (not-a-number gives 0).
   static std::int32_t floorToInt(double v) { return floorInt(v); }

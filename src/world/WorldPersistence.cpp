@@ -52,6 +52,8 @@ std::string World::gameModeOf(const Value& data) {
   return mode.isString() ? mode.asString() : "survival";
 }
 
+bool World::holdsPlayer(const Value& data) { return data.get("char").isMap(); }
+
 std::shared_ptr<World> World::fromNew(const std::string& saveName, std::shared_ptr<orvane::LocalStorage> saveFile,
                                       std::int32_t seed, const std::string& gameMode) {
   auto world = std::make_shared<World>();
@@ -84,7 +86,7 @@ void World::fromSave(const std::string& saveName, const std::function<void(std::
     onFailed();
     return;
   }
-  if (!store->data.get("char").isMap()) {
+  if (!holdsPlayer(store->data)) {
     // Not a world that can be played; its store must not write itself at
     // exit either. One line says why: an unreadable file was moved aside,
     // and the store has said so.

@@ -150,6 +150,10 @@ TEST_F(WorldListTest, NamesThatCouldLeaveTheSavesFolderAreRefusedOnLoad) {
   EXPECT_EQ(GlobalSave::organizedSaveList, (std::vector<std::string>{"ok_1"}));
   EXPECT_TRUE(log.contains("World list entry refused, not a storage name: \"../../escape\"")) << log.text();
   EXPECT_TRUE(log.contains("World list entry refused, not a record: not_a_record")) << log.text();
+  storage.app.onExit.dispatch(0);
+  EXPECT_EQ(orvane::LocalStorage::peek("Settings", "Stonewick2")->get("saveList").asMap().keys(),
+            (std::vector<std::string>{"ok_1"}))
+      << "what was refused is not written back";
 }
 
 TEST_F(WorldListTest, AWorldListLostWithADamagedSettingsFileIsRebuiltFromTheWorldsFolders) {
@@ -159,6 +163,7 @@ TEST_F(WorldListTest, AWorldListLostWithADamagedSettingsFileIsRebuiltFromTheWorl
   writeData("torn", stored({{"gameMode", "creative"}}).substr(0, 12), 1650000000);
   writeData("with_list", orvane::Serializer::write(Value::array({1, 2})), 1650000000);
   writeData("dot.ted", stored({{"seed", 1}, {"char", player()}}), 1650000000);
+  writeData("no_player", stored({{"gameMode", "creative"}, {"seed", 9}}), 1650000000);
   fs::create_directories(worldFolder("no_data"));
   std::ofstream(worldFolder("no_data") + "/0") << "b h";
   const auto before = savesFolder();
@@ -186,7 +191,7 @@ TEST_F(WorldListTest, AWorldListLostWithADamagedSettingsFileIsRebuiltFromTheWorl
   }
   EXPECT_EQ(said, 1u) << lines;
   EXPECT_TRUE(log.contains("rebuilt it from " + storage.folder() +
-                           "/Stonewick2/saves: 2 found (alpha, beta), 2 left out whose data does not read\n"))
+                           "/Stonewick2/saves: 2 found (alpha, beta), 3 left out that cannot be opened\n"))
       << lines;
   EXPECT_EQ(savesFolder(), before) << "nothing in the worlds' folders is written, moved or removed";
 
@@ -197,25 +202,41 @@ TEST_F(WorldListTest, AWorldListLostWithADamagedSettingsFileIsRebuiltFromTheWorl
   EXPECT_EQ(GlobalSave::organizedSaveList, (std::vector<std::string>{"beta", "alpha"}));
 }
 
-TEST_F(WorldListTest, TheWorldListIsRebuiltOnlyWhenTheSettingsFileCouldNotBeRead) {
-  writeData("found", stored({{"seed", 3}, {"char", player()}}), 1600000000);
+TEST_F(WorldListTest, AWorldMissingFromTheListComesBackWhateverBecameOfTheSettingsFile) {
+  writeData("found", stored({{"gameMode", "creative"}, {"seed", 3}, {"char", player()}}), 1600000000);
+  // Folders that must neither come onto the list nor change.
+  writeData("no_player", stored({{"seed", 4}, {"inventory", Value::array()}}), 1600000000);
+  writeData("torn", stored({{"seed", 5}, {"char", player()}}).substr(0, 14), 1600000000);
+  writeData("dot.ted", stored({{"seed", 6}, {"char", player()}}), 1600000000);
+  fs::create_directories(worldFolder("data_is_a_folder") + "/data");
+  fs::create_directories(worldFolder("no_data"));
+  std::ofstream(worldFolder("no_data") + "/0") << "b h";
+  std::ofstream(worldFolder("no_player") + "/data.tmp-aB3dE9") << "b y4:seedi4h";
+  std::ofstream(worldFolder("found") + "/0.tmp-Xy12Zq") << "b h";
+  const std::string rebuilt = "The world list could not be read; rebuilt it from " + storage.folder() +
+                              "/Stonewick2/saves: 1 found (found), 3 left out that cannot be opened\n";
+  const std::string addedBack = "Worlds missing from the world list were added back from " + storage.folder() +
+                                "/Stonewick2/saves: 1 found (found), 3 left out that cannot be opened\n";
   struct Case {
     const char* what;
     std::function<void()> settings;
-    bool rebuilt;
+    std::string line;
   } cases[] = {
-      {"first start: no file", [] {}, false},
+      {"deleted", [] {}, addedBack},
       {"a file that reads, with an empty list",
        [this] { std::ofstream(settingsPath()) << stored({{"saveList", Value::map()}, {"settings", Value::map()}}); },
-       false},
+       addedBack},
       {"a file that reads, without a list",
-       [this] { std::ofstream(settingsPath()) << stored({{"settings", Value::map()}}); }, false},
-      {"torn", [this] { std::ofstream(settingsPath()) << stored({{"saveList", Value::map()}}).substr(0, 9); }, true},
+       [this] { std::ofstream(settingsPath()) << stored({{"settings", Value::map()}}); }, addedBack},
+      {"an entry that is not a record",
+       [this] { std::ofstream(settingsPath()) << stored({{"saveList", Value::map({{"found", 5}})}}); }, addedBack},
+      {"torn", [this] { std::ofstream(settingsPath()) << stored({{"saveList", Value::map()}}).substr(0, 9); },
+       rebuilt},
       {"a list, not a map",
-       [this] { std::ofstream(settingsPath()) << orvane::Serializer::write(Value::array({1, 2})); }, true},
+       [this] { std::ofstream(settingsPath()) << orvane::Serializer::write(Value::array({1, 2})); }, rebuilt},
       {"a world list that is not a map",
-       [this] { std::ofstream(settingsPath()) << stored({{"saveList", "lost"}}); }, true},
-      {"a folder in its place", [this] { fs::create_directories(settingsPath() + "/inner"); }, true},
+       [this] { std::ofstream(settingsPath()) << stored({{"saveList", "lost"}}); }, rebuilt},
+      {"a folder in its place", [this] { fs::create_directories(settingsPath() + "/inner"); }, rebuilt},
   };
   for (const Case& c : cases) {
     for (const auto& entry : fs::directory_iterator(storage.folder() + "/Stonewick2")) {
@@ -225,10 +246,98 @@ TEST_F(WorldListTest, TheWorldListIsRebuiltOnlyWhenTheSettingsFileCouldNotBeRead
     const auto before = savesFolder();
     orvane::LogCapture log;
     restart();
-    EXPECT_EQ(GlobalSave::saveList.has("found"), c.rebuilt) << c.what << "\n" << log.text();
-    EXPECT_EQ(log.contains("saves: 1 found (found)"), c.rebuilt) << c.what << "\n" << log.text();
-    EXPECT_EQ(savesFolder(), before) << c.what;
+    EXPECT_EQ(GlobalSave::organizedSaveList, (std::vector<std::string>{"found"})) << c.what << "\n" << log.text();
+    std::shared_ptr<SaveFileMeta> found = GlobalSave::saveList.find("found");
+    ASSERT_TRUE(found) << c.what;
+    EXPECT_EQ(found->type, "creative") << c.what;
+    EXPECT_EQ(found->seed, 3) << c.what;
+    EXPECT_EQ(found->date, 1600000000000.0) << c.what;
+    EXPECT_EQ(found->lastOpenedVersion, Main::VERSION) << c.what << ": the menu opens only an entry with a version";
+    EXPECT_TRUE(log.contains(c.line)) << c.what << "\n" << log.text();
+    EXPECT_EQ(savesFolder(), before) << c.what << ": nothing in the worlds' folders is written, moved or removed";
+    std::optional<Value> file = orvane::LocalStorage::peek("Settings", "Stonewick2");
+    ASSERT_TRUE(file) << c.what << ": saved at once";
+    EXPECT_EQ(file->get("saveList").asMap().keys(), (std::vector<std::string>{"found"})) << c.what;
+    EXPECT_EQ(file->get("saveList").get("found").get("lastOpenedVersion").toString(), Main::VERSION) << c.what;
+
+    // On the list from now on: the next start finds nothing missing.
+    orvane::LogCapture next;
+    restart();
+    EXPECT_EQ(GlobalSave::organizedSaveList, (std::vector<std::string>{"found"})) << c.what;
+    EXPECT_FALSE(next.contains("world list")) << c.what << "\n" << next.text();
   }
+}
+
+// Entries that are not records are refused; a world whose folder is there
+// comes back from it, and none of them is written back, by the save at once
+// nor by the store's save at exit.
+TEST_F(WorldListTest, EntriesThatAreNotRecordsAreRebuiltFromTheirFoldersAndNeverWrittenBack) {
+  struct Case {
+    const char* what;
+    std::string settings;
+    std::vector<std::string> folders;
+    std::vector<std::string> addedBack;
+    std::vector<std::string> listed;
+  } cases[] = {
+      {"a number and a text", "by8:saveListby9:Alpha_Onei5y8:Beta_Twoy3:foohy8:settingsbhh",
+       {"Alpha_One", "Beta_Two"}, {"Alpha_One", "Beta_Two"}, {"Alpha_One", "Beta_Two"}},
+      {"an empty record and a null",
+       stored({{"saveList", Value::map({{"Alpha_One", Value::map()}, {"Beta_Two", Value()}})}}),
+       {"Alpha_One", "Beta_Two"}, {"Beta_Two"}, {"Alpha_One", "Beta_Two"}},
+      {"a world whose folder is gone",
+       stored({{"saveList", Value::map({{"Gone", 5}, {"Alpha_One", record("Alpha_One", 100)}})}}),
+       {"Alpha_One"}, {}, {"Alpha_One"}},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all(storage.folder() + "/Stonewick2");
+    fs::create_directories(storage.folder() + "/Stonewick2");
+    for (const std::string& name : c.folders) {
+      writeData(name, stored({{"seed", 11}, {"char", player()}}), 1600000000);
+    }
+    std::ofstream(settingsPath()) << c.settings;
+    orvane::LogCapture log;
+    restart();
+    std::vector<std::string> names;
+    for (const auto& [name, meta] : GlobalSave::saveList) names.push_back(name);
+    EXPECT_EQ(names, c.listed) << c.what << "\n" << log.text();
+    for (const std::string& name : c.addedBack) {
+      EXPECT_EQ(GlobalSave::saveList.find(name)->name, name) << c.what;
+      EXPECT_EQ(GlobalSave::saveList.find(name)->lastOpenedVersion, Main::VERSION) << c.what;
+    }
+    if (c.addedBack.empty()) {
+      EXPECT_FALSE(log.contains("added back")) << c.what << "\n" << log.text();
+    } else {
+      EXPECT_TRUE(log.contains(": " + std::to_string(c.addedBack.size()) + " found (")) << c.what << "\n"
+                                                                                       << log.text();
+    }
+    storage.app.onExit.dispatch(0);
+    Value file = *orvane::LocalStorage::peek("Settings", "Stonewick2");
+    EXPECT_EQ(file.get("saveList").asMap().keys(), c.listed) << c.what;
+    for (const auto& [name, entry] : file.get("saveList").asMap()) EXPECT_TRUE(entry.isMap()) << c.what << " " << name;
+
+    orvane::LogCapture next;
+    restart();
+    EXPECT_FALSE(next.contains("refused")) << c.what << "\n" << next.text();
+    EXPECT_FALSE(next.contains("world list")) << c.what << "\n" << next.text();
+  }
+  // An empty record is a record: kept as it is, with nothing for the menu
+  // to show but its stand-ins, and not replaced from the world's folder.
+  std::ofstream(settingsPath()) << stored({{"saveList", Value::map({{"Alpha_One", Value::map()}})}});
+  restart();
+  std::shared_ptr<SaveFileMeta> kept = GlobalSave::saveList.find("Alpha_One");
+  ASSERT_TRUE(kept);
+  EXPECT_FALSE(kept->name.has_value());
+  EXPECT_FALSE(kept->lastOpenedVersion.has_value());
+  EXPECT_EQ(kept->date, 0);
+}
+
+TEST_F(WorldListTest, AFirstStartWritesNothing) {
+  orvane::LogCapture log;
+  restart();
+  EXPECT_EQ(GlobalSave::saveList.size(), 0u);
+  EXPECT_FALSE(log.contains("world list")) << log.text();
+  EXPECT_FALSE(fs::exists(settingsPath()));
+  EXPECT_FALSE(fs::exists(storage.folder() + "/Stonewick2/saves"));
 }
 
 TEST_F(WorldListTest, RenamingChangesOnlyTheShownName) {
