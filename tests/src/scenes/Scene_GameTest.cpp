@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <vector>
 
 #include "lighting/Lighting.h"
@@ -165,6 +166,25 @@ TEST_F(GameSceneTest, TheCursorMapsToTheBlockUnderItAndItsDistanceFromThePlayer)
   EXPECT_EQ(game->mouseOverY, 200);
   EXPECT_EQ(game->mouseFG, "dirt");
   EXPECT_EQ(game->mouseBG, "stone");
+}
+
+// The player's row is the ceiling of its height; whatever number the record
+// holds gives a row, as its column does.
+TEST_F(GameSceneTest, ThePlayersCellIsAnIntegerForEveryPosition) {
+  auto game = playing();
+  const double inf = std::numeric_limits<double>::infinity();
+  const std::int32_t top = 2147483647, bottom = -2147483647 - 1;
+  const struct {
+    double at;
+    std::int32_t column, row;
+  } cases[] = {{10.5, 10, 11},       {-10.5, -11, -10}, {201, 201, 201},       {std::nan(""), 0, 0},
+               {inf, top, top},      {-inf, bottom, bottom}, {1e300, top, top}, {-1e300, bottom, bottom}};
+  for (const auto& c : cases) {
+    placePlayer(c.at, c.at);
+    const auto [column, row] = game->playerCell();
+    EXPECT_EQ(column, c.column) << c.at;
+    EXPECT_EQ(row, c.row) << c.at;
+  }
 }
 
 TEST_F(GameSceneTest, OnScreenAcceptsWhatIsNearTheViewInUnzoomedPixels) {
