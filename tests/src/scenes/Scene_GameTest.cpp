@@ -403,7 +403,8 @@ TEST_F(GameSceneTest, TheHotbarAndTheLayerButtonTakeClicksAndNameThemselvesOnlyW
   EXPECT_EQ(world->selectedInventoryItem, 5) << "only the frame of the press selects";
 }
 
-TEST_F(GameSceneTest, ATooltipTheHudDidNotShowInItsFrameIsNeverShownLater) {
+// A tooltip lives from where it is set to the next HUD drawn, and no longer.
+TEST_F(GameSceneTest, ATooltipIsShownByTheNextHudAfterItIsSetAndNeverLater) {
   constexpr std::int32_t kE = 101, kF1 = 0x4000003A;
   auto game = playing();
   world->inventory[0] = Item("dirt", 5);
@@ -451,6 +452,17 @@ TEST_F(GameSceneTest, ATooltipTheHudDidNotShowInItsFrameIsNeverShownLater) {
     ASSERT_FALSE(game->cinematic);
     EXPECT_EQ(game->tooltipEntity->numQuads, 0) << "no stale name beside the pointer";
   }
+
+  // The pause menu is drawn after the HUD: a name set there, in the render
+  // whose Unpause press resumes the game, is the next frame's to show.
+  tap(kEscape);
+  ASSERT_TRUE(game->paused);
+  game->paused = false;
+  game->tooltip = "Dirt";
+  frame();
+  EXPECT_GT(game->tooltipEntity->numQuads, 0) << "drawn by the next frame's HUD";
+  frame();
+  EXPECT_EQ(game->tooltipEntity->numQuads, 0) << "and by no later one";
 }
 
 TEST_F(GameSceneTest, TheWheelStepsThroughTheHotbarAndWrapsEvenWhilePaused) {
