@@ -104,7 +104,6 @@ class Orvane : public platform::Application, public EventRegistry {
   platform::RenderContext* renderContext = nullptr;
   double doubleKeyPressMaxDuration = 0.3;
   std::map<std::int32_t, std::uint32_t> isDownDouble;
-  std::map<std::int32_t, std::uint32_t> wasDown;
   // Key code to the time (platform clock, ms) at which the key's latest press
   // began: a double press is measured with it.
   std::map<std::int32_t, std::int32_t> pressTime;

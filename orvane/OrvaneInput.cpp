@@ -54,8 +54,6 @@ void Orvane::onKeyDown(std::int32_t keyCode, std::int32_t modifier) {
 
 void Orvane::onKeyUp(std::int32_t keyCode, std::int32_t modifier) {
   keyCode = remapped(keyRemap, keyCode);
-  auto held = isDown.find(keyCode);
-  if (held != isDown.end()) wasDown[keyCode] = held->second;
   isDownDouble.erase(keyCode);
   isDown.erase(keyCode);
   isDownRepeat.erase(keyCode);
@@ -175,7 +173,6 @@ void Orvane::onWindowFocusOut() {
   for (const auto& [key, since] : isDown) held.push_back(key);
   for (std::int32_t key : held) {
     isUp[key] = tick;
-    wasDown[key] = isDown[key];
     isDown.erase(key);
   }
 }

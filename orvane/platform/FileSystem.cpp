@@ -195,11 +195,6 @@ void FileSystem::writeAtomicInBackground(const std::string& path, std::string_vi
 
 void FileSystem::waitForBackgroundWrites() { FileWriteQueue::waitForAll(); }
 
-bool FileSystem::isTemporaryOf(std::string_view fileName, std::string_view targetName) {
-  std::optional<std::string_view> target = temporaryTarget(fileName);
-  return target && *target == targetName;
-}
-
 std::optional<std::string_view> FileSystem::temporaryTarget(std::string_view fileName) {
   constexpr std::size_t kSuffixLength = kTemporaryMarker.size() + kTemporaryRandomLength;
   if (fileName.size() <= kSuffixLength) return std::nullopt;

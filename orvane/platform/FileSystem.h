@@ -50,12 +50,10 @@ class FileSystem {
   // Returns once every queued write has landed; the program calls it on its
   // way out.
   static void waitForBackgroundWrites();
-  // Whether fileName is the name of a temporary file that writeAtomic makes
-  // for a target named targetName (both without folders). A writer killed
-  // before its rename leaves such a file behind.
-  static bool isTemporaryOf(std::string_view fileName, std::string_view targetName);
   // The name of the target whose temporary file fileName is (a part of
-  // fileName); nullopt when fileName is not the name of such a file.
+  // fileName); nullopt when fileName is not the name of a temporary file
+  // that writeAtomic makes (both without folders). A writer killed before
+  // its rename leaves such a file behind.
   static std::optional<std::string_view> temporaryTarget(std::string_view fileName);
   // Deletes the temporary files that interrupted writeAtomic(path, …) calls
   // left beside path, and nothing else; a missing folder holds none. Returns

@@ -3,6 +3,13 @@
 #include <cmath>
 #include <cstdint>
 
+// A value outside the 32-bit range at its nearer end; not-a-number gives 0.
+inline std::int32_t saturatedInt(double v) {
+  if (v >= 2147483647.0) return 2147483647;
+  if (v <= -2147483648.0) return -2147483647 - 1;
+  return 0;
+}
+
 // floor(v) as a 32-bit integer, saturating, not-a-number giving 0: how the
 // world turns every coordinate into a column or a row. Inside the integer
 // range the truncation is exact and one step down mends negative fractions;
@@ -12,7 +19,14 @@ inline std::int32_t floorInt(double v) {
     const auto t = static_cast<std::int32_t>(v);
     return static_cast<double>(t) > v ? t - 1 : t;
   }
-  if (v >= 2147483647.0) return 2147483647;
-  if (v <= -2147483648.0) return -2147483647 - 1;
-  return 0;
+  return saturatedInt(v);
+}
+
+// ceil(v) as a 32-bit integer, saturating alike, not-a-number giving 0.
+inline std::int32_t ceilInt(double v) {
+  if (v > -2147483648.0 && v < 2147483647.0) {
+    const auto t = static_cast<std::int32_t>(v);
+    return static_cast<double>(t) < v ? t + 1 : t;
+  }
+  return saturatedInt(v);
 }

@@ -1,5 +1,8 @@
 #include "app/Main.h"
 
+#include <exception>
+#include <string>
+
 #include "app/GlobalSave.h"
 #include "app/Language.h"
 #include "app/TextCache.h"
@@ -27,7 +30,14 @@ Main::Main() {
   onExit.add(
       this,
       [this](int) {
-        if (gameScene && gameScene->world && !gameScene->world->isClosed()) gameScene->putAwayOpenScreen();
+        if (!gameScene || !gameScene->world || gameScene->world->isClosed()) return;
+        try {
+          gameScene->putAwayOpenScreen();
+        } catch (const std::exception& error) {
+          // The world's exit save and the stores after this still write what
+          // they hold.
+          ORVANE_LOG("Error: the open screen could not be put away at exit: " + std::string(error.what()));
+        }
       },
       2);
 }

@@ -15,8 +15,6 @@ using orvane::LocalStorage;
 using orvane::Value;
 using orvane::platform::FileSystem;
 
-bool SaveManager::isRegionName(const std::string& text) { return SavePaths::regionX(text).has_value(); }
-
 void SaveManager::editWorld(const std::string& name, const std::string& visibleName) {
   std::shared_ptr<SaveFileMeta> meta = GlobalSave::saveList.find(name);
   if (!meta) {

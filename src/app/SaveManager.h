@@ -43,8 +43,4 @@ class SaveManager {
                                 const Callback& callback);
   // Takes the entry off the world list, saves the list and runs the callback.
   static void forgetWorld(const std::string& name, const Callback& callback);
-
-  // Whether a region value read from a world's data file is a region x (a
-  // whole number, as region files are named).
-  static bool isRegionName(const std::string& text);
 };

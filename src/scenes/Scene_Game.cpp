@@ -278,7 +278,7 @@ std::array<std::int32_t, 2> Scene_Game::cellUnderPointer() const {
 }
 
 std::array<std::int32_t, 2> Scene_Game::playerCell() const {
-  return {floorInt(playerNumber("x")), static_cast<std::int32_t>(std::ceil(playerNumber("y")))};
+  return {floorInt(playerNumber("x")), ceilInt(playerNumber("y"))};
 }
 
 void Scene_Game::mapCursor() {

@@ -20,14 +20,20 @@ using orvane::Value;
 
 namespace {
 
+// How far from the origin a position read from the data file may lie: an
+// edited file can hold any number, and the game reckons cells, the view and
+// the physics from these.
+constexpr double kPositionLimit = 1e12;
+
 // A number from the data file: 0 when absent; a value that is not a number,
 // or lies outside [min, max], is logged and read as fallback.
-double readNumber(const Value& data, const char* key, double min, double max, double fallback) {
+double readNumber(const Value& data, const char* key, double min, double max, double fallback,
+                  const char* whose = "world's") {
   Value v = data.get(key);
   if (v.isNull()) return 0;
   double n = v.toNumber(std::nan(""));
   if (!(n >= min && n <= max)) {
-    ORVANE_LOG(std::string("Warning! The world's ") + key + " " + v.toString() + " is out of range; read as " +
+    ORVANE_LOG(std::string("Warning! The ") + whose + " " + key + " " + v.toString() + " is out of range; read as " +
                orvane::Value(fallback).toString() + ".");
     return fallback;
   }
@@ -129,7 +135,8 @@ bool World::load() {
 
   Value spot = data.get("spawnSpot");
   if (spot.isMap()) {
-    spawnSpot = orvane::Point(readNumber(spot, "x", -1e12, 1e12, 0), readNumber(spot, "y", -1e12, 1e12, 0));
+    spawnSpot = orvane::Point(readNumber(spot, "x", -kPositionLimit, kPositionLimit, 0),
+                              readNumber(spot, "y", -kPositionLimit, kPositionLimit, 0));
   }
 
   Value items = data.get("inventory");
@@ -157,6 +164,9 @@ bool World::load() {
                  (collisionMode.isNull() ? std::string("is missing") : "\"" + collisionMode.toString() + "\" is unknown") +
                  "; read as walking.");
       player.set("collisionMode", "walking");
+    }
+    for (const char* key : {"x", "y"}) {
+      if (player.has(key)) player.set(key, readNumber(player, key, -kPositionLimit, kPositionLimit, 0, "player's"));
     }
   }
   lastSaveSecond_ = std::floor(gameTime);

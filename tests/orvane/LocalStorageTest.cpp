@@ -11,8 +11,10 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "orvane/Log.h"
@@ -398,7 +400,8 @@ TEST_F(LocalStorageTest, OpeningAfterAWriterWasKilledInsideASaveRemovesItsLeftov
     const int n = std::stoi(line.substr(0, space));
     const std::string temporary = line.substr(space + 1);
     // The names the writer makes are the names the cleaner looks for.
-    EXPECT_TRUE(FileSystem::isTemporaryOf(std::filesystem::path(temporary).filename().string(), "0")) << temporary;
+    const std::string name = std::filesystem::path(temporary).filename().string();
+    EXPECT_EQ(FileSystem::temporaryTarget(name), std::optional<std::string_view>("0")) << temporary;
 
     int status = child.killNow();
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;

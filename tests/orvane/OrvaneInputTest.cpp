@@ -179,7 +179,6 @@ TEST_F(OrvaneInputTest, LosingTheFocusReleasesHeldKeysSilently) {
   EXPECT_EQ(app.keyDown(kA), 0);
   EXPECT_EQ(app.keyDown(kShift), 0);
   EXPECT_EQ(app.isUp.at(kA), 3u);
-  EXPECT_EQ(app.wasDown.at(kA), 0u);
   EXPECT_TRUE(app.isDownRepeat.contains(kA));  // kept until the real release
   EXPECT_TRUE(sentOf(Event::KEY_UP).empty());
 

@@ -4,16 +4,24 @@
 
 #include <cmath>
 #include <ctime>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
 
 #include "app/GlobalSave.h"
 #include "app/Language.h"
 #include "content/BlockInfo.h"
 #include "orvane/AssetManager.h"
+#include "orvane/Log.h"
+#include "orvane/Random.h"
 #include "orvane/Scene.h"
+#include "orvane/Unserializer.h"
+#include "orvane/platform/FileSystem.h"
 #include "orvane/screens/SplashScreen.h"
 #include "scenes/Scene_Game.h"
 #include "scenes/Scene_MainMenu.h"
 #include "src/app/GameState.h"
+#include "src/scenes/GameSceneFixture.h"
 #include "support/FakeWindow.h"
 #include "support/PinnedClock.h"
 #include "support/StorageTestFolder.h"
@@ -313,6 +321,44 @@ TEST_F(MainKeys, MouseUpRunsTheHookOnceAndRecordsTheHold) {
   main.onMouseUp(10, 10, 2);
   EXPECT_EQ(runs, 1) << "only the left button runs it";
   EXPECT_FALSE(main.waitingForMouseUp) << "any button clears the wait";
+}
+
+// --- exit --------------------------------------------------------------------------
+
+using MainExit = GameSceneTest;
+
+TEST_F(MainExit, AnOpenScreenThatCannotBePutAwayStillLetsTheWorldAndItsStoresSave) {
+  auto game = playing(10.5, 201);
+  ASSERT_TRUE(world->setFG(12, 150, "gold_block"));
+  placePlayer(11.25, 201);
+  game->showInventory(scenes::INVENTORY_TYPE::MAIN, "");
+  game->inCrafting = {Item("coal", 3)};
+  // The first number drawn is the spin of the coal dropped as the screen is
+  // put away: it fails, and every later draw succeeds.
+  bool failed = false;
+  orvane::Random::Source pinned = orvane::Random::setSource({});
+  orvane::Random::setSource([&]() -> double {
+    if (!failed) {
+      failed = true;
+      throw std::runtime_error("no numbers left");
+    }
+    return pinned();
+  });
+  orvane::LogCapture log;
+  EXPECT_NO_THROW(main.onExit.dispatch(0));
+  orvane::Random::setSource(pinned);
+  // As the program does on its way out.
+  orvane::platform::FileSystem::waitForBackgroundWrites();
+  EXPECT_TRUE(failed) << "the put-away reached the drop";
+  EXPECT_TRUE(log.contains("no numbers left")) << log.text();
+
+  auto plain = [this](const std::string& file) {
+    std::ifstream in(storePath(file), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  };
+  EXPECT_EQ(orvane::Unserializer::read(plain("play/data")).get("char").get("x").toNumber(), 11.25)
+      << "the world's data store was written";
+  EXPECT_NE(plain("play/0").find("gold_block"), std::string::npos) << "the region with the placed block";
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "src/app/GameState.h"
 #include "support/SlowDisk.h"
 #include "support/StorageTestFolder.h"
+#include "world/SavePaths.h"
 #include "world/World.h"
 
 namespace {
@@ -387,9 +388,10 @@ TEST_F(WorldListTest, RegionNamesFromTheDataFileNeverReachAPath) {
   EXPECT_TRUE(fs::exists(storage.folder() + "/Stonewick2/Settings"));
   EXPECT_TRUE(fs::exists(storage.folder() + "/Stonewick2/keep"));
   EXPECT_FALSE(fs::exists(worldFolder("w")));
-  for (const char* good : {"0", "-1", "150", "-2147483648"}) EXPECT_TRUE(SaveManager::isRegionName(good)) << good;
+  const std::pair<const char*, std::int32_t> good[] = {{"0", 0}, {"-1", -1}, {"150", 150}, {"-2147483648", -2147483647 - 1}};
+  for (const auto& [name, x] : good) EXPECT_EQ(SavePaths::regionX(name), x) << name;
   for (const char* bad : {"", "-", "01", "+1", "1.5", "x", "2147483648", "-0"}) {
-    EXPECT_FALSE(SaveManager::isRegionName(bad)) << bad;
+    EXPECT_EQ(SavePaths::regionX(bad), std::nullopt) << bad;
   }
 }
 

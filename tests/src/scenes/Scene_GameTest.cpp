@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <vector>
 
 #include "lighting/Lighting.h"
@@ -165,6 +166,25 @@ TEST_F(GameSceneTest, TheCursorMapsToTheBlockUnderItAndItsDistanceFromThePlayer)
   EXPECT_EQ(game->mouseOverY, 200);
   EXPECT_EQ(game->mouseFG, "dirt");
   EXPECT_EQ(game->mouseBG, "stone");
+}
+
+// The player's row is the ceiling of its height; whatever number the record
+// holds gives a row, as its column does.
+TEST_F(GameSceneTest, ThePlayersCellIsAnIntegerForEveryPosition) {
+  auto game = playing();
+  const double inf = std::numeric_limits<double>::infinity();
+  const std::int32_t top = 2147483647, bottom = -2147483647 - 1;
+  const struct {
+    double at;
+    std::int32_t column, row;
+  } cases[] = {{10.5, 10, 11},       {-10.5, -11, -10}, {201, 201, 201},       {std::nan(""), 0, 0},
+               {inf, top, top},      {-inf, bottom, bottom}, {1e300, top, top}, {-1e300, bottom, bottom}};
+  for (const auto& c : cases) {
+    placePlayer(c.at, c.at);
+    const auto [column, row] = game->playerCell();
+    EXPECT_EQ(column, c.column) << c.at;
+    EXPECT_EQ(row, c.row) << c.at;
+  }
 }
 
 TEST_F(GameSceneTest, OnScreenAcceptsWhatIsNearTheViewInUnzoomedPixels) {
@@ -383,7 +403,8 @@ TEST_F(GameSceneTest, TheHotbarAndTheLayerButtonTakeClicksAndNameThemselvesOnlyW
   EXPECT_EQ(world->selectedInventoryItem, 5) << "only the frame of the press selects";
 }
 
-TEST_F(GameSceneTest, ATooltipTheHudDidNotShowInItsFrameIsNeverShownLater) {
+// A tooltip lives from where it is set to the next HUD drawn, and no longer.
+TEST_F(GameSceneTest, ATooltipIsShownByTheNextHudAfterItIsSetAndNeverLater) {
   constexpr std::int32_t kE = 101, kF1 = 0x4000003A;
   auto game = playing();
   world->inventory[0] = Item("dirt", 5);
@@ -431,6 +452,17 @@ TEST_F(GameSceneTest, ATooltipTheHudDidNotShowInItsFrameIsNeverShownLater) {
     ASSERT_FALSE(game->cinematic);
     EXPECT_EQ(game->tooltipEntity->numQuads, 0) << "no stale name beside the pointer";
   }
+
+  // The pause menu is drawn after the HUD: a name set there, in the render
+  // whose Unpause press resumes the game, is the next frame's to show.
+  tap(kEscape);
+  ASSERT_TRUE(game->paused);
+  game->paused = false;
+  game->tooltip = "Dirt";
+  frame();
+  EXPECT_GT(game->tooltipEntity->numQuads, 0) << "drawn by the next frame's HUD";
+  frame();
+  EXPECT_EQ(game->tooltipEntity->numQuads, 0) << "and by no later one";
 }
 
 TEST_F(GameSceneTest, TheWheelStepsThroughTheHotbarAndWrapsEvenWhilePaused) {

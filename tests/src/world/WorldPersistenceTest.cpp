@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <filesystem>
+#include <limits>
+#include <string>
 
 #include "orvane/Log.h"
 #include "orvane/Serializer.h"
@@ -270,6 +272,37 @@ TEST_F(WorldPersistenceTest, NumbersOutOfRangeAreReplaced) {
   EXPECT_EQ(back->selectedInventoryItem, 0);
   EXPECT_EQ(back->spawnSpot, orvane::Point(0, 3));
   back->close();
+}
+
+// An edited file may hold any number where the player stands; the player's
+// position is held to the limits the spawn spot is read in.
+TEST_F(WorldPersistenceTest, APlayerPositionOutOfRangeIsReadAsTheSpawnSpotsIs) {
+  world->close();
+  const double inf = std::numeric_limits<double>::infinity();
+  const struct {
+    double stored, read;
+    bool warned;
+  } cases[] = {{std::nan(""), 0, true}, {inf, 0, true},    {-inf, 0, true},        {1e300, 0, true},
+               {-1e300, 0, true},       {1e13, 0, true},   {-17.25, -17.25, false}, {1e12, 1e12, false}};
+  for (const char* key : {"x", "y"}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(key) + " " + std::to_string(c.stored));
+      auto store = fixture::worldStore("edited");
+      Value player = Value::map({{"id", "char"}, {"collisionMode", "walking"}, {"x", 3}, {"y", 4}});
+      player.set(key, c.stored);
+      store->data = Value::map({{"char", player}});
+      store->save();
+      store->removeSaveOnExitListener();
+      orvane::LogCapture log;
+      auto back = open("edited");
+      ASSERT_TRUE(back);
+      const Value read = back->mobs.get("char");
+      EXPECT_EQ(read.get(key).toNumber(), c.read);
+      EXPECT_EQ(read.get(std::string(key) == "x" ? "y" : "x").toNumber(), std::string(key) == "x" ? 4 : 3);
+      EXPECT_EQ(log.contains(std::string("The player's ") + key), c.warned) << log.text();
+      back->close();
+    }
+  }
 }
 
 TEST_F(WorldPersistenceTest, APlayerWithoutAKnownCollisionModeWalks) {
