@@ -64,11 +64,13 @@ class MobPhysicsChar {
   // columns within its reach are loaded and generated.
   static bool cellsKnownAround(const World& world, double x);
   // Where the body fits nearest to the feet at (x, y): (x, y) itself when
-  // the body overlaps nothing solid there; else the middle of the column and
+  // the body overlaps nothing solid there; else the middle of a column and
   // the resting height above a row, the nearest cell first and, of equally
-  // near ones, the same column and then upward first; nothing when no place
-  // within kPlaceSearchRadius fits. A place in a column whose region is not
-  // generated, or with the body below row 0, does not fit.
+  // near ones, the same column and then upward first. A place with room to
+  // walk (the body fits one column aside too) comes before a sealed pocket,
+  // which is taken only when none within kPlaceSearchRadius has room.
+  // Nothing when no place within reach fits. A place in a column whose
+  // region is not generated, or with the body below row 0, does not fit.
   static std::optional<orvane::Point> placeToFit(World& world, double x, double y);
 
   // Where the camera goes while the player stands or walks with the feet at

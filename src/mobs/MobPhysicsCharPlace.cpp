@@ -67,23 +67,35 @@ bool MobPhysicsChar::cellsKnownAround(const World& world, double x) {
 }
 
 std::optional<orvane::Point> MobPhysicsChar::placeToFit(World& world, double x, double y) {
-  auto fits = [&world](double px, double py) {
+  auto clear = [&world](double px, double py) {
     const orvane::Rectangle box = bodyBox(px, py);
     return !blocked(world, box.x, box.y, box.get_width(), box.get_height());
   };
-  if (fits(x, y)) return orvane::Point(x, y);
+  if (clear(x, y)) return orvane::Point(x, y);
   // The body's own cell: its column, and the row whose resting height is
   // nearest to the feet.
   const std::int64_t column = floorInt(x);
   const std::int64_t row = floorInt(y + kRestingSink + 0.5);
+  // The body standing in column c with the feet at the resting height above
+  // row r - 1.
+  auto fits = [&](std::int64_t c, std::int64_t r) {
+    if (!inColumnRange(c) || r < 0 || r > std::numeric_limits<std::int32_t>::max()) return false;
+    if (!world.generatedAt(static_cast<std::int32_t>(c))) return false;
+    return clear(static_cast<double>(c) + 0.5, static_cast<double>(r) - kRestingSink);
+  };
+  // A place where the body fits may still be a sealed pocket, as stuck as
+  // the rock. What stops a walk is the body's room one column aside (the
+  // side probes span the body's two rows), so a place with that room on
+  // either side comes first; a pocket only when nothing within reach has it.
+  std::optional<orvane::Point> pocket;
   for (const Offset& offset : searchOrder()) {
     const std::int64_t c = column + offset.dc, r = row + offset.dr;
-    if (!inColumnRange(c) || r < 0 || r > std::numeric_limits<std::int32_t>::max()) continue;
-    if (!world.generatedAt(static_cast<std::int32_t>(c))) continue;
-    const double px = static_cast<double>(c) + 0.5, py = static_cast<double>(r) - kRestingSink;
-    if (fits(px, py)) return orvane::Point(px, py);
+    if (!fits(c, r)) continue;
+    const orvane::Point place(static_cast<double>(c) + 0.5, static_cast<double>(r) - kRestingSink);
+    if (fits(c - 1, r) || fits(c + 1, r)) return place;
+    if (!pocket) pocket = place;
   }
-  return std::nullopt;
+  return pocket;
 }
 
 }  // namespace mobs

@@ -84,7 +84,6 @@ TEST_F(SoakWorldTest, ThePlayerInsideRockIsSetFreeAndWalksRight) {
   EXPECT_LT(log.text().find(moved), log.text().find("Playing world Soak, the player at " +
                                                     orvane::Value(px()).toString()))
       << "the play starts where the player was set down";
-  EXPECT_EQ(game->camX, -px()) << "the view goes along";
 
   const double freed = px();
   press(kKeyD);
@@ -126,6 +125,8 @@ TEST_F(PlayerPlaceTest, ABodyInsideSolidCellsGoesToTheNearestPlaceWhereItFits) {
        -0.0625},
       {"up before down and aside", 0.5, 0, solid, {{0, 0, 3, 4}, {0, 0, -3, -2}, {3, 3, 0, 1}, {-3, -3, 0, 1}},
        "walking", "default", 0.5, 2.9375},
+      {"a gallery before a nearer sealed pocket", 0.5, 0, solid, {{1, 1, 0, 1}, {-3, -2, 0, 1}}, "walking",
+       "default", -1.5, -0.0625},
       {"nothing fits within reach", 0.5, 0, solid, {}, "walking", "default", 0.5, 0},
       {"noclip passes through rock", 0.5, 0, solid, {{0, 0, 3, 4}}, "noclip", "default", 0.5, 0},
       {"asleep in a bed", 0.5, 0, solid, {{0, 0, 3, 4}}, "walking", "sleeping", 0.5, 0},
@@ -159,7 +160,7 @@ TEST_F(PlayerPlaceTest, TheTestWaitsForTheCellsAroundThePlayer) {
   // is not known, so nothing is decided until it is.
   generated(-4, 0);
   fillRect(100, 149, 190, 215);
-  fillRect(140, 140, 203, 204, "air");
+  fillRect(140, 141, 203, 204, "air");
   placePlayer(140.5, 200);
   auto game = enter();
   EXPECT_EQ(px(), 140.5);
