@@ -6,6 +6,7 @@
 
 #include "content/BlockId.h"
 #include "orvane/Point.h"
+#include "orvane/Rectangle.h"
 #include "orvane/Value.h"
 
 class World;
@@ -52,6 +53,25 @@ class MobPhysicsChar {
   static std::int32_t timeSkipsPerFrame(bool skippingNight);
 
   static void resetForNewPlay();
+
+  // The body with the feet at (x, y), above the quarter block at the bottom
+  // where the feet meet the ground: they sink into it while standing, landing
+  // or pressing down in flight, so only the part above may not overlap.
+  static orvane::Rectangle bodyBox(double x, double y);
+  // How far placeToFit looks, in blocks from the body's cell.
+  static constexpr std::int32_t kPlaceSearchRadius = 32;
+  // Whether every cell placeToFit may look at is known: the regions of the
+  // columns within its reach are loaded and generated.
+  static bool cellsKnownAround(const World& world, double x);
+  // Where the body fits nearest to the feet at (x, y): (x, y) itself when
+  // the body overlaps nothing solid there; else the middle of a column and
+  // the resting height above a row, the nearest cell first and, of equally
+  // near ones, the same column and then upward first. A place with room to
+  // walk (the body fits one column aside too) comes before a sealed pocket,
+  // which is taken only when none within kPlaceSearchRadius has room.
+  // Nothing when no place within reach fits. A place in a column whose
+  // region is not generated, or with the body below row 0, does not fit.
+  static std::optional<orvane::Point> placeToFit(World& world, double x, double y);
 
   // Where the camera goes while the player stands or walks with the feet at
   // (x, y): their place cut to sixteenths, leaning toward the pointer.

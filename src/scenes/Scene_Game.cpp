@@ -111,8 +111,13 @@ void Scene_Game::logic() {
     if (loadingImportantChunks) return;
     initialLoadingWorld = false;
     screenZoom = getMouseZoom();
+    // A kill may have left the player's place saved without the cells mined
+    // around it: before the first step, so the log tells where play starts.
+    playerPlaceChecked = placePlayerWhereItFits();
     ORVANE_LOG("Playing world " + world->saveName + ", the player at " + orvane::Value(playerNumber("x")).toString() +
                ", " + orvane::Value(playerNumber("y")).toString());
+  } else if (!playerPlaceChecked) {
+    playerPlaceChecked = placePlayerWhereItFits();
   }
 
   if (main.keyDown(kEscape) == 1) {

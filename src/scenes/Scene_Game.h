@@ -108,6 +108,13 @@ class Scene_Game : public Scene_Base {
   // Takes a positive amount from the player's health (not in creative mode)
   // or heals by a negative one, up to maxHealth.
   void charOuch(orvane::Value mob, double amount);
+  // Moves a player whose body overlaps solid cells to the nearest place
+  // where it fits, with a log line from where to where; a player in noclip
+  // or asleep in a bed stays. False while the cells around the player are
+  // not all generated yet: the test waits for them.
+  bool placePlayerWhereItFits();
+  // Whether placePlayerWhereItFits has done its one test of this play.
+  bool playerPlaceChecked = false;
 
   // ---- particles ----
   void renderParticles();

@@ -1,0 +1,101 @@
+// Finding room for the body. The data file keeps the player's place from
+// every region save while a changed cell waits up to 20 seconds in the chunk
+// save queue, so a world left by a kill can hold the player in a tunnel whose
+// cells were never written: inside rock, where no key moves it.
+#include <algorithm>
+#include <cstdlib>
+#include <limits>
+#include <vector>
+
+#include "app/FloorInt.h"
+#include "mobs/MobPhysicsChar.h"
+#include "world/World.h"
+
+namespace mobs {
+
+namespace {
+
+// Standing on the ground, the feet rest a sixteenth deep in the top block.
+constexpr double kRestingSink = 0.0625;
+
+struct Offset {
+  std::int32_t dc = 0;
+  std::int32_t dr = 0;
+};
+
+// The cells within the radius around the body's own, nearest first; of
+// equally near ones the same column, then upward, then leftward first.
+const std::vector<Offset>& searchOrder() {
+  static const std::vector<Offset> order = [] {
+    constexpr std::int32_t r = MobPhysicsChar::kPlaceSearchRadius;
+    std::vector<Offset> cells;
+    for (std::int32_t dc = -r; dc <= r; ++dc) {
+      for (std::int32_t dr = -r; dr <= r; ++dr) {
+        if (dc * dc + dr * dr <= r * r) cells.push_back({dc, dr});
+      }
+    }
+    std::sort(cells.begin(), cells.end(), [](const Offset& a, const Offset& b) {
+      const std::int32_t da = a.dc * a.dc + a.dr * a.dr, db = b.dc * b.dc + b.dr * b.dr;
+      if (da != db) return da < db;
+      if (std::abs(a.dc) != std::abs(b.dc)) return std::abs(a.dc) < std::abs(b.dc);
+      if (a.dr != b.dr) return a.dr > b.dr;
+      return a.dc < b.dc;
+    });
+    return cells;
+  }();
+  return order;
+}
+
+bool inColumnRange(std::int64_t c) {
+  return c >= std::numeric_limits<std::int32_t>::min() && c <= std::numeric_limits<std::int32_t>::max();
+}
+
+}  // namespace
+
+orvane::Rectangle MobPhysicsChar::bodyBox(double x, double y) {
+  return orvane::Rectangle(x - 0.34375, y + 0.25, 0.6875, 1.4375);
+}
+
+bool MobPhysicsChar::cellsKnownAround(const World& world, double x) {
+  // The reach spans less than a region, so its two end columns name every
+  // region in it.
+  static_assert(2 * kPlaceSearchRadius + 1 < 150);
+  const std::int64_t column = floorInt(x);
+  const std::int64_t lo = std::max<std::int64_t>(column - kPlaceSearchRadius, std::numeric_limits<std::int32_t>::min());
+  const std::int64_t hi = std::min<std::int64_t>(column + kPlaceSearchRadius, std::numeric_limits<std::int32_t>::max());
+  return world.generatedAt(static_cast<std::int32_t>(lo)) && world.generatedAt(static_cast<std::int32_t>(hi));
+}
+
+std::optional<orvane::Point> MobPhysicsChar::placeToFit(World& world, double x, double y) {
+  auto clear = [&world](double px, double py) {
+    const orvane::Rectangle box = bodyBox(px, py);
+    return !blocked(world, box.x, box.y, box.get_width(), box.get_height());
+  };
+  if (clear(x, y)) return orvane::Point(x, y);
+  // The body's own cell: its column, and the row whose resting height is
+  // nearest to the feet.
+  const std::int64_t column = floorInt(x);
+  const std::int64_t row = floorInt(y + kRestingSink + 0.5);
+  // The body standing in column c with the feet at the resting height above
+  // row r - 1.
+  auto fits = [&](std::int64_t c, std::int64_t r) {
+    if (!inColumnRange(c) || r < 0 || r > std::numeric_limits<std::int32_t>::max()) return false;
+    if (!world.generatedAt(static_cast<std::int32_t>(c))) return false;
+    return clear(static_cast<double>(c) + 0.5, static_cast<double>(r) - kRestingSink);
+  };
+  // A place where the body fits may still be a sealed pocket, as stuck as
+  // the rock. What stops a walk is the body's room one column aside (the
+  // side probes span the body's two rows), so a place with that room on
+  // either side comes first; a pocket only when nothing within reach has it.
+  std::optional<orvane::Point> pocket;
+  for (const Offset& offset : searchOrder()) {
+    const std::int64_t c = column + offset.dc, r = row + offset.dr;
+    if (!fits(c, r)) continue;
+    const orvane::Point place(static_cast<double>(c) + 0.5, static_cast<double>(r) - kRestingSink);
+    if (fits(c - 1, r) || fits(c + 1, r)) return place;
+    if (!pocket) pocket = place;
+  }
+  return pocket;
+}
+
+}  // namespace mobs

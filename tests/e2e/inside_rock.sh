@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# A world that a kill during save-and-quit left with the player inside rock:
+# the data file held the player's place at the end of a tunnel mined in
+# creative mode, while the tunnel's last cells still waited in the chunk save
+# queue. Opened from the world list, the game says it set the player down
+# where the body fits, and holding "d" walks the player right from there.
+#
+#   bash tests/e2e/inside_rock.sh <stonewick2> <build dir>
+#
+# With STONEWICK_E2E_SHOTS set to a folder, the pictures are kept there.
+#
+# Every step waits for what the game says it did (lib/game.sh).
+set -euo pipefail
+
+source "$(dirname "$0")/lib/session.sh" "$@"
+source "$(dirname "$0")/lib/game.sh"
+
+echo "== the world as the kill left it, in the saves folder"
+# Its data file and the player's region; the regions beside it are made
+# anew from the seed.
+mkdir -p "$saves/Soak"
+cp "$(dirname "$0")/../fixtures/saves/Soak/data" "$(dirname "$0")/../fixtures/saves/Soak/0" "$saves/Soak/"
+
+echo "== opened from the world list: the player is set down where the body fits"
+start
+await "Frame state: run"
+open_world Soak
+await "Player was inside solid ground at 37.512657340782, 197.924150510519; moved to "
+keep freed
+moved_to="$(last_said "Player was inside solid ground" | sed 's/.*moved to //')"
+entered="$(entered_at Soak)"
+[[ "$entered" == "$moved_to" ]] || fail "play started at $entered, not where the player was set down ($moved_to)"
+read -r column row < <(last_said "Player at " | sed 's/Player at \([-0-9]*\),\([-0-9]*\).*/\1 \2/')
+echo "   set down at $moved_to, in column $column, row $row"
+
+echo "== holding d, the player walks right"
+walked_right() {
+  local now
+  now="$(last_said "Player at " | sed 's/Player at \([-0-9]*\),.*/\1/')"
+  seen="the player in column $now"
+  ((now >= column + 3))
+}
+walk d "the player three columns to the right of column $column" walked_right
+keep walked
+
+"$build/close_window" "$window"
+finish 0
+echo "PASS"
