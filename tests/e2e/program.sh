@@ -139,14 +139,16 @@ grep -qF "Error: Cannot start the video system" "$work/log" || fail "no error li
 
 echo "== with no display to show it on it says so in a line naming the display, and ends"
 # unseen LINE ENV…: the program run with the display ENV (env's arguments)
-# leaves it, no driver asked for, ends non-zero and logs LINE.
+# leaves it, no driver asked for, ends with exit code -1 and says LINE on
+# standard error, as it is.
 unseen() {
   local line="$1" code=0
   shift
-  timeout "$patience" env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$@" "$program" >"$work/log" 2>&1 || code=$?
+  timeout "$patience" env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$@" "$program" >"$work/log" 2>"$work/err" || code=$?
+  cat "$work/err" >>"$work/log"
   [[ "$code" != 124 ]] || fail "the program ran on with $*"
-  [[ "$code" != 0 ]] || fail "exit code 0 with $*"
-  grep -qxF "?? Error: Cannot open the window: $line" "$work/log" || fail "no line naming the display with $*"
+  [[ "$code" == 255 ]] || fail "exit code $code, not -1, with $*"
+  grep -qxF "Error: Cannot open the window: $line" "$work/err" || fail "no line naming the display with $*"
 }
 unseen "no display could be opened at DISPLAY=:4321" DISPLAY=:4321
 unseen "no display is set (neither DISPLAY nor WAYLAND_DISPLAY)" -u DISPLAY
