@@ -11,13 +11,13 @@ Log::Sink& sink() {
   return current;
 }
 
-void emit(const std::string& line) {
+void emit(const std::string& line, std::FILE* stream = stdout) {
   if (sink()) {
     sink()(line);
     return;
   }
-  std::fwrite(line.data(), 1, line.size(), stdout);
-  std::fflush(stdout);
+  std::fwrite(line.data(), 1, line.size(), stream);
+  std::fflush(stream);
 }
 
 std::string_view baseName(const char* path) {
@@ -43,6 +43,12 @@ void Log::write(std::string_view message) {
   text += message;
   text += '\n';
   emit(text);
+}
+
+void Log::tell(std::string_view message) {
+  std::string text(message);
+  text += '\n';
+  emit(text, stderr);
 }
 
 Log::Sink Log::setSink(Sink next) {

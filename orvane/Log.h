@@ -8,15 +8,20 @@ namespace orvane {
 
 // The one log of the program. A line names the source file (base name only)
 // and line it comes from: "file.cpp:42: message". Without a position it reads
-// "?? message".
+// "?? message". Lines meant for the player alone (`tell`) read as they are.
 class Log {
  public:
   using Sink = std::function<void(const std::string& line)>;
 
   static void write(const char* file, int line, std::string_view message);
   static void write(std::string_view message);
+  // A line the player reads on the terminal when the program ends before it
+  // can show anything, as it is ("Error: …"), on standard error (or the sink
+  // when one is set).
+  static void tell(std::string_view message);
 
-  // Where lines go; standard output by default. Tests capture lines here.
+  // Where lines go; standard output by default (standard error for `tell`).
+  // Tests capture lines here.
   // Returns the previous sink so it can be put back.
   static Sink setSink(Sink sink);
 

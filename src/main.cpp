@@ -9,13 +9,14 @@
 
 // An error that nothing else catches ends the program here, with a message
 // box titled "Error" (never shown while STONEWICK_NO_MESSAGE_BOX is set) and
-// the exit code -1. Without a display there is nothing to show a box on: the
-// log line alone tells the player.
+// the exit code -1. Without a display there is nothing to show a box on: one
+// line on standard error alone tells the player ("Error: Cannot open the
+// window: …").
 int main(int argc, char** argv) {
   try {
     return ApplicationMain::main(std::vector<std::string>(argv + 1, argv + argc));
   } catch (const orvane::platform::NoDisplayError& error) {
-    orvane::Log::write(std::string("Error: ") + error.what());
+    orvane::Log::tell(std::string("Error: ") + error.what());
   } catch (const std::exception& error) {
     orvane::platform::SdlMessageBox::showError("Error", error.what());
   } catch (...) {

@@ -29,4 +29,9 @@ void SdlMessageBox::showInformation(const std::string& title, const std::string&
   show(SDL_MESSAGEBOX_INFORMATION, title, message, parent);
 }
 
+void SdlMessageBox::tellError(const std::string& title, const std::string& message) {
+  Log::tell(message);
+  if (!suppressed()) SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), message.c_str(), nullptr);
+}
+
 }  // namespace orvane::platform

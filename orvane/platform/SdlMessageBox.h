@@ -15,6 +15,11 @@ class SdlMessageBox {
   static bool suppressed();
   static void showError(const std::string& title, const std::string& message, SDL_Window* parent = nullptr);
   static void showInformation(const std::string& title, const std::string& message, SDL_Window* parent = nullptr);
+  // For a start refused before any window: the message in one line as it is
+  // on standard error (Log::tell) and in an error box where there is a
+  // display. Where there is none the line has told it all, and the box's
+  // failure adds no line of its own.
+  static void tellError(const std::string& title, const std::string& message);
 };
 
 }  // namespace orvane::platform

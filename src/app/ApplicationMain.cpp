@@ -1,10 +1,15 @@
 #include "app/ApplicationMain.h"
 
 #include <memory>
+#include <optional>
 
 #include "app/Main.h"
 #include "app/ManifestResources.h"
 #include "app/WebAddresses.h"
+#include "orvane/Log.h"
+#include "orvane/platform/FileLock.h"
+#include "orvane/platform/FileSystem.h"
+#include "orvane/platform/SdlMessageBox.h"
 #include "orvane/platform/SdlRunner.h"
 
 using orvane::Value;
@@ -90,6 +95,24 @@ int ApplicationMain::create(const Value& config, const std::vector<std::string>&
   app->setMeta("name", "Stonewick 2");
   app->setMeta("packageName", "com.quenbrook.stonewick2");
   app->setMeta("version", Main::VERSION);
+
+  // Before the window opens and before the game reads or writes anything in
+  // its storage folder. Asking for the folder creates it when missing; the
+  // lock file is made beside it, the only thing a first copy writes here.
+  std::optional<orvane::platform::FileLock> lock;
+  if (std::optional<std::string> folder = orvane::platform::FileSystem::storageFolder()) {
+    lock.emplace(*folder + "/running.lock");
+    if (lock->state() == orvane::platform::FileLock::State::Busy) {
+      orvane::platform::SdlMessageBox::tellError(
+          "Stonewick 2", "Stonewick 2 is already running with the storage folder " + *folder + ".");
+      return kAlreadyRunning;
+    }
+    // A folder that cannot be locked (a read-only disk, a file system without
+    // locks) keeps the game from nothing: it runs as it did before the lock.
+    if (lock->state() == orvane::platform::FileLock::State::Unusable) {
+      ORVANE_LOG("Running without the lock on the storage folder: " + lock->reason());
+    }
+  }
 
   Value attributes = windowAttributes();
   applyConfig(attributes, config);

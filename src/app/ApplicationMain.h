@@ -7,11 +7,24 @@
 #include "orvane/platform/WindowAttributes.h"
 
 // The program's start-up: builds the game root, registers the embedded
-// assets, sets the application metadata and the window attributes, opens the
-// window and runs the event loop until the program ends.
+// assets, sets the application metadata and the window attributes, locks the
+// storage folder, opens the window and runs the event loop until the program
+// ends.
+//
+// One copy of the game runs on a storage folder at a time: two would each
+// write the settings (the last to close wins, dropping the other's worlds from
+// the list) and could write the same world's regions. The running copy holds
+// a lock on "running.lock" there for its whole run, taken before anything in
+// the folder is read or written; the system drops it when the process ends,
+// however it ends. A second copy says so in one line on standard error and in
+// a message box, touches no file and ends with kAlreadyRunning.
 class ApplicationMain {
  public:
   ApplicationMain() = delete;
+
+  // The exit code of a copy started while another runs on its storage
+  // folder (an error that nothing catches ends the program with -1).
+  static constexpr int kAlreadyRunning = 3;
 
   // The process entry's call; returns the exit code.
   static int main(const std::vector<std::string>& arguments);

@@ -3,10 +3,12 @@
 # context, shows the start-up logo and then the title screen, letter-boxed
 # when the window's shape differs; keys and clicks reach the engine's input
 # state at the right scene position; a window manager's close request and
-# SIGTERM end it with exit code 0. Without a usable GL driver it says so and
-# keeps its window open until closed; an error nothing catches ends it with
-# exit code -1, and so does a start with no display to show the window on,
-# in one line that names the display.
+# SIGTERM end it with exit code 0; a second copy started on the same
+# storage folder meanwhile says so, changes nothing there and ends with exit
+# code 3. Without a usable GL driver it says so and keeps its window open
+# until closed; an error nothing catches ends it with exit code -1, and so
+# does a start with no display to show the window on, in one line that names
+# the display.
 #
 #   bash tests/e2e/program.sh <stonewick2> <build dir>
 #
@@ -104,11 +106,31 @@ await "Input: mouse down at 450,180 button 2"
 "$build/close_window" "$window"
 finish
 
-echo "== SIGTERM ends it the same way"
+echo "== a second copy on the same storage folder says so, touches nothing and ends with 3; SIGTERM ends the first"
+storage="$XDG_DATA_HOME/Quenbrook/Stonewick 2"
+# snapshot: every entry of the storage folder with its kind, size and time
+# of change, and the checksum of every file.
+snapshot() {
+  (cd "$storage" && find . -printf '%y %p %s %T@\n' | sort && find . -type f -exec sha256sum {} + | sort)
+}
 start
-await "Frame state:"
+await "Menu page: main"
+snapshot >"$work/storage-before"
+code=0
+timeout "$patience" "$program" >"$work/second-out" 2>"$work/second-err" || code=$?
+second="$(cat "$work/second-out" "$work/second-err")"
+[[ "$code" == 3 ]] || fail "the second copy's exit code is $code, not 3; it said: $second"
+[[ "$second" == "Stonewick 2 is already running with the storage folder $storage." ]] ||
+  fail "the second copy did not say in one line that the game runs; it said: $second"
+grep -qF "already running" "$work/second-err" || fail "the second copy's line is not on standard error"
+snapshot | diff "$work/storage-before" - >&2 || fail "the second copy changed the storage folder"
+# The first copy goes on taking input and running frames, and saves its
+# settings as it ends.
+xdotool windowfocus --sync "$window"
+frame_after "$(tap_tick)"
 kill -TERM "$pid"
 finish
+[[ "$storage/Stonewick2/Settings" -nt "$work/storage-before" ]] || fail "the first copy saved no settings as it ended"
 
 echo "== without a usable GL driver it says so, stalls and keeps its window"
 start LIBGL_DRIVERS_PATH=/nonexistent
@@ -139,14 +161,16 @@ grep -qF "Error: Cannot start the video system" "$work/log" || fail "no error li
 
 echo "== with no display to show it on it says so in a line naming the display, and ends"
 # unseen LINE ENV…: the program run with the display ENV (env's arguments)
-# leaves it, no driver asked for, ends non-zero and logs LINE.
+# leaves it, no driver asked for, ends with exit code -1 and says LINE on
+# standard error, as it is.
 unseen() {
   local line="$1" code=0
   shift
-  timeout "$patience" env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$@" "$program" >"$work/log" 2>&1 || code=$?
+  timeout "$patience" env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$@" "$program" >"$work/log" 2>"$work/err" || code=$?
+  cat "$work/err" >>"$work/log"
   [[ "$code" != 124 ]] || fail "the program ran on with $*"
-  [[ "$code" != 0 ]] || fail "exit code 0 with $*"
-  grep -qxF "?? Error: Cannot open the window: $line" "$work/log" || fail "no line naming the display with $*"
+  [[ "$code" == 255 ]] || fail "exit code $code, not -1, with $*"
+  grep -qxF "Error: Cannot open the window: $line" "$work/err" || fail "no line naming the display with $*"
 }
 unseen "no display could be opened at DISPLAY=:4321" DISPLAY=:4321
 unseen "no display is set (neither DISPLAY nor WAYLAND_DISPLAY)" -u DISPLAY

@@ -116,4 +116,15 @@ testing::AssertionResult SavingChild::waitForAMomentInsideASave(std::mt19937& ra
   return testing::AssertionSuccess();
 }
 
+testing::AssertionResult SavingChild::waitForAFinishedSave() {
+  if (fd_ < 0) return testing::AssertionFailure() << "no child";
+  const Clock::time_point deadline = Clock::now() + kPatience;
+  char kind = 0;
+  std::int64_t value = 0;
+  do {
+    if (auto read = next(kind, value, deadline); !read) return read << " (waiting for a finished save)";
+  } while (kind != 'e');
+  return testing::AssertionSuccess();
+}
+
 }  // namespace testsupport

@@ -46,6 +46,10 @@ class SavingChild {
   // then a random share of the length of the save before it has passed.
   // Fails when the child ends, or when it finishes no save within minutes.
   testing::AssertionResult waitForAMomentInsideASave(std::mt19937& random);
+  // Returns once the child has finished its first save: a child that takes
+  // something to hold until killed (a lock) reports the taking as a save.
+  // Fails when the child ends first, or after minutes.
+  testing::AssertionResult waitForAFinishedSave();
 
  private:
   // Reads the next message: 'b' with the steady clock's time when a save
