@@ -27,6 +27,12 @@ std::string keyOf(const std::string& path) { return std::filesystem::path(path).
 struct Entry {
   FileWriteQueue::Write write;
   std::string key;
+  // The write's place in the order of all writes queued, from 1.
+  std::uint64_t number = 0;
+  // Set instead of a write: told, once the writes before it have finished,
+  // whether those numbered after `since` landed.
+  std::function<void(bool landed)> after;
+  std::uint64_t since = 0;
 };
 
 struct State {
@@ -36,6 +42,11 @@ struct State {
   // The key of the write the thread is finishing; empty while it waits.
   std::string running;
   std::map<std::string, std::string> failures;
+  // Writes queued so far, and the number of the last one that failed (0:
+  // none). Writes finish in order, so at an afterQueued's turn every failure
+  // before it is counted.
+  std::uint64_t queuedSoFar = 0;
+  std::uint64_t lastFailed = 0;
   std::thread* thread = nullptr;
   bool stopping = false;
   // Queued and running writes, read without the lock on the way in.
@@ -86,16 +97,24 @@ void work(State* state) {
     Entry entry = std::move(state->queued.front());
     state->queued.pop_front();
     state->running = entry.key;
+    // Writes finish in order: every write before an afterQueued has.
+    const bool landed = state->lastFailed <= entry.since;
     lock.unlock();
-    std::optional<std::string> failure = finish(entry);
-    if (failure) {
+    std::optional<std::string> failure;
+    if (entry.after) {
+      // Handed over before it counts as done, so that who waited for all
+      // writes finds it in the main thread's queue.
+      MainThreadQueue::instance().post([then = std::move(entry.after), landed] { then(landed); });
+    } else {
+      failure = finish(entry);
       // The log is the main thread's; the message waits for its next frame.
-      MainThreadQueue::instance().post([message = *failure] { ORVANE_LOG(message); });
+      if (failure) MainThreadQueue::instance().post([message = *failure] { ORVANE_LOG(message); });
     }
     lock.lock();
     if (failure) {
       state->failures[entry.key] = *failure;
-    } else {
+      state->lastFailed = entry.number;
+    } else if (!entry.after) {
       // A later write that landed makes an earlier failure history.
       state->failures.erase(entry.key);
     }
@@ -136,15 +155,40 @@ State* existing() {
 
 }  // namespace
 
-void FileWriteQueue::push(const std::string& path, Write write) {
+namespace {
+
+void enqueue(Entry entry) {
   State& s = state();
-  std::string key = keyOf(path);
   std::unique_lock lock(s.mutex);
   if (!s.thread) s.thread = new std::thread(work, &s);
   s.changed.wait(lock, [&s] { return s.queued.size() < kMaxQueued; });
-  s.queued.push_back(Entry{std::move(write), std::move(key)});
+  if (!entry.after) entry.number = ++s.queuedSoFar;
+  s.queued.push_back(std::move(entry));
   ++s.pending;
   s.changed.notify_all();
+}
+
+}  // namespace
+
+void FileWriteQueue::push(const std::string& path, Write write) {
+  Entry entry;
+  entry.write = std::move(write);
+  entry.key = keyOf(path);
+  enqueue(std::move(entry));
+}
+
+std::uint64_t FileWriteQueue::queuedSoFar() {
+  State* s = existing();
+  if (!s) return 0;
+  std::lock_guard lock(s->mutex);
+  return s->queuedSoFar;
+}
+
+void FileWriteQueue::afterQueued(std::uint64_t since, std::function<void(bool landed)> then) {
+  Entry entry;
+  entry.after = std::move(then);
+  entry.since = since;
+  enqueue(std::move(entry));
 }
 
 void FileWriteQueue::waitFor(const std::string& path) {

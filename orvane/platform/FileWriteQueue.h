@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -32,6 +33,15 @@ class FileWriteQueue {
   // Why the last queued write of the path failed, if it did; the failure is
   // forgotten once asked for.
   static std::optional<std::string> takeFailure(const std::string& path);
+
+  // How many writes have been queued so far: taken before a batch of writes,
+  // it names them for afterQueued.
+  static std::uint64_t queuedSoFar();
+  // Runs `then` on the main thread (its queue's next drain) once every write
+  // queued so far has finished, with whether each of those queued since
+  // `since` (a queuedSoFar taken before them) landed. The waits for writes
+  // (waitFor aside) wait for it to be handed over too.
+  static void afterQueued(std::uint64_t since, std::function<void(bool landed)> then);
 };
 
 }  // namespace orvane::platform

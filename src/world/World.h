@@ -201,6 +201,11 @@ class World {
   // regions' save and unload countdowns. timeDelta is the frame's time, which
   // a frame that is not paused has already added to gameTime.
   void runSaveCheck(double timeDelta);
+  // The full save, made on entering and on leaving: every queued chunk and
+  // every loaded region written (and unloaded), then the data file. When
+  // frames are reported, the log says "World saved: NAME, its files on disk"
+  // once all of its writes have landed, at a later frame; a save of which
+  // anything failed says nothing of the kind.
   void saveAll();
   // Leaves the world: no store of it writes itself at exit any more, and
   // its writes still queued have landed when it returns. The destructor

@@ -11,6 +11,7 @@
 #include "orvane/LocalStorage.h"
 #include "orvane/Log.h"
 #include "orvane/platform/Application.h"
+#include "orvane/platform/FileWriteQueue.h"
 #include "world/Region.h"
 #include "world/SavePaths.h"
 #include "world/World.h"
@@ -282,6 +283,9 @@ void World::saveAllAtExit() {
 }
 
 void World::saveAll() {
+  // The writes of this save are those queued from here on.
+  const std::uint64_t since = orvane::platform::FileWriteQueue::queuedSoFar();
+  bool written = true;
   for (const std::string& key : savingChunks.keys()) {
     SaveEntry* entry = savingChunks.find(key);
     if (!entry) continue;
@@ -294,7 +298,21 @@ void World::saveAll() {
     auto* held = loadedRegions.find(rx);
     if (!held) continue;
     std::shared_ptr<Region> region = *held;
-    if (region->isLoaded && region->unload()) dropRegion(rx);
+    if (!region->isLoaded) continue;
+    // A region without a store lives in memory only.
+    if (!region->storage) written = false;
+    if (region->unload()) {
+      dropRegion(rx);
+    } else {
+      written = false;
+    }
   }
-  saveWorldInfo();
+  if (!saveWorldInfo()) written = false;
+  if (written && orvane::Log::framesReported()) {
+    // Told from the main thread once the writes are on disk: a script may
+    // then read the world's files.
+    orvane::platform::FileWriteQueue::afterQueued(since, [name = saveName](bool landed) {
+      if (landed) ORVANE_LOG("World saved: " + name + ", its files on disk");
+    });
+  }
 }

@@ -30,7 +30,7 @@ await "Frame state: run"
 geometry
 new_world Chests 4 Creative
 keep game
-read -r px py < <(player_at Chests)
+read -r px py < <(entered_at Chests)
 ground=$((${py%.*} - 1))
 [[ "$px" == "0.5" ]] || fail "the player entered at $px $py, not on column 0"
 open_screen click_at $inventory_button
@@ -86,6 +86,9 @@ chest_slots chest-filled
 close_screen press Escape
 
 echo "== save and quit; the chest and the water in the save"
+# What the chest tells from here on is of the world opened again: the lines
+# of its first opening must not answer for it.
+quitting="$(log_length)"
 save_and_quit
 saved_chest() {
   "$build/save_value" "$world_folder/-1" objects | grep -o "type => chest, x => $chest_column, y => $((ground + 1)), [^]]*]" |
@@ -114,7 +117,7 @@ done
 echo "== the world opened again: the chest shows its stacks"
 open_world Chests
 open_chest
-wait_until "the reopened chest to tell its three stacks" the_stacks_put
+wait_until "the reopened chest to tell its three stacks" after "$quitting" the_stacks_put
 chest_slots chest-again
 moved="$(compare -metric AE -fuzz 3% "$work/chest-filled-slots.png" "$work/chest-again-slots.png" null: 2>&1 || true)"
 numeric "$moved" "<" 50 || fail "the chest's slots look otherwise after reopening ($moved pixels differ)"

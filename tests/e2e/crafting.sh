@@ -50,7 +50,7 @@ gather() {
   await "Frame state: run"
   geometry
   new_world "$1" 4 Survival
-  [[ "$(player_at "$1")" == "0.5 213" ]] || fail "the player entered at $(player_at "$1"), not on column 0"
+  [[ "$(entered_at "$1")" == "0.5 213" ]] || fail "the player entered at $(entered_at "$1"), not on column 0"
   [[ "$("$build/save_value" "$saves/$1/data" gameMode)" == survival ]] || fail "not a survival world"
   "$build/world_cells" "$storage" "$1" >"$work/cells-start"
   local cell cx cy kind

@@ -75,7 +75,7 @@ start
 await "Frame state: run"
 geometry
 new_world Survival 4 Survival
-logged "Playing world Survival, the player at 0.5, 213" || fail "the player did not enter at the spawn of seed 4"
+[[ "$(entered_at Survival)" == "0.5 213" ]] || fail "the player entered at $(entered_at Survival), not at the spawn of seed 4"
 [[ "$(saved Survival gameMode)" == survival ]] || fail "not a survival world"
 cells Survival >"$work/cells-survival"
 rest_picture survival-hud
@@ -156,7 +156,7 @@ step "a new creative world"
 start
 await "Frame state: run"
 new_world Creative 4 Creative
-logged "Playing world Creative, the player at 0.5, 213" || fail "the player did not enter at the spawn of seed 4"
+[[ "$(entered_at Creative)" == "0.5 213" ]] || fail "the player entered at $(entered_at Creative), not at the spawn of seed 4"
 [[ "$(saved Creative gameMode)" == creative ]] || fail "not a creative world"
 cells Creative >"$work/cells-creative"
 rest_picture creative-hud
@@ -190,6 +190,9 @@ mark
 click_at $layer_button
 await_said "Editing the background"
 place -1 213 dirt background
+# The slots are told at the end of the frame that placed the block, after
+# the cell: read once that frame is over. A stack left whole is told no more.
+frame_after "$(tap_tick)"
 slot_holds 0 "dirt x1" || fail "placing used up the creative stack ($seen)"
 keep creative-hud-end
 "$build/close_window" "$window"

@@ -59,9 +59,11 @@ press Tab
 wait_until "the seed box focused by Tab" box_focused worldSeed
 type_text worldSeed 3000000000
 keep new-world-typed
+entering="$(log_length)"
 click_at $creative_button
 await "Generating the new world Test_World from the seed -1294967296"
 await "Playing world Test_World, the player at"
+on_disk Test_World "$entering"
 [[ "$(listed saveList.Test_World.visibleName)" == "Test World" ]] || fail "the shown name is not the typed one"
 [[ "$(listed saveList.Test_World.type)" == "creative" ]] || fail "not a creative world"
 [[ -f "$saves/Test_World/data" ]] || fail "entering did not save the world"
@@ -70,18 +72,14 @@ cells >"$work/cells-entered"
 echo "== a walk to the right and one mined block"
 view_rests
 keep game
-read -r column row < <(last_said "Player at " | sed 's/Player at \([-0-9]*\),\([-0-9]*\).*/\1 \2/')
-walked_past() {
-  seen="$(last_said "Player at ")"
-  [[ "$seen" =~ ^Player\ at\ ([-0-9]+), ]] && ((BASH_REMATCH[1] > $1))
-}
+read -r column row < <(player_cell)
 # Held with w, which jumps up the steps of the ground.
 xdotool windowfocus --sync "$window" 2>/dev/null || true
 xdotool keydown d keydown w
-wait_until "the walk to the right" walked_past "$column"
+wait_until "the walk to the right" player_right_of "$column"
 xdotool keyup w keyup d
 view_rests
-read -r column row < <(last_said "Player at " | sed 's/Player at \([-0-9]*\),\([-0-9]*\).*/\1 \2/')
+read -r column row < <(player_cell)
 # A block of the ground two columns beside the player's feet (one, where
 # there is none): within reach, and not one the feet stand on, for a player
 # falling into the hole would bring the next block under the held button. Not
@@ -122,7 +120,7 @@ wait_until "the title page after save and quit" page_shown_more main "$shown"
 x="$(saved char.x)"
 y="$(saved char.y)"
 echo "saved at $x, $y"
-first_x="$(entered_at Test_World 1 | cut -d, -f1)"
+read -r first_x _ < <(entered_at Test_World 1)
 numeric "$x" ">" "$first_x" || fail "the walk right did not reach the save: entered at $first_x, saved at $x"
 cells >"$work/cells-quit"
 changed_cells "$work/cells-entered" "$work/cells-quit" >"$work/cells-mined"
@@ -140,7 +138,7 @@ others="$(awk -v x="${mined_cell% *}" -v y="${mined_cell#* }" \
 
 echo "== the world first in the list, loaded again where it was left"
 open_world Test_World
-[[ "$(entered_at Test_World 2)" == "$x, $y" ]] || fail "loaded at $(entered_at Test_World 2), not at the saved $x, $y"
+[[ "$(entered_at Test_World 2)" == "$x $y" ]] || fail "loaded at $(entered_at Test_World 2), not at the saved $x $y"
 keep game-again
 save_and_quit
 cells >"$work/cells-loaded"

@@ -17,17 +17,10 @@
 set -euo pipefail
 
 source "$(dirname "$0")/lib/session.sh" "$@"
-source "$(dirname "$0")/lib/menu.sh"
-source "$(dirname "$0")/lib/screen.sh"
-export STONEWICK_LOG_FRAMES=1 STONEWICK_LOG_INPUT=1
-saves="$XDG_DATA_HOME/Quenbrook/Stonewick 2/Stonewick2/saves/Nameless"
+source "$(dirname "$0")/lib/game.sh"
+world_folder="$saves/Nameless"
 
-# entered_at: the player's place as the game scene logged it on entering.
-entered_at() {
-  grep -o 'Playing world Nameless, the player at .*' "$work/log" | head -n1 | sed 's/.*the player at //'
-}
-
-saved() { "$build/save_value" "$saves/data" "$@"; }
+saved() { "$build/save_value" "$world_folder/data" "$@"; }
 
 echo "== a new world: generated through the loading scene, then played"
 start
@@ -39,18 +32,14 @@ type_into worldSeed $seed_box 4
 click_at $survival_button
 await "Generating the new world Nameless from the seed 4"
 await "Playing world Nameless, the player at"
-first="$(entered_at)"
-echo "entered at $first"
-[[ "${first%%,*}" == "0.5" ]] || fail "the player did not start on column 0: $first"
+read -r first_x first_y < <(entered_at Nameless)
+echo "entered at $first_x $first_y"
+[[ "$first_x" == "0.5" ]] || fail "the player did not start on column 0: $first_x $first_y"
 xdotool windowfocus --sync "$window"
 # Held until the game says the player has walked three columns right,
 # however many frames that takes.
-walked_right() {
-  seen="$(last_said "Player at ")"
-  [[ "$seen" =~ ^Player\ at\ ([-0-9]+), ]] && ((BASH_REMATCH[1] >= 3))
-}
 xdotool keydown d keydown w
-wait_until "the player to walk right" walked_right
+wait_until "the player to walk three columns right" player_right_of 2
 xdotool keyup w keyup d
 logged "Input: key down 100" || fail "the program never had the key d"
 xdotool key space
@@ -60,7 +49,7 @@ finish 0
 cp "$work/log" "$work/first-log"
 
 for region in -2 -1 0 1; do
-  [[ -f "$saves/$region" ]] || fail "region $region was not written"
+  [[ -f "$world_folder/$region" ]] || fail "region $region was not written"
 done
 [[ "$(saved gameMode)" == "survival" ]] || fail "the data file holds no world"
 x="$(saved char.x)"
@@ -74,8 +63,8 @@ await "Menu page: main"
 go_to $play_button singleplayer
 click_at $first_world
 await "Playing world Nameless, the player at"
-again="$(entered_at)"
-[[ "$again" == "$x, $y" ]] || fail "reopened at $again, not at the saved $x, $y"
+again="$(entered_at Nameless)"
+[[ "$again" == "$x $y" ]] || fail "reopened at $again, not at the saved $x $y"
 grep -qF "Generating the new world" "$work/log" && fail "a second world was made"
 "$build/close_window" "$window"
 finish 0

@@ -24,11 +24,12 @@ saves="$storage/Stonewick2/saves"
 # --- worlds -------------------------------------------------------------------
 
 # new_world NAME SEED MODE: from the title page, a new world with a typed
-# seed, MODE "Survival" or "Creative", entered and come to rest with the
-# pointer in the middle.
+# seed, MODE "Survival" or "Creative", entered, its files on disk, and come
+# to rest with the pointer in the middle.
 new_world() {
-  local button="$survival_button"
+  local button="$survival_button" from
   [[ "$3" == Creative ]] && button="$creative_button"
+  from="$(log_length)"
   geometry
   await "Menu page: main"
   # shellcheck disable=SC2086
@@ -43,8 +44,14 @@ new_world() {
   # shellcheck disable=SC2086
   click_at $button
   await "Playing world $(world_folder_name "$1"), the player at"
+  on_disk "$(world_folder_name "$1")" "$from"
   view_rests
 }
+# on_disk NAME FROM: waits for the game to say, after the first FROM lines of
+# its log (log_length), that a full save of world NAME (made on entering it
+# and on leaving it) has all its files on disk. The save's writes are queued
+# to land while the game goes on: its files are read after this.
+on_disk() { await_after "$2" "World saved: $1, its files on disk"; }
 # The folder a world name becomes: its spaces turn into underscores.
 world_folder_name() { printf '%s' "${1// /_}"; }
 
@@ -78,13 +85,15 @@ pause() {
   await_said "Pause page: pause"
 }
 
-# entered_at NAME [N]: "X, Y", the player's place as the scene logged it on
-# the Nth (the last) entry into world NAME.
+# entered_at NAME [N]: "X Y", the player's place as the scene logged it on
+# the Nth (the last) entry into world NAME ("Playing world NAME, the player
+# at X, Y").
 entered_at() {
-  grep -o "Playing world $1, the player at .*" "$work/log" | sed -n "${2:-\$}p" | sed 's/.*the player at //'
+  grep -o "Playing world $1, the player at .*" "$work/log" | sed -n "${2:-\$}p" | sed 's/.*the player at //; s/,//'
 }
-# player_at NAME: "X Y", the same without the comma.
-player_at() { entered_at "$1" | sed 's/,//'; }
+# player_cell: "C R", the column and row of the cell the game last said the
+# player stands in ("Player at C,R, MODE").
+player_cell() { last_said "Player at " | sed 's/^Player at \([-0-9]*\),\([-0-9]*\),.*/\1 \2/'; }
 
 # --- the inventory screens ---------------------------------------------------
 
@@ -214,7 +223,7 @@ pointed_cell() { last_said "View at rest, the pointer over " | sed 's/.*over //;
 # cell.
 aim() {
   local x y c r tries=0
-  read -r x y < <(last_said "Player at " | sed 's/Player at \([-0-9]*\),\([-0-9]*\).*/\1 \2/' |
+  read -r x y < <(player_cell |
     awk -v c="$1" -v r="$2" '{ printf "%d %d\n", 450 + (c - $1) * 25.6, 180 + ($2 + 1.375 - r) * 25.6 }')
   while :; do
     point "$x" "$y"
@@ -277,6 +286,16 @@ walk() {
 # player_in C R: whether the game last said the player stands in column C,
 # row R.
 player_in() {
-  seen="$(last_said "Player at ")"
-  [[ "$seen" == "Player at $1,$2,"* ]]
+  local cell
+  cell="$(player_cell)"
+  seen="the player in ${cell:-no cell}"
+  [[ "$cell" == "$1 $2" ]]
+}
+# player_right_of C: whether the game last said the player stands in a
+# column right of C.
+player_right_of() {
+  local cell
+  cell="$(player_cell)"
+  seen="the player in ${cell:-no cell}"
+  [[ -n "$cell" ]] && ((${cell% *} > $1))
 }

@@ -7,8 +7,9 @@
 # Defines $program and $build (the script's two arguments: the game and
 # the build folder with the tools), $work, $pid (the program under test,
 # killed at exit if still running), $patience, fail MESSAGE, wait_until WHAT COMMAND…, logged TEXT
-# [COUNT], await TEXT [COUNT], said, last_said PREFIX, mark, said_since TEXT,
-# await_said TEXT, hold KEY WHAT COMMAND… and numeric A OP B.
+# [COUNT], await TEXT [COUNT], said, last_said PREFIX, log_length, after LINE
+# COMMAND…, mark, said_since TEXT, await_said TEXT, said_after LINE TEXT,
+# await_after LINE TEXT, hold KEY WHAT COMMAND… and numeric A OP B.
 # With STONEWICK_E2E_KEEP_WORK set to a path, the work folder is copied there.
 #
 # Nothing here waits for a fixed time: every moment is chosen by a condition
@@ -82,23 +83,43 @@ await() { wait_until "log line '$1'${2:+ ($2 times)}" logged "$1" "${2:-1}"; }
 said() { sed 's/^[^ :]*:[0-9]*: //' "$work/log" 2>/dev/null; }
 # last_said PREFIX: the last line the program said that starts with PREFIX.
 # It reads the log from its end and stops at the line: the log of a long
-# walk holds many thousands.
+# walk holds many thousands. Within `after`, only the lines after its place
+# count.
+said_from=0
 last_said() {
-  tac "$work/log" 2>/dev/null | awk -v p="$1" '{ sub(/^[^ :]*:[0-9]*: /, "") } index($0, p) == 1 { print; exit }' ||
-    true
+  if ((said_from == 0)); then
+    tac "$work/log" 2>/dev/null
+  else
+    tail -n +$((said_from + 1)) "$work/log" 2>/dev/null | tac
+  fi | awk -v p="$1" '{ sub(/^[^ :]*:[0-9]*: /, "") } index($0, p) == 1 { print; exit }' || true
+}
+# log_length: how many lines the log holds: a place in it, to look after.
+log_length() { wc -l 2>/dev/null <"$work/log" || echo 0; }
+# after LINE COMMAND…: runs COMMAND with last_said (and so every check built
+# on it) reading only the log after its first LINE lines, so that what an
+# earlier step made the program say never counts.
+after() {
+  local said_from="$1"
+  shift
+  "$@"
 }
 # mark: remembers how far the log has come; said_since TEXT then tells
 # whether a line after the mark is TEXT whole, and await_said TEXT waits for
 # one. A step marks before it acts, so a line of an earlier step never counts.
-mark() { log_mark="$(wc -l <"$work/log")"; }
+# said_after LINE TEXT and await_after LINE TEXT do the same after a place
+# kept apart from the mark (log_length), for a step that others' marks run
+# within.
+mark() { log_mark="$(log_length)"; }
 log_mark=0
-said_since() {
+said_after() {
   local line
-  line="$(tail -n +$((log_mark + 1)) "$work/log" | sed 's/^[^ :]*:[0-9]*: //' | grep -Fx -- "$1" | head -n1)"
-  seen="$(tail -n +$((log_mark + 1)) "$work/log" | sed 's/^[^ :]*:[0-9]*: //' | tail -n1)"
+  line="$(tail -n +$(($1 + 1)) "$work/log" | sed 's/^[^ :]*:[0-9]*: //' | grep -Fx -- "$2" | head -n1)"
+  seen="$(tail -n +$(($1 + 1)) "$work/log" | sed 's/^[^ :]*:[0-9]*: //' | tail -n1)"
   [[ -n "$line" ]]
 }
-await_said() { wait_until "the program to say '$1'" said_since "$1"; }
+said_since() { said_after "$log_mark" "$1"; }
+await_after() { wait_until "the program to say '$2'" said_after "$1" "$2"; }
+await_said() { await_after "$log_mark" "$1"; }
 
 # hold KEY WHAT COMMAND…: holds KEY down in $window until COMMAND succeeds,
 # as a person holds a key until the program reacts: the program reads the

@@ -10,12 +10,15 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "orvane/Log.h"
 #include "orvane/platform/FileSystem.h"
 #include "orvane/platform/MainThreadQueue.h"
+#include "support/DrainUntil.h"
+#include "support/HeldDisk.h"
 #include "support/SlowDisk.h"
 #include "support/StorageTestFolder.h"
 
@@ -70,6 +73,47 @@ TEST_F(FileWriteQueueTest, AFailedWriteIsToldOnTheMainThreadAndByTheNextWriteOfT
   std::filesystem::create_directories(path("missing-folder"));
   FileSystem::writeAtomicInBackground(lost, "now");
   EXPECT_EQ(FileSystem::readText(lost), "now");
+}
+
+// A batch of writes is told of once all of them have finished, and whether
+// each landed; a failure of a write queued before the batch is not the
+// batch's.
+TEST_F(FileWriteQueueTest, AfterQueuedWaitsForTheWritesAndTellsWhetherTheBatchLanded) {
+  using orvane::platform::FileWriteQueue;
+  struct Case {
+    const char* name;
+    bool failureBefore;
+    bool failureInBatch;
+    bool landed;
+  };
+  const std::vector<Case> cases = {
+      {"every write landed", false, false, true},
+      {"a failure before the batch", true, false, true},
+      {"a failure in the batch", false, true, false},
+  };
+  orvane::LogCapture log;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string folder = path(c.name);
+    std::filesystem::create_directories(folder);
+    std::optional<bool> told;
+    {
+      HeldDisk disk;
+      if (c.failureBefore) FileSystem::writeAtomicInBackground(folder + "/missing/before", "never");
+      const std::uint64_t since = FileWriteQueue::queuedSoFar();
+      FileSystem::writeAtomicInBackground(folder + "/a", "a");
+      if (c.failureInBatch) FileSystem::writeAtomicInBackground(folder + "/missing/in", "never");
+      FileSystem::writeAtomicInBackground(folder + "/b", "b");
+      FileWriteQueue::afterQueued(since, [&told](bool landed) { told = landed; });
+      orvane::platform::MainThreadQueue::instance().drain();
+      EXPECT_FALSE(told.has_value()) << "told while the writes were held";
+      disk.release();
+      ASSERT_TRUE(testsupport::drainUntil([&told] { return told.has_value(); }));
+    }
+    EXPECT_EQ(*told, c.landed);
+    EXPECT_EQ(plainRead(folder + "/a"), "a");
+    EXPECT_EQ(plainRead(folder + "/b"), "b");
+  }
 }
 
 TEST_F(FileWriteQueueTest, AFolderInTheFilesPlaceIsRefusedAtOnce) {

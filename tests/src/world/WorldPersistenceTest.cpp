@@ -9,6 +9,9 @@
 #include "orvane/Serializer.h"
 #include "orvane/Unserializer.h"
 #include "orvane/platform/FileSystem.h"
+#include "orvane/platform/MainThreadQueue.h"
+#include "support/DrainUntil.h"
+#include "support/HeldDisk.h"
 #include "src/world/WorldFixture.h"
 
 using orvane::Value;
@@ -179,6 +182,28 @@ TEST_F(WorldPersistenceTest, SaveAllWritesEveryQueuedChunkAndUnloadsEveryRegion)
   Value zero = readFile(storePath("test/0"));
   EXPECT_TRUE(zero.get("worldChunks").get("0").get("25").isMap());
   EXPECT_TRUE(FileSystem::exists(storePath("test/-1")));
+}
+
+// Scripts that drive the game read a world's files once it says they are on
+// disk: the line must wait for the writes, not for their queueing.
+TEST_F(WorldPersistenceTest, TheFullSaveIsToldOnceItsFilesHaveLanded) {
+  ASSERT_TRUE(world->setFG(3, 200, "dirt"));
+  const bool reported = orvane::Log::framesReported();
+  orvane::Log::setFramesReported(true);
+  orvane::LogCapture log;
+  const std::string line = "World saved: test, its files on disk\n";
+  {
+    HeldDisk disk;
+    world->saveAll();
+    orvane::platform::MainThreadQueue::instance().drain();
+    EXPECT_FALSE(log.contains(line)) << "told while the writes were held";
+    EXPECT_FALSE(std::filesystem::exists(dataPath()));
+    disk.release();
+    EXPECT_TRUE(testsupport::drainUntil([&] { return log.contains(line); })) << log.text();
+  }
+  EXPECT_TRUE(std::filesystem::exists(dataPath()));
+  EXPECT_TRUE(std::filesystem::exists(storePath("test/0")));
+  orvane::Log::setFramesReported(reported);
 }
 
 TEST_F(WorldPersistenceTest, OthersKeysInTheDataFileSurvive) {
