@@ -27,20 +27,14 @@ await "Frame state: run"
 open_world Soak
 await "Player was inside solid ground at 37.512657340782, 197.924150510519; moved to "
 keep freed
-moved_to="$(last_said "Player was inside solid ground" | sed 's/.*moved to //')"
+moved_to="$(last_said "Player was inside solid ground" | sed 's/.*moved to //; s/,//')"
 entered="$(entered_at Soak)"
 [[ "$entered" == "$moved_to" ]] || fail "play started at $entered, not where the player was set down ($moved_to)"
-read -r column row < <(last_said "Player at " | sed 's/Player at \([-0-9]*\),\([-0-9]*\).*/\1 \2/')
+read -r column row < <(player_cell)
 echo "   set down at $moved_to, in column $column, row $row"
 
 echo "== holding d, the player walks right"
-walked_right() {
-  local now
-  now="$(last_said "Player at " | sed 's/Player at \([-0-9]*\),.*/\1/')"
-  seen="the player in column $now"
-  ((now >= column + 3))
-}
-walk d "the player three columns to the right of column $column" walked_right
+walk d "the player three columns to the right of column $column" player_right_of $((column + 2))
 keep walked
 
 "$build/close_window" "$window"
