@@ -27,14 +27,26 @@ void Orvane::onWindowResize(int width, int height) {
   }
 }
 
+LetterBox Orvane::letterBox() const {
+  LetterBox box;
+  if (window()) {
+    box.windowWidth = window()->width();
+    box.windowHeight = window()->height();
+  }
+  box.sceneWidth = scene->get_width();
+  box.sceneHeight = scene->get_height();
+  box.scale = internalScale;
+  return box;
+}
+
 double Orvane::screenToSceneX(double x) const {
-  double windowWidth = window() ? window()->width() : 0;
-  return (x - (windowWidth - scene->get_width() * internalScale) * 0.5) / internalScale;
+  LetterBox box = letterBox();
+  return (x - (box.windowWidth - box.sceneWidth * box.scale) * 0.5) / box.scale;
 }
 
 double Orvane::screenToSceneY(double y) const {
-  double windowHeight = window() ? window()->height() : 0;
-  return (y - (windowHeight - scene->get_height() * internalScale) * 0.5) / internalScale;
+  LetterBox box = letterBox();
+  return (y - (box.windowHeight - box.sceneHeight * box.scale) * 0.5) / box.scale;
 }
 
 std::int32_t Orvane::get_fps() const {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "orvane/EventRegistry.h"
@@ -18,6 +19,15 @@ class Image;
 namespace screens {
 class BaseScreen;
 }
+
+// How the scene sits in the window: shown at `scale`, centred, so that what
+// does not fill the window is bars on two sides.
+struct LetterBox {
+  double windowWidth = 0, windowHeight = 0;
+  double sceneWidth = 0, sceneHeight = 0;
+  double scale = 1;
+  bool operator==(const LetterBox&) const = default;
+};
 
 // The engine's central application object: exactly one exists, and the game
 // root derives from it. It owns the two engine scenes (the one the game draws
@@ -44,6 +54,7 @@ class Orvane : public platform::Application, public EventRegistry {
   void onPreloadComplete() override;
   void onWindowResize(int width, int height) override;
   double getActualScale() const { return internalScale; }
+  LetterBox letterBox() const;
   double screenToSceneX(double x) const;
   double screenToSceneY(double y) const;
   // The window's frame-rate setting without its fraction (the configured
@@ -74,6 +85,7 @@ class Orvane : public platform::Application, public EventRegistry {
   void onWindowActivate() override;
   void onWindowFocusIn() override;
   void onWindowFocusOut() override;
+  // The pointer at a window place; `mouse` is where that is in the scene.
   void setMousePosition(double x, double y);
   std::int32_t keyDown(std::int32_t keyCode) const;
   std::int32_t keyDownDouble(std::int32_t keyCode) const;
@@ -123,6 +135,14 @@ class Orvane : public platform::Application, public EventRegistry {
   static bool gl;
 
  private:
+  // The scene moves under a pointer at rest: at start-up the system tells
+  // where the pointer is before the scene has its size, and a resized window
+  // letter-boxes the scene anew. A game frame begins by placing the pointer
+  // again when that has happened since it was last placed.
+  void followLetterBox();
+  std::optional<Point> pointerInWindow_;
+  LetterBox pointerLetterBox_;
+
   // Kept apart from the rest of the class (OrvaneInstance.cpp), so that
   // engine code that only looks the running instance up does not pull the
   // whole application object into every program that links the engine.

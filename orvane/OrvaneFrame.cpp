@@ -154,6 +154,7 @@ void Orvane::render(platform::RenderContext& context) {
 
 void Orvane::doFrame() {
   Renderer::resetCallCount();
+  followLetterBox();
   if (!enginePaused) {
     internalScene->clear();
     scene->clear();

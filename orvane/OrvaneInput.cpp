@@ -90,8 +90,14 @@ void Orvane::onMouseMove(double x, double y) {
 }
 
 void Orvane::setMousePosition(double x, double y) {
+  pointerInWindow_ = Point(x, y);
+  pointerLetterBox_ = letterBox();
   mouse.x = std::floor(screenToSceneX(x));
   mouse.y = std::floor(screenToSceneY(y));
+}
+
+void Orvane::followLetterBox() {
+  if (pointerInWindow_ && letterBox() != pointerLetterBox_) setMousePosition(pointerInWindow_->x, pointerInWindow_->y);
 }
 
 void Orvane::onMouseWheel(double deltaX, double deltaY, std::int32_t deltaMode) {

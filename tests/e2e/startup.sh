@@ -156,4 +156,33 @@ grep -q "Unreadable store" "$work/log" || fail "the corrupt file was not reporte
 ls "$settings".corrupt-* >/dev/null 2>&1 || fail "the corrupt file was not moved aside"
 finish
 
+echo "== with the pointer already on Play as the game starts, a click without a move opens the world list"
+eval "$(xdotool getdisplaygeometry --shell)"
+# Without a window manager the window opens in the middle of the screen, at
+# its size (the scene's, at scale 1): Play is expected there.
+read -r px py <<<"$(((WIDTH - 900) / 2 + ${play_button% *})) $(((HEIGHT - 360) / 2 + ${play_button#* }))"
+# The X server starts afresh whenever its last client leaves, with the
+# pointer back in the middle of the screen: the client that puts the pointer
+# there stays, waiting for a window nobody opens, until the game has
+# connected.
+xdotool mousemove "$px" "$py" search --sync --name '^the pointer stays put$' >/dev/null 2>&1 &
+holder=$!
+pointer_at() {
+  eval "$(xdotool getmouselocation --shell)"
+  seen="the pointer at $X,$Y"
+  [[ "$X $Y" == "$1 $2" ]]
+}
+wait_until "the pointer put at $px,$py" pointer_at "$px" "$py"
+start
+kill "$holder"
+[[ "$((wx + ${play_button% *})) $((wy + ${play_button#* }))" == "$px $py" ]] ||
+  fail "the window opened at $wx,$wy, not with Play under the pointer at $px,$py"
+wait_for_menu
+pointer_at "$px" "$py" || fail "the pointer has moved from $px,$py ($seen)"
+xdotool mousedown 1
+frame_after "$(tap_tick)"
+xdotool mouseup 1
+wait_until "the world list after the click" page_shown_more singleplayer 0
+finish
+
 echo "PASS"

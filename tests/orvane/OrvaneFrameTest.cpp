@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "orvane/AssetManager.h"
@@ -381,6 +382,26 @@ TEST_F(OrvaneFrameTest, TheCompositionIsFittedOrFixedAndTheMouseMapsBackThroughI
     app.onMouseMove(c.screenX + 1.5, c.screenY + 1.5);
     EXPECT_EQ(app.mouse.x, std::floor(c.sceneX + 1.5 / c.scale));
   }
+}
+
+// A pointer that does not move stays over the same window pixel while the
+// scene moves under it: the system reports where the pointer is as the window
+// opens, before the start-up has sized the scene, and a resize letter-boxes
+// the scene anew. A click there without a move must find the pointer where
+// it is, or no button under it was ever hovered.
+TEST_F(OrvaneFrameTest, APointerAtRestIsWhereTheSceneLiesUnderItNow) {
+  using Place = std::pair<double, double>;
+  std::vector<Place> seen;
+  app.onMouseMove(100, 170);  // over the 1 by 1 scene of an unstarted engine
+  startUp();
+  app.onLoop = [&] { seen.emplace_back(app.mouse.x, app.mouse.y); };
+  frame();
+  EXPECT_EQ(seen, std::vector<Place>{Place(100, 170)}) << "the first game frame";
+
+  window.resize(1800, 900);  // shown at 2, with bars of 90 above and below
+  app.onWindowResize(1800, 900);
+  frame();
+  EXPECT_EQ(seen.back(), Place(50, 40)) << "after a resize";
 }
 
 TEST_F(OrvaneFrameTest, TheFirstMousePressIsTheFirstInteractionOnce) {
