@@ -119,7 +119,11 @@ open_world Chests
 open_chest
 wait_until "the reopened chest to tell its three stacks" after "$quitting" the_stacks_put
 chest_slots chest-again
-moved="$(compare -metric AE -fuzz 3% "$work/chest-filled-slots.png" "$work/chest-again-slots.png" null: 2>&1 || true)"
+# The panel lets a little of the world through, and clouds and grass move
+# behind it for as long as a loaded machine takes between the two pictures:
+# a tenth of the colour range passes that by, while a stack not drawn still
+# changes some hundreds of pixels by far more.
+moved="$(compare -metric AE -fuzz 10% "$work/chest-filled-slots.png" "$work/chest-again-slots.png" null: 2>&1 || true)"
 numeric "$moved" "<" 50 || fail "the chest's slots look otherwise after reopening ($moved pixels differ)"
 
 echo "== a stack moved in the chest and the window closed at once: saved there"
