@@ -56,7 +56,8 @@ class MobPhysicsChar {
 
   // The body with the feet at (x, y), above the quarter block at the bottom
   // where the feet meet the ground: they sink into it while standing, landing
-  // or pressing down in flight, so only the part above may not overlap.
+  // or pressing down in flight, so only the part above may not overlap;
+  // and only as wide as the feet, as walls may be brushed at its sides.
   static orvane::Rectangle bodyBox(double x, double y);
   // How far placeToFit looks, in blocks from the body's cell.
   static constexpr std::int32_t kPlaceSearchRadius = 32;

@@ -53,7 +53,10 @@ bool inColumnRange(std::int64_t c) {
 }  // namespace
 
 orvane::Rectangle MobPhysicsChar::bodyBox(double x, double y) {
-  return orvane::Rectangle(x - 0.34375, y + 0.25, 0.6875, 1.4375);
+  // As wide as the feet, not the whole body: the side probes stop a walk
+  // only once they touch a wall, so a player walking against one, or saved
+  // in the middle of that step, overlaps it by a little and is not stuck.
+  return orvane::Rectangle(x - 0.21875, y + 0.25, 0.4375, 1.4375);
 }
 
 bool MobPhysicsChar::cellsKnownAround(const World& world, double x) {

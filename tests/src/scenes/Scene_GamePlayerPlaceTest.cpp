@@ -116,6 +116,9 @@ TEST_F(PlayerPlaceTest, ABodyInsideSolidCellsGoesToTheNearestPlaceWhereItFits) {
       {"resting a sixteenth deep", 0.5, -0.0625, floor, {}, "walking", "default", 0.5, -0.0625},
       {"landing, the feet a fifth deep", 0.5, -0.2, floor, {}, "walking", "default", 0.5, -0.2},
       {"off the middle of the column", 0.9, 0, floor, {}, "walking", "default", 0.9, 0},
+      // As walking against a wall leaves the player: the side probes stop
+      // the push only once they touch it.
+      {"brushing a wall at its side", 0.23, 0, {{-5, 5, -1, -1}, {-1, -1, 0, 1}}, {}, "walking", "default", 0.23, 0},
       {"beside a block at head height", 0.5, 0, {{-5, 5, -1, -1}, {1, 1, 1, 1}}, {}, "flying", "default", 0.5, 0},
       {"a block at head height", 0.5, 0, {{-5, 5, -1, -1}, {0, 0, 1, 1}}, {}, "walking", "default", -0.5,
        -0.0625},
