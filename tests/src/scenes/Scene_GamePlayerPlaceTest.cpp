@@ -113,7 +113,7 @@ TEST_F(PlayerPlaceTest, ABodyInsideSolidCellsGoesToTheNearestPlaceWhereItFits) {
     const char* mode;
     const char* state;
     double toX, toY;          // where the player is after entering
-    bool doorway = false;     // a closed door stands in column c
+    bool doorway = false;     // a door placed from the left closed in column c
   };
   const std::vector<Box> floor{{-5, 5, -1, -1}};
   // Rock all around, reaching past the search radius.
@@ -144,7 +144,7 @@ TEST_F(PlayerPlaceTest, ABodyInsideSolidCellsGoesToTheNearestPlaceWhereItFits) {
        "default", -1.5, -0.0625},
       {"half a foot into a wall, free on the other side", 0.1, 0, {{-5, 5, -1, -1}, {-1, -1, 0, 1}}, {}, "walking",
        "default", 0.1, 0},
-      {"in the doorway of a closed door", 0.5, 0, floor, {}, "walking", "default", 0.5, 0, true},
+      {"in the doorway of a closed door", 0.85, 0, floor, {}, "walking", "default", 0.85, 0, true},
       {"beside a drop, on the rock's top rather than over the drop", 0.5, 0, cliff, drop, "walking", "default", 0.5,
        3.9375},
       {"deep beside a drop, down to its floor", 0.5, -20, cliff, drop, "walking", "default", -0.5, -30.0625},
@@ -161,8 +161,9 @@ TEST_F(PlayerPlaceTest, ABodyInsideSolidCellsGoesToTheNearestPlaceWhereItFits) {
     for (const Box& b : k.rock) fillRect(c + b.x0, c + b.x1, 200 + b.y0, 200 + b.y1);
     for (const Box& b : k.air) fillRect(c + b.x0, c + b.x1, 200 + b.y0, 200 + b.y1, b.fill);
     if (k.doorway) {
-      world->addObject("door_wood", c, 200,
-                       orvane::Value::map({{"isClosed", true}, {"direction", 1}, {"doorType", "door_wood_pine"}}));
+      // Its slab stands in the right quarter of the column.
+      world->addObject("door_wood", c + 0.375, 200,
+                       orvane::Value::map({{"isClosed", true}, {"direction", -1}, {"doorType", "door_wood_pine"}}));
     }
     placePlayer(c + k.x, 200 + k.y);
     player().set("collisionMode", k.mode);
