@@ -3,8 +3,10 @@
 #include <cmath>
 #include <cstdint>
 
-// A value outside the 32-bit range at its nearer end; not-a-number gives 0.
-inline std::int32_t saturatedInt(double v) {
+// What floorInt and ceilInt give for a value they cannot convert: one outside
+// the 32-bit range becomes its nearer end, not-a-number 0. Called only for
+// such values.
+inline std::int32_t outOfRangeInt(double v) {
   if (v >= 2147483647.0) return 2147483647;
   if (v <= -2147483648.0) return -2147483647 - 1;
   return 0;
@@ -19,7 +21,7 @@ inline std::int32_t floorInt(double v) {
     const auto t = static_cast<std::int32_t>(v);
     return static_cast<double>(t) > v ? t - 1 : t;
   }
-  return saturatedInt(v);
+  return outOfRangeInt(v);
 }
 
 // ceil(v) as a 32-bit integer, saturating alike, not-a-number giving 0.
@@ -28,5 +30,5 @@ inline std::int32_t ceilInt(double v) {
     const auto t = static_cast<std::int32_t>(v);
     return static_cast<double>(t) < v ? t + 1 : t;
   }
-  return saturatedInt(v);
+  return outOfRangeInt(v);
 }

@@ -64,14 +64,17 @@ class MobPhysicsChar {
   // Whether every cell placeToFit may look at is known: the regions of the
   // columns within its reach are loaded and generated.
   static bool cellsKnownAround(const World& world, double x);
-  // Where the body fits nearest to the feet at (x, y): (x, y) itself when
-  // the body overlaps nothing solid there; else the middle of a column and
-  // the resting height above a row, the nearest cell first and, of equally
-  // near ones, the same column and then upward first. A place with room to
-  // walk (the body fits one column aside too) comes before a sealed pocket,
-  // which is taken only when none within kPlaceSearchRadius has room.
-  // Nothing when no place within reach fits. A place in a column whose
-  // region is not generated, or with the body below row 0, does not fit.
+  // Where to set down a player with the feet at (x, y): (x, y) itself unless
+  // the body is stuck there, overlapping something solid with a wall at both
+  // sides, so that no walk leads out. Else the middle of a column and the
+  // resting height above a row, the nearest cell first and, of equally near
+  // ones, the same column and then upward first. A place where the body
+  // stands (ground or water under the feet, nothing that hurts) comes before
+  // one in the air, which a fall from may kill; and of each, a place with
+  // room to walk (the body fits one column aside too) before a sealed
+  // pocket. Nothing when no place within kPlaceSearchRadius fits. A place in
+  // a column whose region is not generated, or with the body below row 0,
+  // does not fit.
   static std::optional<orvane::Point> placeToFit(World& world, double x, double y);
 
   // Where the camera goes while the player stands or walks with the feet at
@@ -106,6 +109,16 @@ class MobPhysicsChar {
   // from (x, y) up and to the right.
   static bool blocked(World& world, double x, double y, double width, double height,
                       std::string_view group = "solid");
+  // What the walk feels for: the strip under the feet, and the body's rows
+  // a little way out at one side (side -1 the left, 1 the right).
+  static orvane::Rectangle feetBox(double x, double y);
+  static bool wallAt(World& world, double x, double y, int side);
+  // The hurt of the row under the feet at (bx, by + 1) and the two body rows
+  // above it: the strongest, in whole points.
+  static double blockHurt(World& world, std::int32_t bx, std::int32_t by);
+  // Ground under the feet at (x, y), or water there, which breaks a fall;
+  // and nothing that hurts under the feet or in the body.
+  static bool standsAt(World& world, double x, double y);
   static void breathe(const orvane::Value& mob, scenes::Scene_Game& scene);
   // Respawns a dead player or heals a living one; whether it respawned.
   static bool respawnOrHeal(const orvane::Value& mob, scenes::Scene_Game& scene);

@@ -3,11 +3,13 @@
 // save queue, so a world left by a kill can hold the player in a tunnel whose
 // cells were never written: inside rock, where no key moves it.
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <limits>
 #include <vector>
 
 #include "app/FloorInt.h"
+#include "content/BlockInfo.h"
 #include "mobs/MobPhysicsChar.h"
 #include "world/World.h"
 
@@ -69,12 +71,22 @@ bool MobPhysicsChar::cellsKnownAround(const World& world, double x) {
   return world.generatedAt(static_cast<std::int32_t>(lo)) && world.generatedAt(static_cast<std::int32_t>(hi));
 }
 
+bool MobPhysicsChar::standsAt(World& world, double x, double y) {
+  const std::int32_t column = floorInt(x), under = floorInt(y - 1 + 0.5);
+  if (blockHurt(world, column, under) > 0) return false;
+  if (world.collision(feetBox(x, y)) != nullptr) return true;
+  const BlockId below = world.getFG(column, under);
+  return BlockInfo::has(below, BlockInfo::Liquid);
+}
+
 std::optional<orvane::Point> MobPhysicsChar::placeToFit(World& world, double x, double y) {
   auto clear = [&world](double px, double py) {
     const orvane::Rectangle box = bodyBox(px, py);
     return !blocked(world, box.x, box.y, box.get_width(), box.get_height());
   };
-  if (clear(x, y)) return orvane::Point(x, y);
+  // Only what keeps the player from walking out makes it stuck: a closed
+  // door's slab in the doorway it stands in, or a wall it brushes, does not.
+  if (clear(x, y) || !wallAt(world, x, y, -1) || !wallAt(world, x, y, 1)) return orvane::Point(x, y);
   // The body's own cell: its column, and the row whose resting height is
   // nearest to the feet.
   const std::int64_t column = floorInt(x);
@@ -86,19 +98,27 @@ std::optional<orvane::Point> MobPhysicsChar::placeToFit(World& world, double x, 
     if (!world.generatedAt(static_cast<std::int32_t>(c))) return false;
     return clear(static_cast<double>(c) + 0.5, static_cast<double>(r) - kRestingSink);
   };
-  // A place where the body fits may still be a sealed pocket, as stuck as
-  // the rock. What stops a walk is the body's room one column aside (the
-  // side probes span the body's two rows), so a place with that room on
-  // either side comes first; a pocket only when nothing within reach has it.
-  std::optional<orvane::Point> pocket;
+  // A place in the air may lie over a cave or beside a cliff, and the fall
+  // from it can kill: standing comes first, however far within reach. A
+  // place where the body fits may still be a sealed pocket, as stuck as the
+  // rock. What stops a walk is the body's room one column aside (the side
+  // probes span the body's two rows), so a place with that room on either
+  // side comes before a pocket.
+  enum Rank { kStandsWithRoom, kStandsInPocket, kAirWithRoom, kAirInPocket, kRanks };
+  std::array<std::optional<orvane::Point>, kRanks> nearest;
   for (const Offset& offset : searchOrder()) {
     const std::int64_t c = column + offset.dc, r = row + offset.dr;
     if (!fits(c, r)) continue;
     const orvane::Point place(static_cast<double>(c) + 0.5, static_cast<double>(r) - kRestingSink);
-    if (fits(c - 1, r) || fits(c + 1, r)) return place;
-    if (!pocket) pocket = place;
+    const bool room = fits(c - 1, r) || fits(c + 1, r);
+    const int rank = (standsAt(world, place.x, place.y) ? kStandsWithRoom : kAirWithRoom) + (room ? 0 : 1);
+    if (rank == kStandsWithRoom) return place;
+    if (!nearest[rank]) nearest[rank] = place;
   }
-  return pocket;
+  for (const std::optional<orvane::Point>& place : nearest) {
+    if (place) return place;
+  }
+  return std::nullopt;
 }
 
 }  // namespace mobs

@@ -29,9 +29,22 @@ double fallDamage(double ySpeed) {
   return std::floor(excess * excess * excess * 100 + 0.5);
 }
 
-// The hurt of the feet row and the two body rows: the strongest, in whole
-// points.
-double blockHurt(World& world, std::int32_t bx, std::int32_t by) {
+// The camera target leans a quarter of the pointer's distance from the screen
+// centre toward it, at most a quarter of the screen.
+double lean(double pointer, double screenSize, double zoom) {
+  const double reach = screenSize * 0.25 / zoom;
+  return orvane::Mathz::clamp(-reach, reach, (pointer - screenSize * 0.5) * 0.25 / zoom);
+}
+
+}  // namespace
+
+orvane::Rectangle MobPhysicsChar::feetBox(double x, double y) { return orvane::Rectangle(x - 0.21875, y, 0.4375, 0.25); }
+
+bool MobPhysicsChar::wallAt(World& world, double x, double y, int side) {
+  return blocked(world, side < 0 ? x - 0.59375 : x + 0.34375, y + 0.5, 0.25, 1.1875);
+}
+
+double MobPhysicsChar::blockHurt(World& world, std::int32_t bx, std::int32_t by) {
   double hurt = 0;
   for (std::int32_t r = by; r <= by + 2; ++r) {
     const BlockDefinition& kind = BlockInfo::get(world.getFG(bx, r));
@@ -41,15 +54,6 @@ double blockHurt(World& world, std::int32_t bx, std::int32_t by) {
   }
   return hurt;
 }
-
-// The camera target leans a quarter of the pointer's distance from the screen
-// centre toward it, at most a quarter of the screen.
-double lean(double pointer, double screenSize, double zoom) {
-  const double reach = screenSize * 0.25 / zoom;
-  return orvane::Mathz::clamp(-reach, reach, (pointer - screenSize * 0.5) * 0.25 / zoom);
-}
-
-}  // namespace
 
 void MobPhysicsChar::runStateDefault(Value mob, scenes::Scene_Game& scene) {
   World& world = *scene.world;
@@ -65,14 +69,14 @@ void MobPhysicsChar::runStateDefault(Value mob, scenes::Scene_Game& scene) {
   const std::int32_t by = floorInt(y - 1 + 0.5);  // the row under the feet
 
   // Sides: a wall stops the push toward it and eats the key.
-  if (!noclip && blocked(world, x - 0.59375, y + 0.5, 0.25, 1.1875)) {
+  if (!noclip && wallAt(world, x, y, -1)) {
     xSpeed = std::max(xSpeed, 0.0);
   } else if (!scene.isPaused(true) && keyHeld(kKeyA)) {
     xSpeed -= 0.6;
     if (flying || noclip) xSpeed -= 1.2;
     mob.set("textureDirection", -1);
   }
-  if (!noclip && blocked(world, x + 0.34375, y + 0.5, 0.25, 1.1875)) {
+  if (!noclip && wallAt(world, x, y, 1)) {
     xSpeed = std::min(xSpeed, 0.0);
   } else if (!scene.isPaused(true) && keyHeld(kKeyD)) {
     xSpeed += 0.6;
@@ -84,9 +88,10 @@ void MobPhysicsChar::runStateDefault(Value mob, scenes::Scene_Game& scene) {
   bool airborne = false;
   std::optional<World::CollisionObject> climb;
   double climbFraction = 0;
-  const double feetLeft = x - 0.21875;
-  const double feetWidth = 0.4375;
-  if (!noclip && blocked(world, feetLeft, y, feetWidth, 0.25)) {
+  const orvane::Rectangle feet = feetBox(x, y);
+  const double feetLeft = feet.x;
+  const double feetWidth = feet.get_width();
+  if (!noclip && world.collision(feet) != nullptr) {
     if (walking && mob.get("wasFalling").toBool()) {
       scene.charOuch(mob, fallDamage(ySpeed));
       if (std::optional<BlockId> dust = landingDust(world, x, y)) {
@@ -98,7 +103,7 @@ void MobPhysicsChar::runStateDefault(Value mob, scenes::Scene_Game& scene) {
       mob.set("wasFalling", false);
     }
   } else if (walking) {
-    if (World::CollisionObject* hit = world.collision(orvane::Rectangle(feetLeft, y, feetWidth, 0.25), "climb")) {
+    if (World::CollisionObject* hit = world.collision(feet, "climb")) {
       climb = *hit;
       // How much of the body is in the climbable block, in tenths.
       std::int32_t inside = 0;
@@ -133,7 +138,7 @@ void MobPhysicsChar::runStateDefault(Value mob, scenes::Scene_Game& scene) {
   }
 
   std::optional<World::CollisionObject> slippery;
-  if (World::CollisionObject* hit = world.collision(orvane::Rectangle(feetLeft, y, feetWidth, 0.25), "slippery")) {
+  if (World::CollisionObject* hit = world.collision(feet, "slippery")) {
     slippery = *hit;
   }
 

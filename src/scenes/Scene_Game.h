@@ -108,13 +108,11 @@ class Scene_Game : public Scene_Base {
   // Takes a positive amount from the player's health (not in creative mode)
   // or heals by a negative one, up to maxHealth.
   void charOuch(orvane::Value mob, double amount);
-  // Moves a player whose body overlaps solid cells to the nearest place
-  // where it fits, with a log line from where to where; a player in noclip
-  // or asleep in a bed stays. False while the cells around the player are
-  // not all generated yet: the test waits for them.
+  // Moves a player stuck inside solid cells to the nearest place where it
+  // stands, or else fits, with a log line from where to where; a player in
+  // noclip or asleep in a bed stays. False while the cells around the player
+  // are not all generated yet: the test waits for them.
   bool placePlayerWhereItFits();
-  // Whether placePlayerWhereItFits has done its one test of this play.
-  bool playerPlaceChecked = false;
 
   // ---- particles ----
   void renderParticles();
@@ -320,6 +318,8 @@ class Scene_Game : public Scene_Base {
   void hitTestInterface();
   // What runs in every frame past the first load, paused or not.
   void runFrameTail();
+  // Whether placePlayerWhereItFits has done its one test of this play.
+  bool playerPlaceChecked = false;
 };
 
 }  // namespace scenes

@@ -299,3 +299,11 @@ player_right_of() {
   seen="the player in ${cell:-no cell}"
   [[ -n "$cell" ]] && ((${cell% *} > $1))
 }
+# player_left_of C: whether the game last said the player stands in a
+# column left of C.
+player_left_of() {
+  local cell
+  cell="$(player_cell)"
+  seen="the player in ${cell:-no cell}"
+  [[ -n "$cell" ]] && ((${cell% *} < $1))
+}

@@ -1,5 +1,6 @@
-// Entering a world with the player's body inside solid cells: the player is
-// set down at the nearest place where the body fits, and can move from there.
+// Entering a world with the player stuck inside solid cells: the player is
+// set down at the nearest place where it stands, or else where the body fits,
+// and can move from there.
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,7 @@ namespace {
 
 using mobs::MobPhysicsChar;
 
-constexpr std::int32_t kKeyD = 0x64;
+constexpr std::int32_t kKeyA = 0x61;
 
 class PlayerPlaceTest : public GameSceneTest {
  protected:
@@ -41,22 +42,21 @@ class PlayerPlaceTest : public GameSceneTest {
   double py() const { return player().get("y").toNumber(); }
 };
 
-// The world of the issue, as a kill during save-and-quit left it: the data
-// file holds the player's place at the end of a tunnel mined in creative
-// mode, whose last cells had not left the chunk save queue. Only the
-// player's region is kept; the regions beside it stand in generated and
-// empty.
-class SoakWorldTest : public PlayerPlaceTest {
+// A world as a kill during save-and-quit left it: the data file holds the
+// player's place at the end of a tunnel mined in creative mode, whose last
+// cells had not left the chunk save queue. Only the player's region is kept;
+// the regions beside it stand in generated and empty.
+class InsideRockWorldTest : public PlayerPlaceTest {
  protected:
   void SetUp() override {
     PlayerPlaceTest::SetUp();
     world->close();
-    const std::string fixture = std::string(STONEWICK_SOURCE_DIR) + "/tests/fixtures/saves/Soak/";
-    const std::string folder = storePath("Soak/");
+    const std::string fixture = std::string(STONEWICK_SOURCE_DIR) + "/tests/fixtures/saves/Inside_Rock/";
+    const std::string folder = storePath("Inside_Rock/");
     std::filesystem::create_directories(folder);
     for (const char* file : {"data", "0"}) std::filesystem::copy_file(fixture + file, folder + file);
     world.reset();
-    World::fromSave("Soak", [&](std::shared_ptr<World> opened) { world = opened; }, [] {});
+    World::fromSave("Inside_Rock", [&](std::shared_ptr<World> opened) { world = opened; }, [] {});
     ASSERT_TRUE(world);
     World::currentGame = world;
     ASSERT_TRUE(world->getRegion(0)->generated);
@@ -65,8 +65,8 @@ class SoakWorldTest : public PlayerPlaceTest {
   }
 };
 
-TEST_F(SoakWorldTest, ThePlayerInsideRockIsSetFreeAndWalksRight) {
-  // As the issue found it: flying, inside the stone of 37,198 and 37,199.
+TEST_F(InsideRockWorldTest, ThePlayerInsideRockIsSetDownStandingAndWalksLeft) {
+  // As the kill left it: flying, inside the stone of 37,198 and 37,199.
   EXPECT_EQ(world->getFG(37, 198).name(), "stone");
   EXPECT_EQ(world->getFG(37, 199).name(), "stone");
   ASSERT_TRUE(playerOverlapsSolid());
@@ -81,15 +81,20 @@ TEST_F(SoakWorldTest, ThePlayerInsideRockIsSetFreeAndWalksRight) {
                             orvane::Value(y0).toString() + "; moved to " + orvane::Value(px()).toString() + ", " +
                             orvane::Value(py()).toString();
   EXPECT_TRUE(log.contains(moved)) << log.text();
-  EXPECT_LT(log.text().find(moved), log.text().find("Playing world Soak, the player at " +
+  EXPECT_LT(log.text().find(moved), log.text().find("Playing world Inside_Rock, the player at " +
                                                     orvane::Value(px()).toString()))
       << "the play starts where the player was set down";
 
+  // On the ground a few blocks up, rather than in the pocket beside the rock
+  // or in the air of the cave, with room to walk to the left.
+  EXPECT_EQ(world->getFG(40, 193).name(), "stone");
+  EXPECT_EQ(px(), 40.5);
+  EXPECT_EQ(py(), 193.9375);
   const double freed = px();
-  press(kKeyD);
+  press(kKeyA);
   for (int i = 0; i < 30; ++i) frame();
-  release(kKeyD);
-  EXPECT_GT(px(), freed + 1) << "held right, the player walks right";
+  release(kKeyA);
+  EXPECT_LT(px(), freed - 1) << "held left, the player walks left";
   EXPECT_FALSE(playerOverlapsSolid());
 }
 
@@ -98,19 +103,26 @@ TEST_F(PlayerPlaceTest, ABodyInsideSolidCellsGoesToTheNearestPlaceWhereItFits) {
   // case's rock says otherwise; the expected place is relative to (c, 200).
   struct Box {
     std::int32_t x0, x1, y0, y1;  // relative to (c, 200)
+    const char* fill = "air";     // what fills it, when it is dug out
   };
   struct Case {
     const char* what;
     double x, y;              // the player, relative to (c, 200)
     std::vector<Box> rock;    // stone, then...
-    std::vector<Box> air;     // ...air dug out of it
+    std::vector<Box> air;     // ...air (or what the box says) dug out of it
     const char* mode;
     const char* state;
     double toX, toY;          // where the player is after entering
+    bool doorway = false;     // a door placed from the left closed in column c
   };
   const std::vector<Box> floor{{-5, 5, -1, -1}};
   // Rock all around, reaching past the search radius.
   const std::vector<Box> solid{{-35, 35, -35, 36}};
+  // Rock up to row 203, beside a drop of 34 rows to its left.
+  const std::vector<Box> cliff{{-35, 35, -35, 3}};
+  const std::vector<Box> drop{{-10, -1, -30, 3}};
+  // The drop filled up to row 199.
+  auto pool = [](const char* fill) { return std::vector<Box>{{-10, -1, -30, 3}, {-10, -1, -30, -1, fill}}; };
   const Case cases[] = {
       {"standing on the floor", 0.5, 0, floor, {}, "walking", "default", 0.5, 0},
       {"resting a sixteenth deep", 0.5, -0.0625, floor, {}, "walking", "default", 0.5, -0.0625},
@@ -130,16 +142,29 @@ TEST_F(PlayerPlaceTest, ABodyInsideSolidCellsGoesToTheNearestPlaceWhereItFits) {
        "walking", "default", 0.5, 2.9375},
       {"a gallery before a nearer sealed pocket", 0.5, 0, solid, {{1, 1, 0, 1}, {-3, -2, 0, 1}}, "walking",
        "default", -1.5, -0.0625},
+      {"half a foot into a wall, free on the other side", 0.1, 0, {{-5, 5, -1, -1}, {-1, -1, 0, 1}}, {}, "walking",
+       "default", 0.1, 0},
+      {"in the doorway of a closed door", 0.85, 0, floor, {}, "walking", "default", 0.85, 0, true},
+      {"beside a drop, on the rock's top rather than over the drop", 0.5, 0, cliff, drop, "walking", "default", 0.5,
+       3.9375},
+      {"deep beside a drop, down to its floor", 0.5, -20, cliff, drop, "walking", "default", -0.5, -30.0625},
+      {"over water, which breaks the fall", 0.5, 0, cliff, pool("water"), "walking", "default", -0.5, -0.0625},
+      {"not over lava", 0.5, 0, cliff, pool("lava"), "walking", "default", 0.5, 3.9375},
       {"nothing fits within reach", 0.5, 0, solid, {}, "walking", "default", 0.5, 0},
       {"noclip passes through rock", 0.5, 0, solid, {{0, 0, 3, 4}}, "noclip", "default", 0.5, 0},
       {"asleep in a bed", 0.5, 0, solid, {{0, 0, 3, 4}}, "walking", "sleeping", 0.5, 0},
   };
-  generated(-4, 4);
+  generated(-4, 8);
   std::int32_t c = -560;
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
     for (const Box& b : k.rock) fillRect(c + b.x0, c + b.x1, 200 + b.y0, 200 + b.y1);
-    for (const Box& b : k.air) fillRect(c + b.x0, c + b.x1, 200 + b.y0, 200 + b.y1, "air");
+    for (const Box& b : k.air) fillRect(c + b.x0, c + b.x1, 200 + b.y0, 200 + b.y1, b.fill);
+    if (k.doorway) {
+      // Its slab stands in the right quarter of the column.
+      world->addObject("door_wood", c + 0.375, 200,
+                       orvane::Value::map({{"isClosed", true}, {"direction", -1}, {"doorType", "door_wood_pine"}}));
+    }
     placePlayer(c + k.x, 200 + k.y);
     player().set("collisionMode", k.mode);
     player().set("state", k.state);
@@ -168,11 +193,9 @@ TEST_F(PlayerPlaceTest, TheTestWaitsForTheCellsAroundThePlayer) {
   auto game = enter();
   EXPECT_EQ(px(), 140.5);
   EXPECT_EQ(py(), 200);
-  EXPECT_FALSE(game->playerPlaceChecked);
 
   generated(1, 1);
   game->logic();
-  EXPECT_TRUE(game->playerPlaceChecked);
   EXPECT_EQ(px(), 140.5);
   EXPECT_EQ(py(), 202.9375);
 
