@@ -6,9 +6,9 @@
 # SIGTERM end it with exit code 0; a second copy started on the same
 # storage folder meanwhile says so, changes nothing there and ends with exit
 # code 3. Without a usable GL driver it says so and keeps its window open
-# until closed; an error nothing catches ends it with exit code -1, and so
-# does a start with no display to show the window on, in one line that names
-# the display.
+# until closed; an error nothing catches ends it with exit code -1 and says
+# so in one line on standard error, and so does a start with no display to
+# show the window on, in a line that names the display.
 #
 #   bash tests/e2e/program.sh <stonewick2> <build dir>
 #
@@ -153,11 +153,13 @@ grep -qF "does not have OpenGL" "$work/log" && fail "no GL through GLX"
 "$build/close_window" "$window"
 finish
 
-echo "== an error nothing catches ends it with exit code -1"
+echo "== an error nothing catches ends it with exit code -1, in one line on standard error"
 code=0
-SDL_VIDEODRIVER=nonexistent "$program" >"$work/log" 2>&1 || code=$?
+SDL_VIDEODRIVER=nonexistent "$program" >"$work/log" 2>"$work/err" || code=$?
+cat "$work/err" >>"$work/log"
 [[ "$code" == 255 ]] || fail "exit code $code, not -1"
-grep -qF "Error: Cannot start the video system" "$work/log" || fail "no error line"
+grep -qE "^Error: Cannot start the video system: .+$" "$work/err" || fail "no line 'Error: …' on standard error"
+grep -qF "?? " "$work/log" && fail "the error reads as a log line without a place"
 
 echo "== with no display to show it on it says so in a line naming the display, and ends"
 # unseen LINE ENV…: the program run with the display ENV (env's arguments)
