@@ -81,7 +81,7 @@ TEST_F(FileLockTest, AKilledHolderLeavesNoStaleLock) {
     for (;;) pause();
   });
   ASSERT_GT(holder.pid(), 0);
-  ASSERT_TRUE(holder.waitForAFinishedSave());
+  ASSERT_TRUE(holder.waitForItsSignal());
   EXPECT_EQ(FileLock(path).state(), FileLock::State::Busy);
 
   ASSERT_EQ(kill(holder.pid(), SIGKILL), 0);
