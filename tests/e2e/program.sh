@@ -5,10 +5,11 @@
 # state at the right scene position; a window manager's close request and
 # SIGTERM end it with exit code 0; a second copy started on the same
 # storage folder meanwhile says so, changes nothing there and ends with exit
-# code 3. Without a usable GL driver it says so and keeps its window open
-# until closed; an error nothing catches ends it with exit code -1 and says
-# so in one line on standard error, and so does a start with no display to
-# show the window on, in a line that names the display.
+# code 3; a FIFO in the lock file's place holds no start. Without a usable
+# GL driver it says so and keeps its window open until closed; an error
+# nothing catches ends it with exit code -1 and says so in one line on
+# standard error, and so does a start with no display to show the window
+# on, in a line that names the display.
 #
 #   bash tests/e2e/program.sh <stonewick2> <build dir>
 #
@@ -131,6 +132,16 @@ frame_after "$(tap_tick)"
 kill -TERM "$pid"
 finish
 [[ "$storage/Stonewick2/Settings" -nt "$work/storage-before" ]] || fail "the first copy saved no settings as it ended"
+
+echo "== a FIFO where the lock file goes: it runs without the lock and says why"
+rm -f "$storage/running.lock"
+mkfifo "$storage/running.lock"
+start
+await "Running without the lock on the storage folder: $storage/running.lock is not a regular file"
+await "Menu page: main"
+"$build/close_window" "$window"
+finish
+rm -f "$storage/running.lock"
 
 echo "== without a usable GL driver it says so, stalls and keeps its window"
 start LIBGL_DRIVERS_PATH=/nonexistent
