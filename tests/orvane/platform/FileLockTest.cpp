@@ -9,13 +9,21 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
+#include <optional>
 #include <ostream>
+#include <stdexcept>
 #include <string>
+#include <utility>
 
+#include "app/ApplicationMain.h"
+#include "orvane/platform/Application.h"
+#include "orvane/platform/FileSystem.h"
 #include "support/SavingChild.h"
 
 namespace orvane::platform {
@@ -27,6 +35,7 @@ void PrintTo(FileLock::State state, std::ostream* out) {
 }  // namespace orvane::platform
 
 using orvane::platform::FileLock;
+using orvane::platform::FileSystem;
 using testsupport::SaveReport;
 using testsupport::SavingChild;
 
@@ -204,6 +213,60 @@ TEST_F(FileLockTest, AFolderThatCannotHoldTheFileIsUnusableNotBusy) {
   EXPECT_EQ(lock.state(), FileLock::State::Unusable);
   EXPECT_NE(lock.reason().find(path), std::string::npos) << lock.reason();
   EXPECT_FALSE(std::filesystem::exists(root_ / "missing"));
+}
+
+// --- the game's run under the lock ----------------------------------------------
+
+// A game object that writes as it goes, in the background as a world's
+// stores do, and looks whether the folder is still locked then.
+class GameThatWritesAsItGoes : public orvane::platform::Application {
+ public:
+  GameThatWritesAsItGoes(std::string lock, std::string save, bool& heldAsItWent)
+      : lock_(std::move(lock)), save_(std::move(save)), heldAsItWent_(heldAsItWent) {}
+  ~GameThatWritesAsItGoes() override {
+    heldAsItWent_ = FileLock(lock_).state() == FileLock::State::Busy;
+    FileSystem::writeAtomicInBackground(save_, "the last save");
+  }
+
+ private:
+  std::string lock_;
+  std::string save_;
+  bool& heldAsItWent_;
+};
+
+// Another copy that takes the folder while this one is still writing its
+// files could find them half old, half new, or write over them.
+TEST_F(FileLockTest, TheGameKeepsTheFolderLockedUntilItsLastWriteHasLanded) {
+  const std::string path = file("running.lock");
+  const std::string save = file("Settings");
+  FileSystem::overrideStorageFolder(std::optional<std::string>(root_.string()));
+  std::atomic<bool> heldAsItLanded = false;
+  FileSystem::setBeforeReplaceHook(
+      [&](const std::string&) { heldAsItLanded = FileLock(path).state() == FileLock::State::Busy; });
+  for (const bool fails : {false, true}) {
+    const char* how = fails ? "ended by an error" : "ended by the player";
+    bool heldAsItWent = false;
+    heldAsItLanded = false;
+    std::filesystem::remove(save);
+    auto run = [&](orvane::platform::Application&) -> int {
+      EXPECT_EQ(stateInAnotherProcess(path), FileLock::State::Busy) << how;
+      if (fails) throw std::runtime_error("the frame failed");
+      return 0;
+    };
+    auto makeGame = [&] { return std::make_unique<GameThatWritesAsItGoes>(path, save, heldAsItWent); };
+    if (fails) {
+      EXPECT_THROW(ApplicationMain::runLocked(makeGame, run), std::runtime_error);
+    } else {
+      EXPECT_EQ(ApplicationMain::runLocked(makeGame, run), 0);
+    }
+    FileSystem::waitForBackgroundWrites();
+    EXPECT_TRUE(heldAsItWent) << how << ": the game object went after the lock";
+    EXPECT_TRUE(heldAsItLanded) << how << ": its last write landed after the lock was let go";
+    EXPECT_EQ(FileSystem::readText(save), "the last save") << how;
+    EXPECT_EQ(stateInAnotherProcess(path), FileLock::State::Held) << how << ": the lock is let go at the end";
+  }
+  FileSystem::setBeforeReplaceHook(nullptr);
+  FileSystem::overrideStorageFolder(std::nullopt);
 }
 
 }  // namespace
