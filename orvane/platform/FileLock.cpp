@@ -2,21 +2,50 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 namespace orvane::platform {
 
-FileLock::FileLock(const std::string& path) {
-  // Read-only: flock needs no write access, and an existing file opens so on
-  // a read-only disk too. O_CREAT changes nothing when the file exists.
+namespace {
+
+int openLockFile(const std::string& path, int access) {
+  // No link is followed, so nothing outside the folder is created or locked
+  // in its name; nothing waits, so a FIFO left there cannot hold the start.
+  // O_CREAT changes nothing when the file exists.
+  int fd;
   do {
-    fd_ = ::open(path.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0644);
-  } while (fd_ < 0 && errno == EINTR);
+    fd = ::open(path.c_str(), access | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+  } while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
+}  // namespace
+
+FileLock::FileLock(const std::string& path) {
+  // For writing: over NFS an exclusive flock is a lock on the server, which
+  // wants the file open for writing and otherwise refuses it. Where writing
+  // is refused (a read-only file or disk) a file opened for reading still
+  // holds a local lock.
+  fd_ = openLockFile(path, O_RDWR);
+  if (fd_ < 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) fd_ = openLockFile(path, O_RDONLY);
   if (fd_ < 0) {
-    reason_ = "Cannot open " + path + ": " + std::strerror(errno);
+    reason_ = errno == ELOOP ? path + " is a symbolic link" : "Cannot open " + path + ": " + std::strerror(errno);
+    return;
+  }
+  // Only a file can be locked for sure: a FIFO, a device or whatever else
+  // sits at the path is nothing the game should hold open.
+  struct stat st {};
+  if (::fstat(fd_, &st) != 0) {
+    giveUp("Cannot check " + path + ": " + std::strerror(errno));
+    return;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    giveUp(path + " is not a regular file");
     return;
   }
   int result;
@@ -27,14 +56,15 @@ FileLock::FileLock(const std::string& path) {
     state_ = State::Held;
     return;
   }
-  const int error = errno;
+  const bool busy = errno == EWOULDBLOCK;
+  giveUp(busy ? std::string() : "Cannot lock " + path + ": " + std::strerror(errno));
+  if (busy) state_ = State::Busy;
+}
+
+void FileLock::giveUp(std::string reason) {
+  reason_ = std::move(reason);
   ::close(fd_);
   fd_ = -1;
-  if (error == EWOULDBLOCK) {
-    state_ = State::Busy;
-  } else {
-    reason_ = "Cannot lock " + path + ": " + std::strerror(error);
-  }
 }
 
 FileLock::~FileLock() {

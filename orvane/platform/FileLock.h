@@ -10,6 +10,11 @@ namespace orvane::platform {
 // created when missing and never written; programs that do not take the lock
 // are not kept from anything. The descriptor is closed on exec, so a dialog
 // or a browser started meanwhile does not keep the lock after the program.
+//
+// The file is opened for reading and writing (an NFS server locks only a
+// file opened so), for reading alone where writing is refused. Only a
+// regular file is locked: a symbolic link (never followed), a FIFO (never
+// waited on), a folder or a device at the path leaves the lock Unusable.
 class FileLock {
  public:
   enum class State {
@@ -28,6 +33,10 @@ class FileLock {
   const std::string& reason() const { return reason_; }
 
  private:
+  // Closes the file and keeps reason for reason(); the state stays Unusable
+  // unless the caller changes it.
+  void giveUp(std::string reason);
+
   int fd_ = -1;
   State state_ = State::Unusable;
   std::string reason_;

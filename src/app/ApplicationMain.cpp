@@ -1,5 +1,6 @@
 #include "app/ApplicationMain.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -88,18 +89,43 @@ orvane::platform::WindowAttributes ApplicationMain::toPlatform(const Value& attr
 int ApplicationMain::create(const Value& config, const std::vector<std::string>& arguments) {
   ManifestResources::init(config);
   WebAddresses::applyCommandLine(arguments);
-  auto app = std::make_unique<Main>();
-  app->setMeta("build", "200");
-  app->setMeta("company", "Quenbrook");
-  app->setMeta("file", "Stonewick 2");
-  app->setMeta("name", "Stonewick 2");
-  app->setMeta("packageName", "com.quenbrook.stonewick2");
-  app->setMeta("version", Main::VERSION);
+  return runLocked(
+      [] {
+        auto app = std::make_unique<Main>();
+        app->setMeta("build", "200");
+        app->setMeta("company", "Quenbrook");
+        app->setMeta("file", "Stonewick 2");
+        app->setMeta("name", "Stonewick 2");
+        app->setMeta("packageName", "com.quenbrook.stonewick2");
+        app->setMeta("version", Main::VERSION);
+        return app;
+      },
+      [&config, &arguments](orvane::platform::Application& app) {
+        Value attributes = windowAttributes();
+        applyConfig(attributes, config);
+        // The embedded library needs no preloading: the runner reports the
+        // preload complete before the first frame.
+        orvane::platform::SdlRunner runner(app, toPlatform(attributes, arguments));
+        return runner.run();
+      });
+}
+
+int ApplicationMain::runLocked(const std::function<std::unique_ptr<orvane::platform::Application>()>& makeApp,
+                               const std::function<int(orvane::platform::Application& app)>& run) {
+  // Declared first, so that it goes last: after the game object, whose
+  // scenes and world may still write as they go, and after the writes still
+  // queued in the background, when the run ends by an error too. Let go
+  // earlier, another copy could take the folder while this one still writes
+  // its files.
+  std::optional<orvane::platform::FileLock> lock;
+  struct WritesLandFirst {
+    ~WritesLandFirst() { orvane::platform::FileSystem::waitForBackgroundWrites(); }
+  } writesLandFirst;
+  std::unique_ptr<orvane::platform::Application> app = makeApp();
 
   // Before the window opens and before the game reads or writes anything in
   // its storage folder. Asking for the folder creates it when missing; the
   // lock file is made beside it, the only thing a first copy writes here.
-  std::optional<orvane::platform::FileLock> lock;
   if (std::optional<std::string> folder = orvane::platform::FileSystem::storageFolder()) {
     lock.emplace(*folder + "/running.lock");
     if (lock->state() == orvane::platform::FileLock::State::Busy) {
@@ -108,16 +134,11 @@ int ApplicationMain::create(const Value& config, const std::vector<std::string>&
       return kAlreadyRunning;
     }
     // A folder that cannot be locked (a read-only disk, a file system without
-    // locks) keeps the game from nothing: it runs as it did before the lock.
+    // locks, something other than a file in the lock's place) keeps the game
+    // from nothing: it runs as it did before the lock.
     if (lock->state() == orvane::platform::FileLock::State::Unusable) {
       ORVANE_LOG("Running without the lock on the storage folder: " + lock->reason());
     }
   }
-
-  Value attributes = windowAttributes();
-  applyConfig(attributes, config);
-  // The embedded library needs no preloading: the runner reports the
-  // preload complete before the first frame.
-  orvane::platform::SdlRunner runner(*app, toPlatform(attributes, arguments));
-  return runner.run();
+  return run(*app);
 }

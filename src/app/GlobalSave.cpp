@@ -247,7 +247,16 @@ void GlobalSave::addWorldsFromFolder(bool listLost) {
   updateSaveList();
   // At once: a settings file that is missing or damaged at the next start
   // would not bring them back.
-  if (!found.empty()) saveSaveList();
+  if (found.empty()) return;
+  // A full disk or a storage folder turned read-only must not keep the game
+  // from its title screen: the list is in the store's memory, and the next
+  // save of the settings or of the list writes it.
+  try {
+    saveSaveList();
+  } catch (const std::exception& error) {
+    ORVANE_LOG(std::string("The world list could not be saved now; it is kept and saved again later: ") +
+               error.what());
+  }
 }
 
 void GlobalSave::restoreTexturePack(const Value& settings) {

@@ -92,9 +92,10 @@ class GlobalSave {
   static void restoreSaveList(orvane::LocalStorage& store);
   // Every world in the saves folder that the list does not hold, whose data
   // file reads and holds a player, goes on the list as the menu would have
-  // made its entry, and the list is saved at once. The worlds' folders are
-  // only read. listLost: the stored list could not be read at all, and the
-  // log says so even when no world was found.
+  // made its entry, and the list is saved at once; a save that fails is
+  // logged and the start goes on. The worlds' folders are only read.
+  // listLost: the stored list could not be read at all, and the log says so
+  // even when no world was found.
   static void addWorldsFromFolder(bool listLost);
   static void restoreTexturePack(const orvane::Value& settings);
   static void applyFrameRate();

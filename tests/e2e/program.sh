@@ -5,10 +5,11 @@
 # state at the right scene position; a window manager's close request and
 # SIGTERM end it with exit code 0; a second copy started on the same
 # storage folder meanwhile says so, changes nothing there and ends with exit
-# code 3. Without a usable GL driver it says so and keeps its window open
-# until closed; an error nothing catches ends it with exit code -1, and so
-# does a start with no display to show the window on, in one line that names
-# the display.
+# code 3; a FIFO in the lock file's place holds no start. Without a usable
+# GL driver it says so and keeps its window open until closed; an error
+# nothing catches ends it with exit code -1 and says so in one line on
+# standard error, and so does a start with no display to show the window
+# on, in a line that names the display.
 #
 #   bash tests/e2e/program.sh <stonewick2> <build dir>
 #
@@ -132,6 +133,16 @@ kill -TERM "$pid"
 finish
 [[ "$storage/Stonewick2/Settings" -nt "$work/storage-before" ]] || fail "the first copy saved no settings as it ended"
 
+echo "== a FIFO where the lock file goes: it runs without the lock and says why"
+rm -f "$storage/running.lock"
+mkfifo "$storage/running.lock"
+start
+await "Running without the lock on the storage folder: $storage/running.lock is not a regular file"
+await "Menu page: main"
+"$build/close_window" "$window"
+finish
+rm -f "$storage/running.lock"
+
 echo "== without a usable GL driver it says so, stalls and keeps its window"
 start LIBGL_DRIVERS_PATH=/nonexistent
 await "Your device does not have OpenGL enabled. This game requires OpenGL to run."
@@ -153,11 +164,13 @@ grep -qF "does not have OpenGL" "$work/log" && fail "no GL through GLX"
 "$build/close_window" "$window"
 finish
 
-echo "== an error nothing catches ends it with exit code -1"
+echo "== an error nothing catches ends it with exit code -1, in one line on standard error"
 code=0
-SDL_VIDEODRIVER=nonexistent "$program" >"$work/log" 2>&1 || code=$?
+SDL_VIDEODRIVER=nonexistent "$program" >"$work/log" 2>"$work/err" || code=$?
+cat "$work/err" >>"$work/log"
 [[ "$code" == 255 ]] || fail "exit code $code, not -1"
-grep -qF "Error: Cannot start the video system" "$work/log" || fail "no error line"
+grep -qE "^Error: Cannot start the video system: .+$" "$work/err" || fail "no line 'Error: …' on standard error"
+grep -qF "?? " "$work/log" && fail "the error reads as a log line without a place"
 
 echo "== with no display to show it on it says so in a line naming the display, and ends"
 # unseen LINE ENV…: the program run with the display ENV (env's arguments)

@@ -116,13 +116,13 @@ testing::AssertionResult SavingChild::waitForAMomentInsideASave(std::mt19937& ra
   return testing::AssertionSuccess();
 }
 
-testing::AssertionResult SavingChild::waitForAFinishedSave() {
+testing::AssertionResult SavingChild::waitForItsSignal() {
   if (fd_ < 0) return testing::AssertionFailure() << "no child";
   const Clock::time_point deadline = Clock::now() + kPatience;
   char kind = 0;
   std::int64_t value = 0;
   do {
-    if (auto read = next(kind, value, deadline); !read) return read << " (waiting for a finished save)";
+    if (auto read = next(kind, value, deadline); !read) return read << " (waiting for its signal)";
   } while (kind != 'e');
   return testing::AssertionSuccess();
 }

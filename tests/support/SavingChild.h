@@ -12,7 +12,8 @@
 namespace testsupport {
 
 // The child's side of the pipe: its save loop calls begin() right before a
-// save and end() right after it.
+// save and end() right after it. A child that does one thing (takes a lock)
+// signals with end() that it has.
 class SaveReport {
  public:
   explicit SaveReport(int fd) : fd_(fd) {}
@@ -46,10 +47,10 @@ class SavingChild {
   // then a random share of the length of the save before it has passed.
   // Fails when the child ends, or when it finishes no save within minutes.
   testing::AssertionResult waitForAMomentInsideASave(std::mt19937& random);
-  // Returns once the child has finished its first save: a child that takes
-  // something to hold until killed (a lock) reports the taking as a save.
-  // Fails when the child ends first, or after minutes.
-  testing::AssertionResult waitForAFinishedSave();
+  // Returns once the child has given its first signal, end(): the end of
+  // its first save, or, for a child that takes something (a lock), that it
+  // has taken it. Fails when the child ends first, or after minutes.
+  testing::AssertionResult waitForItsSignal();
 
  private:
   // Reads the next message: 'b' with the steady clock's time when a save

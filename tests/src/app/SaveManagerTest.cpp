@@ -41,6 +41,20 @@ Value record(const std::string& name, double date, Value seed = 7) {
                      {"seed", seed}});
 }
 
+// A disk where every atomic write fails as a full one does, once its
+// temporary file is made, while the object lives.
+class FullDisk {
+ public:
+  FullDisk() {
+    orvane::platform::FileSystem::setBeforeReplaceHook([](const std::string& temporary) {
+      throw orvane::platform::FileError("Cannot write " + temporary + ": No space left on device");
+    });
+  }
+  ~FullDisk() { orvane::platform::FileSystem::setBeforeReplaceHook(nullptr); }
+  FullDisk(const FullDisk&) = delete;
+  FullDisk& operator=(const FullDisk&) = delete;
+};
+
 class WorldListTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -330,6 +344,41 @@ TEST_F(WorldListTest, EntriesThatAreNotRecordsAreRebuiltFromTheirFoldersAndNever
   EXPECT_FALSE(kept->name.has_value());
   EXPECT_FALSE(kept->lastOpenedVersion.has_value());
   EXPECT_EQ(kept->date, 0);
+}
+
+// A disk full, or a storage folder turned read-only, under a start that finds
+// a world missing from the list: the list it puts together cannot be saved.
+TEST_F(WorldListTest, AListThatCannotBeSavedAtStartIsKeptAndWrittenByTheNextSave) {
+  writeData("found", stored({{"seed", 3}, {"char", player()}}), 1600000000);
+  struct Case {
+    const char* what;
+    std::function<void()> nextSave;
+  } cases[] = {
+      {"the settings saved from the menu", [] { GlobalSave::saveSettings(); }},
+      {"the store's save at exit", [this] { storage.app.onExit.dispatch(0); }},
+  };
+  for (const Case& c : cases) {
+    fs::remove(settingsPath());
+    {
+      orvane::LogCapture log;
+      {
+        FullDisk full;
+        EXPECT_NO_THROW(restart()) << c.what;
+      }
+      EXPECT_EQ(GlobalSave::organizedSaveList, (std::vector<std::string>{"found"})) << c.what << "\n" << log.text();
+      const std::string line = "The world list could not be saved now; it is kept and saved again later: Cannot write " +
+                               settingsPath() + ".tmp-";
+      EXPECT_TRUE(log.contains(line)) << c.what << "\n" << log.text();
+      EXPECT_NE(log.text().find("No space left on device\n"), std::string::npos) << log.text();
+      EXPECT_EQ(log.text().find("could not be saved"), log.text().rfind("could not be saved")) << log.text();
+      EXPECT_FALSE(fs::exists(settingsPath())) << c.what;
+    }
+    c.nextSave();
+    std::optional<Value> file = orvane::LocalStorage::peek("Settings", "Stonewick2");
+    ASSERT_TRUE(file) << c.what;
+    EXPECT_EQ(file->get("saveList").asMap().keys(), (std::vector<std::string>{"found"})) << c.what;
+    EXPECT_EQ(file->get("saveList").get("found").get("lastOpenedVersion").toString(), Main::VERSION) << c.what;
+  }
 }
 
 TEST_F(WorldListTest, AFirstStartWritesNothing) {

@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# A start on a full disk: the settings file is gone, so the world in the
+# saves folder goes back on the world list, and the list cannot be saved.
+# The game says so in one line and shows its title screen; the list stays in
+# memory, and once the disk has room again the save at exit writes it.
+#
+#   bash tests/e2e/full_disk.sh <stonewick2> <build dir>
+#
+# A full disk of its own needs a small tmpfs mounted, which only root may do:
+# elsewhere the script says so and passes without a run.
+set -euo pipefail
+
+source "$(dirname "$0")/lib/session.sh" "$@"
+
+disk="$work/disk"
+mkdir -p "$disk"
+if ! mount -t tmpfs -o size=2m tmpfs "$disk" 2>"$work/mount-err"; then
+  echo "SKIP: no tmpfs could be mounted for a full disk ($(head -n1 "$work/mount-err"))"
+  exit 0
+fi
+# The program first, then the disk (lazily: the program may still be going
+# when it is killed), then the work folder.
+trap '[[ -n "$pid" ]] && kill -KILL "$pid" 2>/dev/null || true; umount -l "$disk" || true; cleanup' EXIT
+
+storage="$disk/Quenbrook/Stonewick 2"
+mkdir -p "$storage/Stonewick2/saves/Soak"
+cp "$(dirname "$0")/../fixtures/saves/Soak/data" "$(dirname "$0")/../fixtures/saves/Soak/0" \
+  "$storage/Stonewick2/saves/Soak/"
+# Filled to the last block: dd stops when nothing more fits.
+dd if=/dev/zero of="$disk/fill" bs=4k 2>/dev/null || true
+
+echo "== the start on the full disk reaches the title screen"
+export STONEWICK_LOG_FRAMES=1
+start XDG_DATA_HOME="$disk"
+await "Menu page: main"
+grep -qF "Worlds missing from the world list were added back from $storage/Stonewick2/saves: 1 found (Soak)" \
+  "$work/log" || fail "Soak did not go back on the list"
+grep -qE "The world list could not be saved now; it is kept and saved again later: .*No space left on device$" \
+  "$work/log" || fail "no line saying the list could not be saved"
+[[ ! -e "$storage/Stonewick2/Settings" ]] || fail "a settings file was written on the full disk"
+
+echo "== with room again, the save at exit writes the list it kept"
+rm "$disk/fill"
+"$build/close_window" "$window"
+finish
+[[ "$("$build/save_value" "$storage/Stonewick2/Settings" saveList.Soak.name)" == Soak ]] ||
+  fail "the settings file holds no entry for Soak"
+echo "PASS"
