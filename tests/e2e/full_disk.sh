@@ -23,9 +23,9 @@ fi
 trap '[[ -n "$pid" ]] && kill -KILL "$pid" 2>/dev/null || true; umount -l "$disk" || true; cleanup' EXIT
 
 storage="$disk/Quenbrook/Stonewick 2"
-mkdir -p "$storage/Stonewick2/saves/Soak"
-cp "$(dirname "$0")/../fixtures/saves/Soak/data" "$(dirname "$0")/../fixtures/saves/Soak/0" \
-  "$storage/Stonewick2/saves/Soak/"
+mkdir -p "$storage/Stonewick2/saves/Inside_Rock"
+cp "$(dirname "$0")/../fixtures/saves/Inside_Rock/data" "$(dirname "$0")/../fixtures/saves/Inside_Rock/0" \
+  "$storage/Stonewick2/saves/Inside_Rock/"
 # Filled to the last block: dd stops when nothing more fits.
 dd if=/dev/zero of="$disk/fill" bs=4k 2>/dev/null || true
 
@@ -33,8 +33,8 @@ echo "== the start on the full disk reaches the title screen"
 export STONEWICK_LOG_FRAMES=1
 start XDG_DATA_HOME="$disk"
 await "Menu page: main"
-grep -qF "Worlds missing from the world list were added back from $storage/Stonewick2/saves: 1 found (Soak)" \
-  "$work/log" || fail "Soak did not go back on the list"
+grep -qF "Worlds missing from the world list were added back from $storage/Stonewick2/saves: 1 found (Inside_Rock)" \
+  "$work/log" || fail "Inside_Rock did not go back on the list"
 grep -qE "The world list could not be saved now; it is kept and saved again later: .*No space left on device$" \
   "$work/log" || fail "no line saying the list could not be saved"
 [[ ! -e "$storage/Stonewick2/Settings" ]] || fail "a settings file was written on the full disk"
@@ -43,6 +43,6 @@ echo "== with room again, the save at exit writes the list it kept"
 rm "$disk/fill"
 "$build/close_window" "$window"
 finish
-[[ "$("$build/save_value" "$storage/Stonewick2/Settings" saveList.Soak.name)" == Soak ]] ||
-  fail "the settings file holds no entry for Soak"
+[[ "$("$build/save_value" "$storage/Stonewick2/Settings" saveList.Inside_Rock.name)" == Inside_Rock ]] ||
+  fail "the settings file holds no entry for Inside_Rock"
 echo "PASS"
