@@ -247,16 +247,7 @@ void GlobalSave::addWorldsFromFolder(bool listLost) {
   updateSaveList();
   // At once: a settings file that is missing or damaged at the next start
   // would not bring them back.
-  if (found.empty()) return;
-  // A full disk or a storage folder turned read-only must not keep the game
-  // from its title screen: the list is in the store's memory, and the next
-  // save of the settings or of the list writes it.
-  try {
-    saveSaveList();
-  } catch (const std::exception& error) {
-    ORVANE_LOG(std::string("The world list could not be saved now; it is kept and saved again later: ") +
-               error.what());
-  }
+  if (!found.empty()) saveSaveList();
 }
 
 void GlobalSave::restoreTexturePack(const Value& settings) {
@@ -305,7 +296,7 @@ void GlobalSave::saveSettings() {
   settings.set("mouseBlockBehavior", mouseBlockBehavior);
   settings.set("selectedLanguage", selectedLanguage);
   settings.set("fpsLimit", fpsLimit);
-  if (localStorage) localStorage->save();
+  saveStore("The settings");
 }
 
 void GlobalSave::saveTexturePack(const std::shared_ptr<orvane::Image>& image) {
@@ -316,7 +307,7 @@ void GlobalSave::saveTexturePack(const std::shared_ptr<orvane::Image>& image) {
   } else {
     settings.set("texturePack", Value());
   }
-  if (localStorage) localStorage->save();
+  saveStore("The texture pack");
 }
 
 void GlobalSave::setFpsLimit(std::int32_t limit) {
@@ -336,7 +327,20 @@ void GlobalSave::saveSaveList() {
   for (const auto& [name, meta] : saveList) list.set(name, meta->serialize());
   if (!localStorage) return;
   localStorage->data.set("saveList", list);
-  localStorage->save();
+  saveStore("The world list");
+}
+
+void GlobalSave::saveStore(std::string_view what) {
+  if (!localStorage) return;
+  // A full disk or a storage folder turned read-only must not end the game,
+  // at its start or in its menus: what was to be written stays in the
+  // store's memory, and the next save of the store, or the one at exit,
+  // writes it.
+  try {
+    localStorage->save();
+  } catch (const std::exception& error) {
+    ORVANE_LOG(std::string(what) + " could not be saved now; it is kept and saved again later: " + error.what());
+  }
 }
 
 void GlobalSave::updateSaveList() {

@@ -68,6 +68,8 @@ class GlobalSave {
   static constexpr std::int32_t kTexturePackHeight = 256;
   static constexpr std::size_t kTexturePackBytes = std::size_t{512} * 256 * 4;
 
+  // The saves below never throw: a store that cannot be written is logged
+  // in one line and keeps what it holds for its next save.
   static void loadSettings();
   // The store's "settings" map (not a copy) with every missing setting
   // filled in from the defaults.
@@ -98,5 +100,8 @@ class GlobalSave {
   // even when no world was found.
   static void addWorldsFromFolder(bool listLost);
   static void restoreTexturePack(const orvane::Value& settings);
+  // Writes the store; what means what the write was for, in the log line
+  // of a failure.
+  static void saveStore(std::string_view what);
   static void applyFrameRate();
 };

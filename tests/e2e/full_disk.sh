@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # A start on a full disk: the settings file is gone, so the world in the
 # saves folder goes back on the world list, and the list cannot be saved.
-# The game says so in one line and shows its title screen; the list stays in
-# memory, and once the disk has room again the save at exit writes it.
+# The game says so in one line and shows its title screen; the world opens
+# and is left again all the same. The list stays in memory, and once the
+# disk has room again the save at exit writes it.
 #
 #   bash tests/e2e/full_disk.sh <stonewick2> <build dir>
 #
@@ -11,6 +12,7 @@
 set -euo pipefail
 
 source "$(dirname "$0")/lib/session.sh" "$@"
+source "$(dirname "$0")/lib/game.sh"
 
 disk="$work/disk"
 mkdir -p "$disk"
@@ -23,6 +25,7 @@ fi
 trap '[[ -n "$pid" ]] && kill -KILL "$pid" 2>/dev/null || true; umount -l "$disk" || true; cleanup' EXIT
 
 storage="$disk/Quenbrook/Stonewick 2"
+saves="$storage/Stonewick2/saves"
 mkdir -p "$storage/Stonewick2/saves/Inside_Rock"
 cp "$(dirname "$0")/../fixtures/saves/Inside_Rock/data" "$(dirname "$0")/../fixtures/saves/Inside_Rock/0" \
   "$storage/Stonewick2/saves/Inside_Rock/"
@@ -38,6 +41,12 @@ grep -qF "Worlds missing from the world list were added back from $storage/Stone
 grep -qE "The world list could not be saved now; it is kept and saved again later: .*No space left on device$" \
   "$work/log" || fail "no line saying the list could not be saved"
 [[ ! -e "$storage/Stonewick2/Settings" ]] || fail "a settings file was written on the full disk"
+
+echo "== the world opened from the list and left again, on the full disk"
+# Opening it saves the list with the world's new date, and leaving it saves
+# the world: both are logged, and the game goes on.
+open_world Inside_Rock
+save_and_quit
 
 echo "== with room again, the save at exit writes the list it kept"
 rm "$disk/fill"

@@ -381,6 +381,49 @@ TEST_F(WorldListTest, AListThatCannotBeSavedAtStartIsKeptAndWrittenByTheNextSave
   }
 }
 
+// The same disk under the menus: a world renamed, forgotten or opened, the
+// settings left and a texture pack cleared each save the settings file.
+TEST_F(WorldListTest, SavesFromTheMenusOnAFullDiskAreLoggedAndKeptForTheNextSave) {
+  struct Case {
+    const char* what;
+    const char* line;
+    std::function<void()> save;
+    std::function<bool(const Value& file)> kept;
+  } cases[] = {
+      {"a world renamed", "The world list", [] { SaveManager::editWorld("w", "Renamed"); },
+       [](const Value& f) { return f.get("saveList").get("w").get("visibleName").toString() == "Renamed"; }},
+      {"a world forgotten", "The world list", [] { SaveManager::forgetWorld("gone", {}); },
+       [](const Value& f) { return !f.get("saveList").has("gone"); }},
+      {"the settings left", "The settings",
+       [] {
+         GlobalSave::particleQuality = 3;
+         GlobalSave::saveSettings();
+       },
+       [](const Value& f) { return f.get("settings").get("particleQuality").toInt() == 3; }},
+      {"the texture pack cleared", "The texture pack", [] { GlobalSave::saveTexturePack(nullptr); },
+       [](const Value& f) { return f.get("settings").has("texturePack") && f.get("settings").get("texturePack").isNull(); }},
+  };
+  for (const Case& c : cases) {
+    restart();
+    addWorld("w", 100);
+    addWorld("gone", 200);
+    {
+      orvane::LogCapture log;
+      FullDisk full;
+      EXPECT_NO_THROW(c.save()) << c.what;
+      EXPECT_TRUE(log.contains(std::string(c.line) + " could not be saved now; it is kept and saved again later: "))
+          << c.what << "\n" << log.text();
+    }
+    std::optional<Value> before = orvane::LocalStorage::peek("Settings", "Stonewick2");
+    ASSERT_TRUE(before) << c.what;
+    EXPECT_FALSE(c.kept(*before)) << c.what << ": written on the full disk";
+    storage.app.onExit.dispatch(0);
+    std::optional<Value> after = orvane::LocalStorage::peek("Settings", "Stonewick2");
+    ASSERT_TRUE(after) << c.what;
+    EXPECT_TRUE(c.kept(*after)) << c.what << ": not written by the next save";
+  }
+}
+
 TEST_F(WorldListTest, AFirstStartWritesNothing) {
   orvane::LogCapture log;
   restart();
