@@ -100,18 +100,12 @@ void warnEach(const Value& record, std::string_view whose, const std::vector<con
   }
 }
 
-// Where a new world puts its spawn: on top of column 0. Column 0 is done
-// once its region and the one on its left, whose making reaches across the
-// border, are made; a region the world does not hold yet is made here, in
-// the order the loading of a new world makes them, a few hundredths of a
-// second each, once.
+// Where a new world puts its spawn: on top of column 0. Its region is made
+// here when the world does not hold it made yet (as the loading of a new
+// world would have made it), a few hundredths of a second, once.
 orvane::Point newWorldSpawn(World& world) {
-  for (const double column : {-150.0, 0.0}) {
-    // Each call is one stage; no region needs more than a few hundred.
-    for (int call = 0; call < 10000 && !world.generatedAt(static_cast<std::int32_t>(column)); ++call) {
-      world.getRegion(column)->generate();
-    }
-  }
+  // Each call is one stage; no region needs more than a few hundred.
+  for (int call = 0; call < 10000 && !world.generatedAt(0); ++call) world.getRegion(0)->generate();
   return orvane::Point(0, world.getFGHeight(0).value_or(0));
 }
 
