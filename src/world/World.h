@@ -259,6 +259,10 @@ class World {
   WorldChunk* ensureChunk(std::int32_t cx, std::int32_t cy, Region* region);
   std::string newEntityId();
   void recordSavedRegion(const Region& region);
+  // Puts right, with a warning each, the numbers of the player's record
+  // (and its id) that an edited data file left unsound, after the spawn spot
+  // is read: a place that is not one becomes the spawn place.
+  void readPlayerRecord(const orvane::Value& player) const;
   // Takes a region out of memory (after it unloaded).
   void dropRegion(std::int32_t rx);
 

@@ -4,6 +4,8 @@
 // countdowns.
 
 #include <cmath>
+#include <limits>
+#include <vector>
 
 #include "app/SW2Helpers.h"
 #include "content/Inventory.h"
@@ -21,24 +23,90 @@ using orvane::Value;
 
 namespace {
 
-// How far from the origin a position read from the data file may lie: an
-// edited file can hold any number, and the game reckons cells, the view and
-// the physics from these.
-constexpr double kPositionLimit = 1e12;
+// How far from the origin a place read from the data file may lie: the game
+// reckons columns and rows as 32-bit integers, and looks some way around the
+// player (the search for a place that fits, the view, the regions beside it)
+// without reaching the edge of that range.
+constexpr double kPlaceLimit = 2147483648.0 - 65536;
+// Sixteenths of a block per step: far beyond a fall's terminal speed or a
+// flight's, and a move the collision tests can still follow.
+constexpr double kSpeedLimit = 100;
+// The hearts of the HUD are drawn one by one, a heart for every 10.
+constexpr double kMaxHealthLimit = 1000;
+
+// A stored value as a warning shows it: text in quotes, so that "100" the
+// text is told from 100 the number.
+std::string shown(const Value& v) { return v.isString() ? "\"" + v.asString() + "\"" : v.toString(); }
+
+// The one form of the warning for a field of the data file read otherwise
+// than it stands.
+void warnReadAs(std::string_view whose, std::string_view key, const Value* stored, const std::string& readAs) {
+  const std::string what = stored ? " " + shown(*stored) + " is out of range" : std::string(" is missing");
+  ORVANE_LOG("Warning! The " + std::string(whose) + " " + std::string(key) + what + "; " + readAs + ".");
+}
+
+// Whether v is a number (not a flag or a text that reads as one) within
+// [min, max]; not-a-number is never.
+bool numberWithin(const Value& v, double min, double max) {
+  return v.isNumber() && v.toNumber() >= min && v.toNumber() <= max;
+}
 
 // A number from the data file: 0 when absent; a value that is not a number,
 // or lies outside [min, max], is logged and read as fallback.
-double readNumber(const Value& data, const char* key, double min, double max, double fallback,
-                  const char* whose = "world's") {
+double readNumber(const Value& data, const char* key, double min, double max, double fallback) {
   Value v = data.get(key);
   if (v.isNull()) return 0;
-  double n = v.toNumber(std::nan(""));
-  if (!(n >= min && n <= max)) {
-    ORVANE_LOG(std::string("Warning! The ") + whose + " " + key + " " + v.toString() + " is out of range; read as " +
-               orvane::Value(fallback).toString() + ".");
+  if (!numberWithin(v, min, max)) {
+    warnReadAs("world's", key, &v, "read as " + Value(fallback).toString());
     return fallback;
   }
-  return n;
+  return v.toNumber();
+}
+
+// A number of the player's record that the physics or the HUD reckons with:
+// one missing, not a number or outside [min, max] is logged and becomes the
+// new player's; a sound one stays exactly as stored. A field a new player
+// lacks may be absent (the game reads it as 0 then).
+void checkPlayerNumber(const Value& player, const char* key, double min, double max, const Value& fresh,
+                       bool mayBeAbsent = false) {
+  if (!player.has(key)) {
+    if (mayBeAbsent) return;
+    warnReadAs("player's", key, nullptr, "read as " + fresh.toString());
+  } else {
+    const Value v = player.get(key);
+    if (numberWithin(v, min, max)) return;
+    warnReadAs("player's", key, &v, "read as " + fresh.toString());
+  }
+  player.set(key, fresh);
+}
+
+// The fields of the pair under xKey and yKey of record that are not a place
+// the game can reckon with: the world's spawn spot, the player's place or
+// bed spawn.
+std::vector<const char*> unsoundPlace(const Value& record, const char* xKey, const char* yKey) {
+  std::vector<const char*> unsound;
+  for (const char* key : {xKey, yKey}) {
+    if (!numberWithin(record.get(key), -kPlaceLimit, kPlaceLimit)) unsound.push_back(key);
+  }
+  return unsound;
+}
+
+// One warning for each unsound field of a pair, with what comes instead.
+void warnEach(const Value& record, std::string_view whose, const std::vector<const char*>& keys,
+              const std::string& instead) {
+  for (const char* key : keys) {
+    const Value v = record.get(key);
+    warnReadAs(whose, key, record.has(key) ? &v : nullptr, instead);
+  }
+}
+
+// Where a new world puts its spawn: on top of column 0. Its region is made
+// here when the world does not hold it made yet (as the loading of a new
+// world would have made it), a few hundredths of a second, once.
+orvane::Point newWorldSpawn(World& world) {
+  // Each call is one stage; no region needs more than a few hundred.
+  for (int call = 0; call < 10000 && !world.generatedAt(0); ++call) world.getRegion(0)->generate();
+  return orvane::Point(0, world.getFGHeight(0).value_or(0));
 }
 
 }  // namespace
@@ -134,10 +202,21 @@ bool World::load() {
   editLayer = static_cast<std::int32_t>(readNumber(data, "editLayer", 0, 2, 1));
   selectedInventoryItem = static_cast<std::int32_t>(readNumber(data, "selectedInventoryItem", 0, 9, 0));
 
+  // Respawns go there: a spot read as 0 would be the bedrock at the world's
+  // floor.
   Value spot = data.get("spawnSpot");
-  if (spot.isMap()) {
-    spawnSpot = orvane::Point(readNumber(spot, "x", -kPositionLimit, kPositionLimit, 0),
-                              readNumber(spot, "y", -kPositionLimit, kPositionLimit, 0));
+  const auto unsoundSpot = spot.isMap() ? unsoundPlace(spot, "x", "y") : std::vector<const char*>{};
+  if (spot.isMap() && unsoundSpot.empty()) {
+    spawnSpot = orvane::Point(spot.get("x").toNumber(), spot.get("y").toNumber());
+  } else {
+    spawnSpot = newWorldSpawn(*this);
+    const std::string instead = "read as a new world's on top of column 0, " + Value(spawnSpot.x).toString() + ", " +
+                                Value(spawnSpot.y).toString();
+    if (spot.isMap()) {
+      warnEach(spot, "world's spawnSpot", unsoundSpot, instead);
+    } else {
+      warnReadAs("world's", "spawnSpot", data.has("spawnSpot") ? &spot : nullptr, instead);
+    }
   }
 
   Value items = data.get("inventory");
@@ -166,12 +245,50 @@ bool World::load() {
                  "; read as walking.");
       player.set("collisionMode", "walking");
     }
-    for (const char* key : {"x", "y"}) {
-      if (player.has(key)) player.set(key, readNumber(player, key, -kPositionLimit, kPositionLimit, 0, "player's"));
-    }
+    readPlayerRecord(player);
   }
   lastSaveSecond_ = std::floor(gameTime);
   return true;
+}
+
+void World::readPlayerRecord(const Value& player) const {
+  // The physics steps only the mob whose id is the player's.
+  if (const Value id = player.get("id"); id != Value("char")) {
+    warnReadAs("player's", "id", player.has("id") ? &id : nullptr, "read as \"char\"");
+    player.set("id", "char");
+  }
+  // A place is a pair: one half of it is no place.
+  if (const auto unsound = unsoundPlace(player, "x", "y"); !unsound.empty()) {
+    const orvane::Point start(spawnSpot.x + 0.5, spawnSpot.y);
+    warnEach(player, "player's", unsound,
+             "the player is read at the spawn place " + Value(start.x).toString() + ", " + Value(start.y).toString());
+    player.set("x", start.x);
+    player.set("y", start.y);
+  }
+  // A bed's spawn comes in a pair too, and where there is none the world's
+  // serves.
+  if (player.has("spawnX") || player.has("spawnY")) {
+    if (const auto unsound = unsoundPlace(player, "spawnX", "spawnY"); !unsound.empty()) {
+      warnEach(player, "player's", unsound, "the bed's spawn is dropped, and the world's serves");
+      player.remove("spawnX");
+      player.remove("spawnY");
+    }
+  }
+  // A maximum of 0 kills at the first heal, and respawns dead.
+  checkPlayerNumber(player, "maxHealth", 1, kMaxHealthLimit, 100.0);
+  // Health at or below 0 was saved as the player died, and that death is
+  // due; a new player starts at the maximum.
+  checkPlayerNumber(player, "health", std::numeric_limits<double>::lowest(), player.get("maxHealth").toNumber(),
+                    player.get("maxHealth"));
+  checkPlayerNumber(player, "air", 0, 100, 100.0);
+  checkPlayerNumber(player, "xSpeed", -kSpeedLimit, kSpeedLimit, 0.0);
+  checkPlayerNumber(player, "ySpeed", -kSpeedLimit, kSpeedLimit, 0.0);
+  // The counters run down from what the game sets them to.
+  checkPlayerNumber(player, "healTimeout", 0, 120, 0, true);
+  checkPlayerNumber(player, "damageTimeout", 0, 60, 0, true);
+  // The walk's frames 1 to 6, counted on up to just below 7; the sprite's
+  // name is made from its whole part.
+  checkPlayerNumber(player, "textureFrame", 1, std::nextafter(7.0, 0.0), 1.0);
 }
 
 bool World::saveWorldInfo() {

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "orvane/Log.h"
 #include "orvane/Serializer.h"
@@ -18,6 +19,26 @@ using orvane::Value;
 using orvane::platform::FileSystem;
 
 namespace {
+
+std::size_t occurrences(const std::string& text, std::string_view what) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+// The player's record as the game saves it, standing, healing, with a sound
+// spawn spot beside it.
+Value savedPlayer() {
+  return Value::map({{"id", "char"},           {"type", "char"},       {"x", 37.5},
+                     {"y", 197},               {"state", "default"},   {"collisionMode", "walking"},
+                     {"xSpeed", 0},            {"ySpeed", -0.25},      {"health", 100},
+                     {"maxHealth", 100},       {"air", 100},           {"graphicsType", "char"},
+                     {"textureDirection", 1},  {"textureSet", 0},      {"textureFrame", 1},
+                     {"wasFalling", false},    {"healTimeout", 112},   {"damageTimeout", 0}});
+}
+Value dataWith(const Value& player) {
+  return Value::map({{"spawnSpot", Value::map({{"x", 0}, {"y", 210}})}, {"char", player}});
+}
 
 class WorldPersistenceTest : public WorldTestBase {
  protected:
@@ -37,6 +58,14 @@ class WorldPersistenceTest : public WorldTestBase {
   }
   bool chunkStored(Region* region, int cx, int cy) {
     return region->storage->data.get("worldChunks").get(std::to_string(cx)).get(std::to_string(cy)).isMap();
+  }
+  // A data file as an edit left it, opened as the world list opens it.
+  std::shared_ptr<World> openEdited(const Value& data, const std::string& name = "edited") {
+    auto store = fixture::worldStore(name);
+    store->data = data;
+    store->save();
+    store->removeSaveOnExitListener();
+    return open(name);
   }
   std::shared_ptr<World> open(const std::string& name) {
     std::shared_ptr<World> opened;
@@ -253,21 +282,18 @@ TEST_F(WorldPersistenceTest, AWorldComesBackFromItsDataFile) {
 
 TEST_F(WorldPersistenceTest, AbsentNumbersReadAsZero) {
   world->close();
-  auto store = fixture::worldStore("sparse");
-  store->data = Value::map({{"char", Value::map({{"id", "char"}})},
-                            {"gameTime", "soon"},
-                            {"spawnSpot", Value::map({{"y", 4}})},
-                            {"inventory", Value::array({Value::map({{"type", "dirt"}, {"count", 2}})})}});
-  store->save();
-  store->removeSaveOnExitListener();
-  auto back = open("sparse");
+  auto back = openEdited(Value::map({{"char", Value::map({{"id", "char"}})},
+                                     {"gameTime", "soon"},
+                                     {"spawnSpot", Value::map({{"x", -2}, {"y", 4}})},
+                                     {"inventory", Value::array({Value::map({{"type", "dirt"}, {"count", 2}})})}}),
+                         "sparse");
   ASSERT_TRUE(back);
   EXPECT_EQ(back->weatherAndTime.timeOfDay, 0);
   EXPECT_EQ(back->weatherAndTime.cloudiness, 0);
   EXPECT_EQ(back->gameTime, 0);
   EXPECT_EQ(back->seed, 0);
   EXPECT_EQ(back->editLayer, 0);
-  EXPECT_EQ(back->spawnSpot, orvane::Point(0, 4));
+  EXPECT_EQ(back->spawnSpot, orvane::Point(-2, 4));
   ASSERT_EQ(back->inventory.size(), 40u);
   EXPECT_EQ(back->inventory[0].type, "dirt");
   EXPECT_EQ(back->inventory[1].type, "air");
@@ -284,7 +310,7 @@ TEST_F(WorldPersistenceTest, NumbersOutOfRangeAreReplaced) {
                             {"cloudiness", std::nan("")},
                             {"editLayer", 9},
                             {"selectedInventoryItem", 40},
-                            {"spawnSpot", Value::map({{"x", 1e300}, {"y", 3}})}});
+                            {"spawnSpot", Value::map({{"x", 7}, {"y", 3}})}});
   store->save();
   store->removeSaveOnExitListener();
   auto back = open("edited");
@@ -295,39 +321,268 @@ TEST_F(WorldPersistenceTest, NumbersOutOfRangeAreReplaced) {
   EXPECT_EQ(back->weatherAndTime.cloudiness, 0);
   EXPECT_EQ(back->editLayer, 1);
   EXPECT_EQ(back->selectedInventoryItem, 0);
-  EXPECT_EQ(back->spawnSpot, orvane::Point(0, 3));
+  EXPECT_EQ(back->spawnSpot, orvane::Point(7, 3));
   back->close();
 }
 
-// An edited file may hold any number where the player stands; the player's
-// position is held to the limits the spawn spot is read in.
-TEST_F(WorldPersistenceTest, APlayerPositionOutOfRangeIsReadAsTheSpawnSpotsIs) {
+// An edited file may hold anything where the player stands. A place is a
+// pair, and one half of it is no place: the player starts where a new player
+// would, at the spawn place. The game reckons columns and rows in 32 bits.
+TEST_F(WorldPersistenceTest, APlayerPlaceThatIsNoPlaceIsReadAsTheSpawnPlace) {
   world->close();
   const double inf = std::numeric_limits<double>::infinity();
-  const struct {
-    double stored, read;
-    bool warned;
-  } cases[] = {{std::nan(""), 0, true}, {inf, 0, true},    {-inf, 0, true},        {1e300, 0, true},
-               {-1e300, 0, true},       {1e13, 0, true},   {-17.25, -17.25, false}, {1e12, 1e12, false}};
+  const double limit = 2147483648.0 - 65536;
+  const Value unsound[] = {Value(std::nan("")), Value(inf), Value(-inf), Value(1e300), Value(-1e13),
+                           Value(2147483647.0), Value(-limit - 1), Value("12"), Value(true), Value()};
+  const Value sound[] = {Value(-17.25), Value(3), Value(limit), Value(-limit), Value(0)};
+  const Value spot = Value::map({{"x", -12}, {"y", 190.5}});
   for (const char* key : {"x", "y"}) {
-    for (const auto& c : cases) {
-      SCOPED_TRACE(std::string(key) + " " + std::to_string(c.stored));
-      auto store = fixture::worldStore("edited");
-      Value player = Value::map({{"id", "char"}, {"collisionMode", "walking"}, {"x", 3}, {"y", 4}});
-      player.set(key, c.stored);
-      store->data = Value::map({{"char", player}});
-      store->save();
-      store->removeSaveOnExitListener();
+    const std::string other = std::string(key) == "x" ? "y" : "x";
+    auto run = [&](const Value* stored, bool isSound) {
+      SCOPED_TRACE(std::string(key) + " " + (stored ? stored->toString() : "missing"));
+      Value player = savedPlayer();
+      if (stored) {
+        player.set(key, *stored);
+      } else {
+        player.remove(key);
+      }
+      const Value kept = player.clone();
       orvane::LogCapture log;
-      auto back = open("edited");
+      auto back = openEdited(Value::map({{"spawnSpot", spot}, {"char", player}}));
       ASSERT_TRUE(back);
       const Value read = back->mobs.get("char");
-      EXPECT_EQ(read.get(key).toNumber(), c.read);
-      EXPECT_EQ(read.get(std::string(key) == "x" ? "y" : "x").toNumber(), std::string(key) == "x" ? 4 : 3);
-      EXPECT_EQ(log.contains(std::string("The player's ") + key), c.warned) << log.text();
+      if (isSound) {
+        EXPECT_EQ(read.get(key), *stored);
+        EXPECT_EQ(read.get(key).type(), stored->type());
+        EXPECT_EQ(read.get(other), kept.get(other));
+        EXPECT_FALSE(log.contains("Warning!")) << log.text();
+      } else {
+        EXPECT_EQ(read.get("x").toNumber(), -11.5);
+        EXPECT_EQ(read.get("y").toNumber(), 190.5);
+        EXPECT_EQ(occurrences(log.text(), "Warning!"), 1u) << log.text();
+        EXPECT_TRUE(log.contains(std::string("Warning! The player's ") + key + " ")) << log.text();
+        EXPECT_TRUE(log.contains("the player is read at the spawn place -11.5, 190.5.")) << log.text();
+      }
+      back->close();
+    };
+    for (const Value& v : unsound) run(&v, false);
+    for (const Value& v : sound) run(&v, true);
+    run(nullptr, false);
+  }
+}
+
+// Every number of the player's record that the physics or the HUD reckons
+// with: one that an edit left missing, not a number or out of its range is
+// read as a new player's, with one warning; a sound one stays exactly as it
+// was saved, an int an int and a double a double.
+TEST_F(WorldPersistenceTest, ThePlayersNumbersAreReadWithinTheirRanges) {
+  world->close();
+  const double inf = std::numeric_limits<double>::infinity();
+  const Value notNumbers[] = {Value("abc"), Value("50"), Value(), Value(true), Value(std::nan("")), Value(inf),
+                              Value(-inf), Value(1e300), Value::map()};
+  struct Field {
+    const char* key;
+    Value fresh;                  // what a new player has, or null: nothing
+    std::vector<Value> unsound;   // besides notNumbers and a missing field
+    std::vector<Value> sound;
+  };
+  const Field fields[] = {
+      // Saved as the player died: that death is due.
+      {"health", 100, {100.5, 101, -inf}, {100, 0, -12.5, 55.5, 1, -1e300}},
+      {"maxHealth", 100.0, {0, -5, 0.5, 1000.5}, {100, 250.5, 1000}},
+      {"air", 100.0, {-1, -0.5, 100.25}, {100, 0, 37.5}},
+      {"xSpeed", 0.0, {101, -100.5}, {0, -3.43, 2.8, 100, -100}},
+      {"ySpeed", 0.0, {-101, 1e6}, {-0.25, -3.43, 2.8}},
+      // A new player has no counters yet: the game reads them as 0.
+      {"healTimeout", Value(), {-1, 121, 1e9}, {112, 0, 120, 57.5}},
+      {"damageTimeout", Value(), {-1, 61, -1e9}, {0, 60, 13}},
+      {"textureFrame", 1.0, {0, 0.5, 7, -2}, {1, 6.925, 2, 6.999}},
+  };
+  for (const Field& f : fields) {
+    auto run = [&](const Value* stored, bool isSound) {
+      SCOPED_TRACE(std::string(f.key) + " " + (stored ? stored->toString() : "missing"));
+      Value player = savedPlayer();
+      if (stored) {
+        player.set(f.key, *stored);
+      } else {
+        player.remove(f.key);
+      }
+      const Value saved = player.clone();
+      orvane::LogCapture log;
+      auto back = openEdited(dataWith(player));
+      ASSERT_TRUE(back);
+      const Value read = back->mobs.get("char");
+      const bool absentIsFresh = !stored && f.fresh.isNull();
+      if (isSound || absentIsFresh) {
+        EXPECT_EQ(read, saved);
+        EXPECT_EQ(read.has(f.key), stored != nullptr);
+        if (stored) {
+          EXPECT_EQ(read.get(f.key).type(), stored->type());
+        }
+        EXPECT_FALSE(log.contains("Warning!")) << log.text();
+      } else {
+        const Value fresh = f.fresh.isNull() ? Value(0) : f.fresh;
+        EXPECT_EQ(read.get(f.key), fresh);
+        EXPECT_EQ(occurrences(log.text(), "Warning!"), 1u) << log.text();
+        const std::string line = std::string("Warning! The player's ") + f.key +
+                                 (stored ? " " + (stored->isString() ? "\"" + stored->asString() + "\""
+                                                                     : stored->toString()) +
+                                               " is out of range"
+                                         : std::string(" is missing")) +
+                                 "; read as " + fresh.toString() + ".";
+        EXPECT_TRUE(log.contains(line)) << line << "\n" << log.text();
+        read.remove(f.key);
+        saved.remove(f.key);
+        EXPECT_EQ(read, saved) << "the rest of the record stays";
+      }
+      back->close();
+    };
+    for (const Value& v : notNumbers) run(&v, false);
+    for (const Value& v : f.unsound) run(&v, false);
+    for (const Value& v : f.sound) run(&v, true);
+    run(nullptr, false);
+  }
+}
+
+// A maximum below the saved health (in range on its own) lowers nothing
+// there; health is judged against the maximum as read.
+TEST_F(WorldPersistenceTest, HealthIsJudgedAgainstTheMaximumAsRead) {
+  world->close();
+  const struct {
+    Value maxHealth, health;
+    double maxRead, healthRead;
+  } cases[] = {{50, 80, 50, 50},   {50, 50, 50, 50},     {1, 0.5, 1, 0.5},
+                   {"abc", 80, 100, 80}, {"abc", 150, 100, 100}, {0, -3, 100, -3}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.maxHealth.toString() + " " + c.health.toString());
+    Value player = savedPlayer();
+    player.set("maxHealth", c.maxHealth);
+    player.set("health", c.health);
+    auto back = openEdited(dataWith(player));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->mobs.get("char").get("maxHealth").toNumber(), c.maxRead);
+    EXPECT_EQ(back->mobs.get("char").get("health").toNumber(), c.healthRead);
+    back->close();
+  }
+}
+
+// The physics steps the player's record by its id: under another, the
+// player would stand frozen.
+TEST_F(WorldPersistenceTest, ThePlayersRecordKeepsThePlayersId) {
+  world->close();
+  const Value ids[] = {Value("zombie"), Value(7), Value(), Value("char")};
+  for (const Value& id : ids) {
+    SCOPED_TRACE(id.toString());
+    Value player = savedPlayer();
+    if (id.isNull()) {
+      player.remove("id");
+    } else {
+      player.set("id", id);
+    }
+    orvane::LogCapture log;
+    auto back = openEdited(dataWith(player));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->mobs.get("char").get("id"), Value("char"));
+    EXPECT_EQ(occurrences(log.text(), "Warning! The player's id"), id == Value("char") ? 0u : 1u) << log.text();
+    back->close();
+  }
+}
+
+// A bed's spawn is a pair that respawns use only whole: one that is no
+// place is dropped, and the world's spawn serves.
+TEST_F(WorldPersistenceTest, ABedSpawnThatIsNoPlaceIsDropped) {
+  world->close();
+  const struct {
+    Value x, y;  // null: missing
+    bool kept;
+    std::size_t warnings;
+  } cases[] = {{19, 200, true, 0},         {-19.5, 2.5, true, 0},         {Value(), Value(), true, 0},
+               {std::nan(""), 200, false, 1}, {19, "200", false, 1},      {1e300, -1e300, false, 2},
+               {19, Value(), false, 1},    {Value(), 200, false, 1},      {3e9, 200, false, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.x.toString() + ", " + c.y.toString());
+    Value player = savedPlayer();
+    if (!c.x.isNull()) player.set("spawnX", c.x);
+    if (!c.y.isNull()) player.set("spawnY", c.y);
+    const Value saved = player.clone();
+    orvane::LogCapture log;
+    auto back = openEdited(dataWith(player));
+    ASSERT_TRUE(back);
+    const Value read = back->mobs.get("char");
+    if (c.kept) {
+      EXPECT_EQ(read, saved);
+    } else {
+      EXPECT_FALSE(read.has("spawnX"));
+      EXPECT_FALSE(read.has("spawnY"));
+      EXPECT_TRUE(log.contains("; the bed's spawn is dropped, and the world's serves.")) << log.text();
+    }
+    EXPECT_EQ(occurrences(log.text(), "Warning!"), c.warnings) << log.text();
+    back->close();
+  }
+}
+
+// A spawn spot that is no place reads as a new world's: on top of column
+// 0, once its region is made. Respawns go there, and a player whose own
+// place is no place either starts there.
+TEST_F(WorldPersistenceTest, ASpawnSpotThatIsNoPlaceIsReadAsANewWorlds) {
+  world->close();
+  // Column 0 as a new world of the seed makes it: its first regions made in
+  // the loading's order.
+  double top = 0;
+  {
+    auto fresh = World::fromNew("fresh", fixture::worldStore("fresh"), 77, "survival");
+    for (const double column : {-300.0, -150.0, 0.0, 150.0}) {
+      while (!fresh->generatedAt(static_cast<std::int32_t>(column))) fresh->getRegion(column)->generate();
+    }
+    top = fresh->getFGHeight(0).value();
+    fresh->close();
+  }
+  ASSERT_GT(top, 100) << "above the bedrock, where a spot read as 0 lies";
+  const double inf = std::numeric_limits<double>::infinity();
+  const Value spots[] = {Value(),
+                         Value("0,210"),
+                         Value::map(),
+                         Value::map({{"y", 210}}),
+                         Value::map({{"x", 0}, {"y", "210"}}),
+                         Value::map({{"x", std::nan("")}, {"y", 210}}),
+                         Value::map({{"x", 5}, {"y", -inf}}),
+                         Value::map({{"x", 1e300}, {"y", 1e300}}),
+                         Value::map({{"x", -3e9}, {"y", 210}})};
+  for (const Value& spot : spots) {
+    for (const bool playerPlaced : {true, false}) {
+      SCOPED_TRACE(spot.toString() + (playerPlaced ? "" : ", the player without a place"));
+      std::filesystem::remove_all(storePath("edited"));
+      Value player = savedPlayer();
+      if (!playerPlaced) player.set("y", "high");
+      Value data = Value::map({{"seed", 77}, {"char", player}});
+      if (!spot.isNull()) data.set("spawnSpot", spot);
+      orvane::LogCapture log;
+      auto back = openEdited(data);
+      ASSERT_TRUE(back);
+      EXPECT_EQ(back->spawnSpot, orvane::Point(0, top));
+      EXPECT_TRUE(log.contains("; read as a new world's on top of column 0, 0, " + Value(top).toString() + "."))
+          << log.text();
+      const Value read = back->mobs.get("char");
+      EXPECT_EQ(read.get("x").toNumber(), playerPlaced ? 37.5 : 0.5);
+      EXPECT_EQ(read.get("y").toNumber(), playerPlaced ? 197 : top);
+      // Written as read: the next opening finds a sound spot.
+      back->saveAll();
+      back->close();
+      orvane::LogCapture again;
+      back = open("edited");
+      ASSERT_TRUE(back);
+      EXPECT_EQ(back->spawnSpot, orvane::Point(0, top));
+      EXPECT_FALSE(again.contains("Warning!")) << again.text();
       back->close();
     }
   }
+  // At the edge of what the game reckons, a spot is still one.
+  const double limit = 2147483648.0 - 65536;
+  auto edge = openEdited(Value::map({{"spawnSpot", Value::map({{"x", -limit}, {"y", limit}})}, {"char", savedPlayer()}}));
+  ASSERT_TRUE(edge);
+  EXPECT_EQ(edge->spawnSpot, orvane::Point(-limit, limit));
+  EXPECT_EQ(edge->loadedRegions.size(), 0u) << "no region is made for a sound spot";
+  edge->close();
 }
 
 TEST_F(WorldPersistenceTest, APlayerWithoutAKnownCollisionModeWalks) {
@@ -340,7 +595,7 @@ TEST_F(WorldPersistenceTest, APlayerWithoutAKnownCollisionModeWalks) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.stored.toString());
     auto store = fixture::worldStore("edited");
-    Value player = Value::map({{"id", "char"}, {"x", 3}});
+    Value player = Value::map({{"id", "char"}, {"x", 3}, {"y", 4}});
     if (!c.stored.isNull()) player.set("collisionMode", c.stored);
     store->data = Value::map({{"char", player}});
     store->save();
