@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -123,6 +125,33 @@ class GameSceneTestOf : public Base {
   }
   std::string storePath(const std::string& relative) const {
     return storage.folder() + "/Stonewick2/saves/" + relative;
+  }
+  // The world a kill left with the player inside rock, put in the saves
+  // folder as tests/fixtures/saves/Inside_Rock holds it (its data file and
+  // the player's region) unless it is there already, its data file changed
+  // by edit first when one is given, and opened as the current world. Only
+  // the player's region is kept: the regions beside it stand in generated
+  // and empty.
+  void openInsideRock(const std::function<void(orvane::LocalStorage&)>& edit = nullptr) {
+    if (world && !world->isClosed()) world->close();
+    world.reset();
+    const std::string folder = storePath("Inside_Rock/");
+    if (!std::filesystem::exists(folder)) {
+      const std::string fixture = std::string(STONEWICK_SOURCE_DIR) + "/tests/fixtures/saves/Inside_Rock/";
+      std::filesystem::create_directories(folder);
+      for (const char* file : {"data", "0"}) std::filesystem::copy_file(fixture + file, folder + file);
+    }
+    if (edit) {
+      auto store = fixture::worldStore("Inside_Rock");
+      edit(*store);
+      store->save();
+      store->removeSaveOnExitListener();
+    }
+    World::fromSave("Inside_Rock", [&](std::shared_ptr<World> opened) { world = opened; }, [] {});
+    ASSERT_TRUE(world);
+    World::currentGame = world;
+    generated(-4, -1);
+    generated(1, 4);
   }
 
   GameState state;

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -50,18 +49,9 @@ class InsideRockWorldTest : public PlayerPlaceTest {
  protected:
   void SetUp() override {
     PlayerPlaceTest::SetUp();
-    world->close();
-    const std::string fixture = std::string(STONEWICK_SOURCE_DIR) + "/tests/fixtures/saves/Inside_Rock/";
-    const std::string folder = storePath("Inside_Rock/");
-    std::filesystem::create_directories(folder);
-    for (const char* file : {"data", "0"}) std::filesystem::copy_file(fixture + file, folder + file);
-    world.reset();
-    World::fromSave("Inside_Rock", [&](std::shared_ptr<World> opened) { world = opened; }, [] {});
+    openInsideRock();
     ASSERT_TRUE(world);
-    World::currentGame = world;
     ASSERT_TRUE(world->getRegion(0)->generated);
-    generated(-4, -1);
-    generated(1, 4);
   }
 };
 

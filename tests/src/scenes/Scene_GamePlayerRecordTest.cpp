@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -20,36 +19,18 @@ class EditedPlayerTest : public GameSceneTest {
  protected:
   static constexpr double kX = 38.5, kY = 191.9375;
 
-  void SetUp() override {
-    GameSceneTest::SetUp();
-    world->close();
-    world.reset();
-    World::currentGame.reset();
-    const std::string fixture = std::string(STONEWICK_SOURCE_DIR) + "/tests/fixtures/saves/Inside_Rock/";
-    const std::string folder = storePath("Inside_Rock/");
-    std::filesystem::create_directories(folder);
-    for (const char* file : {"data", "0"}) std::filesystem::copy_file(fixture + file, folder + file);
-  }
-
-  // Opens the world with the player's record edited by edit, and enters it
-  // with the regions beside the player's standing in, generated.
+  // Opens the world with the player's record edited by edit, and enters it.
   void enter(const std::function<void(orvane::Value)>& edit) {
-    auto store = fixture::worldStore("Inside_Rock");
-    store->data.set("gameMode", "survival");
-    orvane::Value player = store->data.get("char");
-    player.set("x", kX);
-    player.set("y", kY);
-    player.set("collisionMode", "walking");
-    store->data.get("inventory").asArray()[0] = Item("dirt", 50).serialize();
-    edit(player);
-    store->save();
-    store->removeSaveOnExitListener();
-    World::fromSave("Inside_Rock", [&](std::shared_ptr<World> opened) { world = opened; }, [] {});
-    ASSERT_TRUE(world);
-    World::currentGame = world;
-    generated(-4, -1);
-    generated(1, 4);
-    main.playWorld(main.scene, world);
+    openInsideRock([&](orvane::LocalStorage& store) {
+      store.data.set("gameMode", "survival");
+      orvane::Value player = store.data.get("char");
+      player.set("x", kX);
+      player.set("y", kY);
+      player.set("collisionMode", "walking");
+      store.data.get("inventory").asArray()[0] = Item("dirt", 50).serialize();
+      edit(player);
+    });
+    if (world) main.playWorld(main.scene, world);
   }
 };
 

@@ -36,6 +36,14 @@ Value savedPlayer() {
                      {"textureDirection", 1},  {"textureSet", 0},      {"textureFrame", 1},
                      {"wasFalling", false},    {"healTimeout", 112},   {"damageTimeout", 0}});
 }
+// The field set to stored, or taken out for nothing.
+void setOrRemove(const Value& record, const char* key, const Value* stored) {
+  if (stored) {
+    record.set(key, *stored);
+  } else {
+    record.remove(key);
+  }
+}
 Value dataWith(const Value& player) {
   return Value::map({{"spawnSpot", Value::map({{"x", 0}, {"y", 210}})}, {"char", player}});
 }
@@ -341,11 +349,7 @@ TEST_F(WorldPersistenceTest, APlayerPlaceThatIsNoPlaceIsReadAsTheSpawnPlace) {
     auto run = [&](const Value* stored, bool isSound) {
       SCOPED_TRACE(std::string(key) + " " + (stored ? stored->toString() : "missing"));
       Value player = savedPlayer();
-      if (stored) {
-        player.set(key, *stored);
-      } else {
-        player.remove(key);
-      }
+      setOrRemove(player, key, stored);
       const Value kept = player.clone();
       orvane::LogCapture log;
       auto back = openEdited(Value::map({{"spawnSpot", spot}, {"char", player}}));
@@ -402,11 +406,7 @@ TEST_F(WorldPersistenceTest, ThePlayersNumbersAreReadWithinTheirRanges) {
     auto run = [&](const Value* stored, bool isSound) {
       SCOPED_TRACE(std::string(f.key) + " " + (stored ? stored->toString() : "missing"));
       Value player = savedPlayer();
-      if (stored) {
-        player.set(f.key, *stored);
-      } else {
-        player.remove(f.key);
-      }
+      setOrRemove(player, f.key, stored);
       const Value saved = player.clone();
       orvane::LogCapture log;
       auto back = openEdited(dataWith(player));
