@@ -263,6 +263,10 @@ std::string LocalStorage::moveAside() {
   return moved;
 }
 
+std::string LocalStorage::keepCopy(std::string_view label) {
+  return FileSystem::exists(fullPath) ? FileSystem::copyAside(fullPath, label) : std::string();
+}
+
 std::string LocalStorage::moveAside(const std::string& name, const std::string& folder) {
   return moveAsideAt(validatePath(folder + "/" + name));
 }

@@ -107,6 +107,10 @@ class LocalStorage {
   // The same for the file of a store that could not be opened at all, named
   // as for the constructor.
   static std::string moveAside(const std::string& name, const std::string& folder);
+  // Keeps a copy of the store's file beside it, "<file>.<label>-<time>",
+  // before a save replaces what it holds. Returns where the copy went, empty
+  // when there is no file. Errors go out.
+  std::string keepCopy(std::string_view label);
   // The map in the file of the store name/folder (named as for the
   // constructor), read without opening the store: nothing is moved aside,
   // written or put on the exit notification. nullopt when there is no file;

@@ -281,13 +281,31 @@ void FileSystem::setWorkingDirectory(const std::string& path) {
   if (::chdir(path.c_str()) != 0) fail("Cannot enter", path);
 }
 
-std::string FileSystem::moveAside(const std::string& path) {
-  FileWriteQueue::waitFor(path);
+namespace {
+
+// "<path>.<label>-<time>", with a count after it where one is taken.
+std::string asideName(const std::string& path, std::string_view label) {
   auto now = std::chrono::system_clock::now().time_since_epoch();
   auto seconds = std::chrono::duration_cast<std::chrono::seconds>(now).count();
-  std::string target = path + ".corrupt-" + std::to_string(seconds);
-  for (int n = 1; exists(target); ++n) target = path + ".corrupt-" + std::to_string(seconds) + "-" + std::to_string(n);
+  const std::string stem = path + "." + std::string(label) + "-" + std::to_string(seconds);
+  std::string target = stem;
+  for (int n = 1; FileSystem::exists(target); ++n) target = stem + "-" + std::to_string(n);
+  return target;
+}
+
+}  // namespace
+
+std::string FileSystem::moveAside(const std::string& path) {
+  FileWriteQueue::waitFor(path);
+  std::string target = asideName(path, "corrupt");
   if (::rename(path.c_str(), target.c_str()) != 0) fail("Cannot move aside", path);
+  return target;
+}
+
+std::string FileSystem::copyAside(const std::string& path, std::string_view label) {
+  FileWriteQueue::waitFor(path);
+  std::string target = asideName(path, label);
+  writeAtomic(target, readText(path));
   return target;
 }
 

@@ -79,6 +79,9 @@ class FileSystem {
   // Moves an unreadable file out of the way ("<path>.corrupt-<time>") so that
   // nothing overwrites it; returns the new path.
   static std::string moveAside(const std::string& path);
+  // Keeps a copy of a file beside it ("<path>.<label>-<time>"), written as
+  // atomically as any file; returns the copy's path.
+  static std::string copyAside(const std::string& path, std::string_view label);
 };
 
 }  // namespace orvane::platform

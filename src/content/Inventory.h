@@ -10,6 +10,10 @@
 class Inventory {
  public:
   static constexpr int kSlots = 40;
+  static constexpr int kHotbarSlots = 10;
+  // A chest's panel shows 20 slots; a campfire has three of each list.
+  static constexpr int kChestSlots = 20;
+  static constexpr int kCampfireSlots = 3;
 
   struct SlotCoord {
     std::int32_t x;

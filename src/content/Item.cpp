@@ -76,3 +76,8 @@ Item& Item::fromObject(const Value& stored) {
 }
 
 const BlockDefinition& Item::getBlockInfo() const { return BlockInfo::get(type); }
+
+std::int32_t Item::stackSize(std::string_view type) {
+  const BlockDefinition& kind = BlockInfo::get(type);
+  return kind.has("stackSize") ? kind.integer("stackSize", 100) : 100;
+}

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "orvane/Value.h"
 
@@ -32,4 +33,7 @@ class Item {
   Item clone() const;
   Item& fromObject(const orvane::Value& stored);
   const BlockDefinition& getBlockInfo() const;
+  // How many of a kind one stack holds: the kind's `stackSize`, 100 for a
+  // kind without one (or an id the game does not know).
+  static std::int32_t stackSize(std::string_view type);
 };

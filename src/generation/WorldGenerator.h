@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "content/BlockId.h"
+#include "content/Inventory.h"
 #include "content/Item.h"
 #include "orvane/Value.h"
 
@@ -145,10 +146,11 @@ class WorldGenerator {
   static void layBedrock(Region& region, World& world);        // 14
   static void placeBonusChests(Region& region, World& world);  // 15
 
-  // The chest's item list as the panel can show it: positions 0 to 19, every
-  // hole an empty item. A stack drawn for position 20 moves to the first
-  // empty position.
-  static orvane::Value chestItems(std::vector<std::optional<Item>> drawn);
+  // A container's item list as its panel can show it: positions 0 to
+  // slots - 1 (a chest's 20 by default), every hole an empty item. A stack
+  // drawn for a later position moves to the first empty one; one that finds
+  // none is left out.
+  static orvane::Value chestItems(std::vector<std::optional<Item>> drawn, std::size_t slots = Inventory::kChestSlots);
 
   // --- steps ------------------------------------------------------------------
 

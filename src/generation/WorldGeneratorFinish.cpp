@@ -28,9 +28,6 @@ const Ids& ids() {
   return table;
 }
 
-// The chest panel shows this many slots.
-constexpr std::size_t kChestSlots = 20;
-
 }  // namespace
 
 void WorldGenerator::hangVines(Region& region, World& world) {
@@ -147,14 +144,14 @@ void WorldGenerator::layBedrock(Region& region, World& world) {
   }
 }
 
-Value WorldGenerator::chestItems(std::vector<std::optional<Item>> drawn) {
+Value WorldGenerator::chestItems(std::vector<std::optional<Item>> drawn, std::size_t slots) {
   // The panel shows positions 0 to 19; a stack drawn for a position past
   // them could never be taken out, so it moves to the first empty one.
-  for (std::size_t late = kChestSlots; late < drawn.size(); ++late) {
+  for (std::size_t late = slots; late < drawn.size(); ++late) {
     if (!drawn[late]) continue;
-    auto empty = std::find_if(drawn.begin(), drawn.begin() + static_cast<std::ptrdiff_t>(kChestSlots),
+    auto empty = std::find_if(drawn.begin(), drawn.begin() + static_cast<std::ptrdiff_t>(slots),
                               [](const std::optional<Item>& slot) { return !slot.has_value(); });
-    if (empty != drawn.begin() + static_cast<std::ptrdiff_t>(kChestSlots)) *empty = std::move(drawn[late]);
+    if (empty != drawn.begin() + static_cast<std::ptrdiff_t>(slots)) *empty = std::move(drawn[late]);
     drawn[late].reset();
   }
   while (!drawn.empty() && !drawn.back()) drawn.pop_back();

@@ -62,8 +62,8 @@ bool MobPhysicsChar::respawnOrHeal(const Value& mob, scenes::Scene_Game& scene) 
   if (mob.has("health") && numberOf(mob, "health") <= 0) {
     // The items stay where the player fell.
     world.dropInventory();
-    orvane::Point spot = world.spawnSpot;
-    if (mob.has("spawnX") && mob.has("spawnY")) spot = orvane::Point(getSpawnX(mob), getSpawnY(mob));
+    const bool bed = mob.has("spawnX") && mob.has("spawnY");
+    const orvane::Point spot = bed ? orvane::Point(getSpawnX(mob), getSpawnY(mob)) : world.respawnSpot();
     const double x = spot.x + 1;
     const double y = spot.y + 0.5;
     mob.set("x", x);

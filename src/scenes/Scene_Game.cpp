@@ -266,10 +266,10 @@ void Scene_Game::enterWorld(bool skip, std::optional<double> x, std::optional<do
   if (!y) {
     const double height = world->getFGHeight(static_cast<std::int32_t>(column)).value_or(0);
     player.set("y", height);
-    world->spawnSpot = orvane::Point(column, height);
+    world->setSpawnSpot(orvane::Point(column, height));
   } else {
     player.set("y", *y);
-    world->spawnSpot = orvane::Point(column, *y);
+    world->setSpawnSpot(orvane::Point(column, *y));
   }
   camX = -playerNumber("x");
   camY = -playerNumber("y");

@@ -22,8 +22,8 @@ using orvane::Value;
 namespace scenes {
 namespace {
 
-constexpr std::int32_t kChestSlots = 20;
-constexpr std::int32_t kCampfireSlots = 3;
+constexpr std::int32_t kChestSlots = Inventory::kChestSlots;
+constexpr std::int32_t kCampfireSlots = Inventory::kCampfireSlots;
 // The faded look of the item still burning in an empty fuel slot.
 constexpr std::uint32_t kBurningTint = 0x4CFFFFFFu;
 

@@ -120,7 +120,7 @@ bool Scene_Game::takeCraftingOutput(const CraftableRecipe& craftable) {
   const Item& output = CraftingRecipes::recipes.at(craftable.recipe).output;
   Item& hand = draggingItem.item;
   if (sameItems(hand, output)) {
-    if (hand.count + output.count > getStackSize(output.type)) return false;
+    if (hand.count > getStackSize(output.type) - output.count) return false;
     hand.count += output.count;
   } else if (hand.count <= 0) {
     hand = output.clone();

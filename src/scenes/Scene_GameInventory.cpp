@@ -302,9 +302,6 @@ bool Scene_Game::sameItems(const Item& a, const Item& b) {
   return agree(a.data, b.data) && agree(b.data, a.data);
 }
 
-std::int32_t Scene_Game::getStackSize(std::string_view type) {
-  const BlockDefinition& kind = BlockInfo::get(type);
-  return kind.has("stackSize") ? kind.integer("stackSize", 100) : 100;
-}
+std::int32_t Scene_Game::getStackSize(std::string_view type) { return Item::stackSize(type); }
 
 }  // namespace scenes

@@ -11,8 +11,9 @@ namespace scenes {
 
 void Scene_Game::mobPhysics(orvane::Value mob, WorldChunk*) {
   // Only the player has a body to step; other mobs stand where they are,
-  // on screen or off.
-  if (!mob.isMap() || mob.get("id").asString() != "char") return;
+  // on screen or off. The player is the world's record under "char", never
+  // a region's mob that names it.
+  if (!mob.isMap() || !mob.same(world->mobs.get("char"))) return;
   mobs::MobPhysicsChar::run(mob, *this);
 }
 

@@ -38,7 +38,7 @@ Value numberValue(double v) {
 // The six parallel slot lists of a campfire record.
 class Campfire {
  public:
-  static constexpr std::size_t kSlots = 3;
+  static constexpr std::size_t kSlots = Inventory::kCampfireSlots;
 
   explicit Campfire(Value record) : record_(std::move(record)) {}
 

@@ -2,12 +2,15 @@
 
 #include <charconv>
 #include <cmath>
+#include <unordered_map>
 
 #include "app/SW2Helpers.h"
 #include "generation/WorldGenerator.h"
 #include "orvane/LocalStorage.h"
 #include "orvane/Log.h"
 #include "world/RegionFile.h"
+#include "world/SaveReader.h"
+#include "world/SavedRecords.h"
 #include "world/SavePaths.h"
 #include "world/World.h"
 #include "world/WorldChunk.h"
@@ -17,16 +20,21 @@ using orvane::Value;
 namespace {
 
 // The entity and timer kinds a region file keeps, in the order they are read
-// and written, with the region's and the world's map of each.
+// and written, with the region's and the world's map of each, how a record
+// of the kind is read, and the prefix of a new id. Objects come before
+// timers: a campfire's timer shares its object's id.
 struct Kind {
   const char* key;
   Value Region::*mine;
   Value World::*all;
+  bool (*read)(SaveReader&, const std::string&, const Value&, std::int32_t);
+  const char* idPrefix;
+  const char* what;
 };
-const Kind kKinds[] = {{"objects", &Region::objects, &World::objects},
-                       {"timers", &Region::timers, &World::timers},
-                       {"mobs", &Region::mobs, &World::mobs},
-                       {"drops", &Region::drops, &World::drops}};
+const Kind kKinds[] = {{"objects", &Region::objects, &World::objects, &SavedRecords::object, "object", "object"},
+                       {"timers", &Region::timers, &World::timers, &SavedRecords::timer, "timer", "timer"},
+                       {"mobs", &Region::mobs, &World::mobs, &SavedRecords::mob, "mob", "mob"},
+                       {"drops", &Region::drops, &World::drops, &SavedRecords::drop, "drop", "drop"}};
 
 // Only the plain decimal form a chunk key is written in; anything else is not
 // a key this game wrote.
@@ -118,27 +126,56 @@ Value* Region::storedRecord(std::int32_t cx, std::int32_t cy) const {
 
 Value Region::data() const { return storage ? storage->data : orphanData_; }
 
+void Region::warnRead(const std::string& line) {
+  ORVANE_LOG(line);
+  if (reader_) reader_->countOne();
+}
+
 void Region::load() {
+  SaveReader reader;
+  reader_ = &reader;
   loadData();
   settleStoredRecords();
+  reader_ = nullptr;
+  if (reader.warnings() > 0 && storage) SaveReader::keepAsItStood(*storage);
+}
+
+void Region::setAsideWithoutFlags() {
+  try {
+    const std::string moved = storage->moveAside();
+    ORVANE_LOG("Warning! Region " + std::to_string(x) +
+               " has no generation flag: it is no region the game wrote, and it is made anew; its file is kept as " +
+               moved);
+  } catch (const std::exception& error) {
+    // Never written over: the region lives in memory only.
+    ORVANE_LOG("Error: region " + std::to_string(x) + " has no generation flag and cannot be set aside (" +
+               error.what() + "); it will not be saved.");
+    storage->removeSaveOnExitListener();
+    storage.reset();
+  }
+  if (storage) storage->data = Value::map();
+  stored_.reset();
 }
 
 void Region::loadData() {
   Value d = data();
   if (!d.isMap() || d.get("generated").isNull()) {
+    if (storage && d.isMap() && d.size() > 0) setAsideWithoutFlags();
     isLoaded = true;
     return;
   }
   useRegistry(d.get("registry"));
-  generated = d.get("generated").toBool();
 
   Value stage = d.get("genStage");
   genStage = stage.toNumber(0);
   if (!std::isfinite(genStage) || genStage < 0 || genStage > 100) {
-    ORVANE_LOG("Warning! Region " + std::to_string(x) + " has the generation stage " + stage.toString() +
-               "; taken as 0.");
+    warnRead("Warning! Region " + std::to_string(x) + " has the generation stage " + stage.toString() +
+             "; taken as 0.");
     genStage = 0;
   }
+  // The generator marks a region made as it finishes.
+  SaveReader::Record region(*reader_, d, "region " + std::to_string(x) + "'s");
+  generated = region.flag("generated", genStage >= 100);
   Value b = d.get("biome");
   biome = b.isArray() ? b : Value();
 
@@ -147,8 +184,8 @@ void Region::loadData() {
   Value height = d.get("startHeight");
   startHeight = height.toInt(0);
   if (!height.isNull() && (!height.isNumber() || startHeight < -1 || startHeight > 499)) {
-    ORVANE_LOG("Warning! Region " + std::to_string(x) + " has the start height " + height.toString() +
-               "; it will be worked out again.");
+    warnRead("Warning! Region " + std::to_string(x) + " has the start height " + height.toString() +
+             "; it will be worked out again.");
     startHeight = -1;
   }
   Value spot = d.get("biomeSpot");
@@ -156,19 +193,20 @@ void Region::loadData() {
   const double first = x * 150.0;
   if (!spot.isNull() &&
       (!spot.isNumber() || (biomeSpot != -1 && (biomeSpot < first || biomeSpot > first + 149)))) {
-    ORVANE_LOG("Warning! Region " + std::to_string(x) + " has the biome spot " + spot.toString() +
-               "; it will be worked out again.");
+    warnRead("Warning! Region " + std::to_string(x) + " has the biome spot " + spot.toString() +
+             "; it will be worked out again.");
     biomeSpot = -1;
   }
 
   loadEntities(d);
   isLoaded = true;
   loadChunks(d);
+  listEntitiesWhereTheyStand();
 }
 
 void Region::useRegistry(Value list) {
   if (!list.isArray()) {
-    if (!list.isNull()) ORVANE_LOG("Warning! Region " + std::to_string(x) + " has no readable block registry.");
+    if (!list.isNull()) warnRead("Warning! Region " + std::to_string(x) + " has no readable block registry.");
     list = Value::array();
   }
   blockRegistry = list;
@@ -180,7 +218,7 @@ void Region::useRegistry(Value list) {
       try {
         id = BlockId(entry.asString());
       } catch (const std::exception& error) {
-        ORVANE_LOG(std::string("Warning! Block id not kept: ") + error.what());
+        warnRead(std::string("Warning! Block id not kept: ") + error.what());
       }
       std::size_t h = id.handle();
       if (registryIndexByHandle_.size() <= h) registryIndexByHandle_.resize(h + 1, -1);
@@ -208,40 +246,96 @@ BlockId Region::registryId(double index) const {
 }
 
 void Region::loadEntities(const Value& d) {
+  // Objects given new ids, for their timers to follow.
+  std::unordered_map<std::string, std::string> renamedObjects;
   for (const Kind& kind : kKinds) {
     if (!d.has(kind.key)) continue;
     Value stored = d.get(kind.key);
     if (!stored.isMap()) {
       if (!stored.isNull()) {
-        ORVANE_LOG("Warning! Region " + std::to_string(x) + " has unreadable " + kind.key + "; left out.");
+        warnRead("Warning! Region " + std::to_string(x) + " has unreadable " + kind.key + "; left out.");
       }
       continue;
     }
     const bool isMobs = kind.mine == &Region::mobs;
+    Value& all = world->*kind.all;
     for (const std::string& key : stored.asMap().keys()) {
       Value record = stored.get(key);
       if (!record.isMap()) {
-        ORVANE_LOG("Warning! " + key + " in region " + std::to_string(x) + " is unreadable; removed.");
+        warnRead("Warning! " + key + " in region " + std::to_string(x) + " is unreadable; removed.");
         stored.remove(key);
-      } else if (isMobs && key == "char") {
+        continue;
+      }
+      if (isMobs && key == "char") {
         // The player lives in the world's data file; a copy here would
         // replace the real one.
-        ORVANE_LOG("Warning! The player was stored in region " + std::to_string(x) + "; removed.");
+        warnRead("Warning! The player was stored in region " + std::to_string(x) + "; removed.");
         stored.remove(key);
+        continue;
       }
+      if (!kind.read(*reader_, key, record, x)) {
+        stored.remove(key);
+        continue;
+      }
+      // Ids are unique in the world: a record under an id that another
+      // region's record holds already (a copy made by hand) would take its
+      // place in the world's map, and one of the two would be lost. It gets
+      // an id of its own; a campfire's timer follows its object.
+      std::string fresh;
+      const auto followed = renamedObjects.find(key);
+      if (kind.mine == &Region::timers && followed != renamedObjects.end()) {
+        fresh = followed->second;
+      } else if (const Value* held = all.asMap().find(key); !held || held->same(record)) {
+        continue;
+      }
+      while (fresh.empty() || all.has(fresh) || stored.has(fresh)) fresh = kind.idPrefix + world->newEntityId();
+      reader_->note("region " + std::to_string(x) + " " + kind.what + " " + key + "'s", "id",
+                    "is held by another region's record as well; read as \"" + fresh + "\"");
+      if (kind.mine == &Region::objects) renamedObjects[key] = fresh;
+      stored.remove(key);
+      stored.set(fresh, record);
+      if (record.has("id")) record.set("id", fresh);
     }
     // The stored map itself becomes the region's map, so that what the region
     // holds and what its file lists never differ.
     this->*kind.mine = stored;
-    Value& all = world->*kind.all;
     for (const auto& [key, record] : stored.asMap()) all.set(key, record);
+  }
+}
+
+void Region::listEntitiesWhereTheyStand() {
+  for (const char* type : {"object", "mob", "drop"}) {
+    const Value mine = entityObject(type);
+    if (!mine.isMap()) continue;
+    for (const std::string& key : mine.asMap().keys()) {
+      const Value record = mine.get(key);
+      auto lists = [&](std::int32_t cx, std::int32_t cy) {
+        const WorldChunk* chunk = world->findChunk(cx, cy);
+        return chunk && chunk->entities && chunk->entities->has(key);
+      };
+      const Value last = record.get("lastInChunk");
+      if (lists(last.get("x").toInt(), last.get("y").toInt())) continue;
+      const double ex = record.get("x").toNumber(), ey = record.get("y").toNumber();
+      const std::int32_t cx = World::floorToInt(ex * 0.125), cy = World::floorToInt(ey * 0.125);
+      // One standing in another region's strip stays as the file has it.
+      if (lists(cx, cy) || World::floorToInt(cx * 8.0 / 150) != x) continue;
+      warnRead(std::string("Warning! The ") + type + " " + key + " of region " + std::to_string(x) +
+               " is listed in no chunk; it is listed where it stands.");
+      // Listed elsewhere, it would be stepped and drawn twice.
+      for (auto& [columnX, column] : worldChunks) {
+        for (auto& [rowY, other] : column) {
+          if (other->entities) other->entities->remove(key);
+        }
+      }
+      world->linkEntityToChunk(key, type, ex, ey);
+    }
   }
 }
 
 void Region::loadChunks(const Value& d) {
   Value stored = d.get("worldChunks");
   if (!stored.isMap()) {
-    if (!stored.isNull()) ORVANE_LOG("Warning! Region " + std::to_string(x) + " has no readable chunk list.");
+    if (!stored.isNull()) warnRead("Warning! Region " + std::to_string(x) + " has no readable chunk list.");
     return;
   }
   // The world's table grows once rather than step by step.
@@ -252,15 +346,15 @@ void Region::loadChunks(const Value& d) {
     std::int32_t cx = 0;
     Value column = stored.get(cxKey);
     if (!parseKey(cxKey, cx) || !column.isMap() || static_cast<std::int32_t>(std::floor(cx * 8.0 / 150)) != x) {
-      ORVANE_LOG("Warning! Region " + std::to_string(x) + " holds chunk column " + cxKey +
-                 ", which is not one of its own; left out.");
+      warnRead("Warning! Region " + std::to_string(x) + " holds chunk column " + cxKey +
+               ", which is not one of its own; left out.");
       continue;
     }
     for (const std::string& cyKey : column.asMap().keys()) {
       std::int32_t cy = 0;
       if (!parseKey(cyKey, cy)) {
-        ORVANE_LOG("Warning! Region " + std::to_string(x) + " holds chunk " + cxKey + "/" + cyKey +
-                   ", which is no chunk; left out.");
+        warnRead("Warning! Region " + std::to_string(x) + " holds chunk " + cxKey + "/" + cyKey +
+                 ", which is no chunk; left out.");
         continue;
       }
       world->createChunk(cx, cy);
@@ -311,7 +405,7 @@ void Region::loadWorldChunk(WorldChunk& chunk, std::int32_t cx, std::int32_t cy)
         *record = RegionFile::recordValue(*stored, stored_->strings);
       }
     } else {
-      ORVANE_LOG("Warning! Chunk " + chunk.id + " of region " + std::to_string(x) + " is unreadable; left out.");
+      warnRead("Warning! Chunk " + chunk.id + " of region " + std::to_string(x) + " is unreadable; left out.");
     }
   }
   chunk.isLoaded = true;

@@ -11,6 +11,7 @@
 #include "orvane/Value.h"
 #include "world/RegionFile.h"
 
+class SaveReader;
 class World;
 class WorldChunk;
 struct MineWalks;
@@ -117,6 +118,11 @@ class Region {
   // memory, or a world that was closed, must not write itself at exit.
   void closeStorage();
 
+  // Logs a warning of reading the region's file (its chunks' records
+  // included), counted while the file is read: a file that reading put
+  // right is kept as it stood.
+  void warnRead(const std::string& line);
+
   // What the store's map holds for a chunk that is its own record: one empty
   // map, the same object everywhere.
   static const orvane::Value& chunkInMemory();
@@ -136,6 +142,14 @@ class Region {
   void settleStoredRecords();
   void useRegistry(orvane::Value list);
   void loadEntities(const orvane::Value& data);
+  // Lists each of the region's mobs, drops and objects in the chunk where it
+  // stands, where the chunk records do not (a record given a new id, or one
+  // an edit left out of its chunk).
+  void listEntitiesWhereTheyStand();
+  // A region file with content but no generation flag is no region file the
+  // game wrote: it goes aside, never overwritten, and the region is made
+  // anew.
+  void setAsideWithoutFlags();
   void loadChunks(const orvane::Value& data);
   // The region file's map (a map of its own when there is no file).
   orvane::Value data() const;
@@ -150,4 +164,6 @@ class Region {
   // Registry index by id handle (-1: not in the registry).
   std::vector<std::int32_t> registryIndexByHandle_;
   orvane::Value orphanData_ = orvane::Value::map();
+  // While the file is read: what puts its records right.
+  SaveReader* reader_ = nullptr;
 };

@@ -1,5 +1,8 @@
 #include "world/WeatherAndTime.h"
 
+#include <cstdint>
+#include <limits>
+
 #include "orvane/Mathz.h"
 
 void WeatherAndTime::tickTimeOfDay(double timeDelta) {
@@ -11,7 +14,8 @@ void WeatherAndTime::tickTimeOfDay(double timeDelta) {
   moon2Spot = orvane::Mathz::modulus(continuous * 0.6, 100);
   moon3Spot = orvane::Mathz::modulus(continuous * 0.3, 100);
   if (timeOfDay >= 100) {
-    dayNum += 1;
+    // The count stops at its top rather than wrapping to a negative day.
+    if (dayNum < std::numeric_limits<std::int32_t>::max()) dayNum += 1;
     timeOfDay -= 100;
   }
 }

@@ -21,6 +21,7 @@
 #include "world/WorldKeyedMap.h"
 
 class Region;
+class SaveReader;
 class WorldChunk;
 namespace orvane {
 class LocalStorage;
@@ -82,6 +83,13 @@ class World {
   // 1 foreground, 2 background.
   std::int32_t editLayer = 1;
   orvane::Point spawnSpot;
+  // Sets the spawn spot (entering a world, a spot worked out).
+  void setSpawnSpot(const orvane::Point& spot);
+  // Where a respawn goes without a bed: the spawn spot. One that the data
+  // file held as no place reads as a new world's, on top of column 0, and is
+  // worked out here (its region brought in and made first when it is not)
+  // if no save has done it yet.
+  orvane::Point respawnSpot();
   // Told of each cell that changes in play, when set. Only changes made with
   // a refresh count: generation writes without one and draws its region
   // once it is done.
@@ -171,6 +179,8 @@ class World {
   orvane::Value addObject(const std::string& type, double x, double y, const orvane::Value& data = {},
                           const std::string& id = "");
   void dropInventory();
+  // A new drop's or object's id text: a random whole number below 2^31.
+  std::string newEntityId();
   // The world's map of an entity kind; any other kind gives a new empty map.
   orvane::Value entityObject(std::string_view type = "mob") const;
   bool linkEntityToChunk(const std::string& id, const std::string& type = "mob", double x = 0, double y = 0);
@@ -257,12 +267,14 @@ class World {
   void redrawAround(double x, double y, WorldChunk* chunk, bool resetGraphics);
   void relight(WorldChunk* chunk) { reloadLightingAround(chunk, 2, true); }
   WorldChunk* ensureChunk(std::int32_t cx, std::int32_t cy, Region* region);
-  std::string newEntityId();
   void recordSavedRegion(const Region& region);
-  // Puts right, with a warning each, the numbers of the player's record
-  // (and its id) that an edited data file left unsound, after the spawn spot
-  // is read: a place that is not one becomes the spawn place.
-  void readPlayerRecord(const orvane::Value& player) const;
+  // The 40 slots of the data file's inventory list, each read as the game
+  // could have written it.
+  void readInventory(SaveReader& reader, const orvane::Value& stored);
+  void readSpawnSpot(SaveReader& reader, const orvane::Value& data);
+  // Works out a spawn spot read as a new world's, once region 0 is in
+  // memory and made (brought in and made here when generate is set).
+  void resolveSpawnSpot(bool generate);
   // Takes a region out of memory (after it unloaded).
   void dropRegion(std::int32_t rx);
 
@@ -284,6 +296,9 @@ class World {
   std::array<ChunkSlot, 256> recentChunks_{};
   std::vector<std::shared_ptr<WorldChunk>> retiredChunks_;
   bool closed_ = false;
+  // The spawn spot read is no place, and a new world's is not worked out
+  // yet: spawnSpot does not hold it.
+  bool spawnPending_ = false;
   // The whole second of gameTime the save schedule last acted on.
   double lastSaveSecond_ = 0;
 };

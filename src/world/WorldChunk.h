@@ -214,6 +214,9 @@ class WorldChunk : public std::enable_shared_from_this<WorldChunk> {
   std::unique_ptr<RecordCache> recordCache_;
   // The x of the chunk's region, for messages; 0 without one.
   std::int32_t regionX() const;
+  // A warning of reading the chunk's record, told as its region's (which
+  // counts it while its file is read).
+  void warnRead(const std::string& line) const;
   // The parts of deserialize.
   void readLights(const orvane::Value& l);
   void readEntities(const orvane::Value& e);

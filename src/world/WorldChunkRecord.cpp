@@ -53,6 +53,14 @@ std::vector<std::int16_t>& paletteScratch() {
 
 }  // namespace
 
+void WorldChunk::warnRead(const std::string& line) const {
+  if (region) {
+    region->warnRead(line);
+  } else {
+    ORVANE_LOG(line);
+  }
+}
+
 bool WorldChunk::recordCells(RecordCells& out) {
   out.present = 0;
   out.withData.clear();
@@ -177,14 +185,14 @@ void WorldChunk::readLights(const Value& l) {
       // from where it stands up to its size: one standing millions of blocks
       // away with a size of millions held the game for minutes.
       if (!(light.x >= left && light.x <= left + 8 && light.y >= bottom && light.y <= bottom + 8)) {
-        ORVANE_LOG("Warning! Light " + key + " of chunk " + id + " in region " + std::to_string(regionX()) +
+        warnRead("Warning! Light " + key + " of chunk " + id + " in region " + std::to_string(regionX()) +
                    " stands outside the chunk; left out.");
         continue;
       }
       lights->set(key, std::move(light));
     }
   } else if (!l.isNull()) {
-    ORVANE_LOG("Warning! Unreadable lights of chunk " + id + " in region " + std::to_string(regionX()) +
+    warnRead("Warning! Unreadable lights of chunk " + id + " in region " + std::to_string(regionX()) +
                ", left out.");
   }
 }
@@ -199,12 +207,12 @@ void WorldChunk::readEntities(const Value& e) {
       if (kind.isMap() && kind.has(entityId)) {
         entities->set(key, EntityRef{entityId, type});
       } else {
-        ORVANE_LOG("Warning! " + type + " " + entityId + " not found in region " + std::to_string(regionX()) +
+        warnRead("Warning! " + type + " " + entityId + " not found in region " + std::to_string(regionX()) +
                    ". Removing from chunk.");
       }
     }
   } else if (!e.isNull()) {
-    ORVANE_LOG("Warning! Unreadable entity list of chunk " + id + " in region " + std::to_string(regionX()) +
+    warnRead("Warning! Unreadable entity list of chunk " + id + " in region " + std::to_string(regionX()) +
                ", left out.");
   }
 }
@@ -215,7 +223,7 @@ void WorldChunk::readPalette(std::size_t entries, const std::function<double(std
   // whole with a chunk without cells.
   constexpr std::size_t kNameable = 256;
   if (entries > kNameable) {
-    ORVANE_LOG("Warning! Palette of chunk " + id + " in region " + std::to_string(regionX()) + " has " +
+    warnRead("Warning! Palette of chunk " + id + " in region " + std::to_string(regionX()) + " has " +
                std::to_string(entries) + " entries; only the first 256 are kept.");
   }
   for (std::size_t n = 0; n < entries && n < kNameable; ++n) {
@@ -233,7 +241,7 @@ void WorldChunk::readCell(std::int32_t x, std::int32_t y, const Value& text) {
   } else {
     if (text.isString()) decoded = Base64::decode(text.asString());
     if (!decoded) {
-      ORVANE_LOG("Warning! Unreadable cell " + cellKey(x, y) + " of chunk " + id + " in region " +
+      warnRead("Warning! Unreadable cell " + cellKey(x, y) + " of chunk " + id + " in region " +
                  std::to_string(regionX()) + ", left out.");
       return;
     }
@@ -256,7 +264,7 @@ void WorldChunk::readCell(std::int32_t x, std::int32_t y, const Value& text) {
     }
     if (BlockInfo::has(slot->fg, BlockInfo::UniqueUpdate)) updateBlocks.set(x, y);
   } catch (const std::exception& error) {
-    ORVANE_LOG("Warning! Cell " + cellKey(x, y) + " of chunk " + id + " in region " + std::to_string(regionX()) +
+    warnRead("Warning! Cell " + cellKey(x, y) + " of chunk " + id + " in region " + std::to_string(regionX()) +
                " left out: " + error.what());
   }
 }
@@ -273,13 +281,13 @@ void WorldChunk::deserialize(const Value& record) {
       return index.isNumber() ? index.toNumber() : -1.0;
     });
   } else if (!r.isNull()) {
-    ORVANE_LOG("Warning! Unreadable palette of chunk " + id + " in region " + std::to_string(regionX()) + ".");
+    warnRead("Warning! Unreadable palette of chunk " + id + " in region " + std::to_string(regionX()) + ".");
   }
 
   Value b = record.get("b");
   if (b.isNull()) return;
   if (!b.isArray()) {
-    ORVANE_LOG("Warning! Unreadable cells of chunk " + id + " in region " + std::to_string(regionX()) +
+    warnRead("Warning! Unreadable cells of chunk " + id + " in region " + std::to_string(regionX()) +
                ", left out.");
     return;
   }
@@ -289,7 +297,7 @@ void WorldChunk::deserialize(const Value& record) {
     const Value& column = columns[static_cast<std::size_t>(x)];
     if (column.isNull()) continue;
     if (!column.isArray()) {
-      ORVANE_LOG("Warning! Unreadable column " + std::to_string(x) + " of chunk " + id + " in region " +
+      warnRead("Warning! Unreadable column " + std::to_string(x) + " of chunk " + id + " in region " +
                  std::to_string(regionX()) + ", left out.");
       continue;
     }

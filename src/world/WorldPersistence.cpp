@@ -3,7 +3,9 @@
 // whole seconds of play that drains it and runs the regions' save and unload
 // countdowns.
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <vector>
 
@@ -16,6 +18,8 @@
 #include "orvane/platform/FileWriteQueue.h"
 #include "world/Region.h"
 #include "world/SavePaths.h"
+#include "world/SaveReader.h"
+#include "world/SavedRecords.h"
 #include "world/World.h"
 #include "world/WorldChunk.h"
 
@@ -23,91 +27,13 @@ using orvane::Value;
 
 namespace {
 
-// How far from the origin a place read from the data file may lie: the game
-// reckons columns and rows as 32-bit integers, and looks some way around the
-// player (the search for a place that fits, the view, the regions beside it)
-// without reaching the edge of that range.
-constexpr double kPlaceLimit = 2147483648.0 - 65536;
-// Sixteenths of a block per step: far beyond a fall's terminal speed or a
-// flight's, and a move the collision tests can still follow.
-constexpr double kSpeedLimit = 100;
-// The hearts of the HUD are drawn one by one, a heart for every 10.
-constexpr double kMaxHealthLimit = 1000;
+// Seconds of play a world may have behind it: some three centuries, where a
+// frame's time still counts (a double's step there is some microseconds).
+constexpr double kLongestPlay = 1e10;
 
-// A stored value as a warning shows it: text in quotes, so that "100" the
-// text is told from 100 the number.
-std::string shown(const Value& v) { return v.isString() ? "\"" + v.asString() + "\"" : v.toString(); }
-
-// The one form of the warning for a field of the data file read otherwise
-// than it stands.
-void warnReadAs(std::string_view whose, std::string_view key, const Value* stored, const std::string& readAs) {
-  const std::string what = stored ? " " + shown(*stored) + " is out of range" : std::string(" is missing");
-  ORVANE_LOG("Warning! The " + std::string(whose) + " " + std::string(key) + what + "; " + readAs + ".");
-}
-
-// Whether v is a number (not a flag or a text that reads as one) within
-// [min, max]; not-a-number is never.
-bool numberWithin(const Value& v, double min, double max) {
-  return v.isNumber() && v.toNumber() >= min && v.toNumber() <= max;
-}
-
-// A number from the data file: 0 when absent; a value that is not a number,
-// or lies outside [min, max], is logged and read as fallback.
-double readNumber(const Value& data, const char* key, double min, double max, double fallback) {
-  Value v = data.get(key);
-  if (v.isNull()) return 0;
-  if (!numberWithin(v, min, max)) {
-    warnReadAs("world's", key, &v, "read as " + Value(fallback).toString());
-    return fallback;
-  }
-  return v.toNumber();
-}
-
-// A number of the player's record that the physics or the HUD reckons with:
-// one missing, not a number or outside [min, max] is logged and becomes the
-// new player's; a sound one stays exactly as stored. A field a new player
-// lacks may be absent (the game reads it as 0 then).
-void checkPlayerNumber(const Value& player, const char* key, double min, double max, const Value& fresh,
-                       bool mayBeAbsent = false) {
-  if (!player.has(key)) {
-    if (mayBeAbsent) return;
-    warnReadAs("player's", key, nullptr, "read as " + fresh.toString());
-  } else {
-    const Value v = player.get(key);
-    if (numberWithin(v, min, max)) return;
-    warnReadAs("player's", key, &v, "read as " + fresh.toString());
-  }
-  player.set(key, fresh);
-}
-
-// The fields of the pair under xKey and yKey of record that are not a place
-// the game can reckon with: the world's spawn spot, the player's place or
-// bed spawn.
-std::vector<const char*> unsoundPlace(const Value& record, const char* xKey, const char* yKey) {
-  std::vector<const char*> unsound;
-  for (const char* key : {xKey, yKey}) {
-    if (!numberWithin(record.get(key), -kPlaceLimit, kPlaceLimit)) unsound.push_back(key);
-  }
-  return unsound;
-}
-
-// One warning for each unsound field of a pair, with what comes instead.
-void warnEach(const Value& record, std::string_view whose, const std::vector<const char*>& keys,
-              const std::string& instead) {
-  for (const char* key : keys) {
-    const Value v = record.get(key);
-    warnReadAs(whose, key, record.has(key) ? &v : nullptr, instead);
-  }
-}
-
-// Where a new world puts its spawn: on top of column 0. Its region is made
-// here when the world does not hold it made yet (as the loading of a new
-// world would have made it), a few hundredths of a second, once.
-orvane::Point newWorldSpawn(World& world) {
-  // Each call is one stage; no region needs more than a few hundred.
-  for (int call = 0; call < 10000 && !world.generatedAt(0); ++call) world.getRegion(0)->generate();
-  return orvane::Point(0, world.getFGHeight(0).value_or(0));
-}
+// Each call of a region's generation is one stage; no region needs more
+// than a few hundred.
+constexpr int kGenerationCalls = 10000;
 
 }  // namespace
 
@@ -190,105 +116,121 @@ void World::fromSave(const std::string& saveName, const std::function<void(std::
 
 bool World::load() {
   if (!saveFile) return false;
+  SaveReader reader;
   Value data = saveFile->data;
-  gameMode = gameModeOf(data);
-  seed = data.get("seed").toInt(0);
-  weatherAndTime.dayNum = static_cast<std::int32_t>(readNumber(data, "dayNum", -2147483648.0, 2147483647.0, 0));
-  weatherAndTime.timeOfDay = readNumber(data, "timeOfDay", 0, 100, 0);
-  weatherAndTime.moon2Spot = readNumber(data, "moon2Spot", 0, 100, 0);
-  weatherAndTime.moon3Spot = readNumber(data, "moon3Spot", 0, 100, 0);
-  weatherAndTime.cloudiness = readNumber(data, "cloudiness", 0, 100, 0);
-  gameTime = readNumber(data, "gameTime", 0, 1e15, 0);
-  editLayer = static_cast<std::int32_t>(readNumber(data, "editLayer", 0, 2, 1));
-  selectedInventoryItem = static_cast<std::int32_t>(readNumber(data, "selectedInventoryItem", 0, 9, 0));
+  // What the data file holds is read into the world; what had to be put
+  // right is put right in the store's map as well, which the next save
+  // writes over anyway.
+  SaveReader::Record file(reader, data, "world's");
+  using Absent = SaveReader::Absent;
+  using Beyond = SaveReader::Beyond;
+  gameMode = file.text("gameMode", {"survival", "creative"}, "survival", Absent::Fresh);
+  // Older files may lack any of these; 0 then, as a new world has them.
+  seed = file.whole("seed", INT32_MIN, INT32_MAX, 0, Absent::Fresh, Beyond::Nearest);
+  // The next day adds one.
+  weatherAndTime.dayNum = file.whole("dayNum", 0, INT32_MAX - 1, 0, Absent::Fresh, Beyond::Nearest);
+  weatherAndTime.timeOfDay = file.number("timeOfDay", 0, 100, 0, Absent::Fresh);
+  weatherAndTime.moon2Spot = file.number("moon2Spot", 0, 100, 0, Absent::Fresh);
+  weatherAndTime.moon3Spot = file.number("moon3Spot", 0, 100, 0, Absent::Fresh);
+  weatherAndTime.cloudiness = file.number("cloudiness", 0, 100, 0, Absent::Fresh);
+  gameTime = file.number("gameTime", 0, kLongestPlay, 0, Absent::Fresh, Beyond::Nearest);
+  // Layer 0 would mine and place on neither layer: a file without one reads
+  // as a new world's, the foreground.
+  editLayer = file.whole("editLayer", 1, 2, 1, Absent::Fresh);
+  selectedInventoryItem = file.whole("selectedInventoryItem", 0, Inventory::kHotbarSlots - 1, 0, Absent::Fresh);
 
-  // Respawns go there: a spot read as 0 would be the bedrock at the world's
-  // floor.
-  Value spot = data.get("spawnSpot");
-  const auto unsoundSpot = spot.isMap() ? unsoundPlace(spot, "x", "y") : std::vector<const char*>{};
-  if (spot.isMap() && unsoundSpot.empty()) {
-    spawnSpot = orvane::Point(spot.get("x").toNumber(), spot.get("y").toNumber());
-  } else {
-    spawnSpot = newWorldSpawn(*this);
-    const std::string instead = "read as a new world's on top of column 0, " + Value(spawnSpot.x).toString() + ", " +
-                                Value(spawnSpot.y).toString();
-    if (spot.isMap()) {
-      warnEach(spot, "world's spawnSpot", unsoundSpot, instead);
-    } else {
-      warnReadAs("world's", "spawnSpot", data.has("spawnSpot") ? &spot : nullptr, instead);
-    }
-  }
-
-  Value items = data.get("inventory");
-  if (items.isArray()) {
-    inventory.clear();
-    for (const Value& item : items.asArray()) inventory.push_back(Item::deserialize(item));
-  }
-  // The screens and the hotbar index all 40 slots.
-  if (inventory.size() < Inventory::kSlots) {
-    ORVANE_LOG("Warning! The world's inventory has " + std::to_string(inventory.size()) + " slots; filled to 40.");
-    inventory.resize(Inventory::kSlots, Inventory::emptyItem());
-  }
-
+  // The world's other mobs come with its regions: region 0 may come in
+  // below, for the spawn spot.
   mobs = Value::map({{"char", data.get("char")}});
-  // A player without a mode its physics knows (a hand-edited save) would move
-  // under none of them: no gravity, no friction, A and D speeding it up
-  // without end.
+
+  // Respawns go there: a spot below the world's floor would respawn in the
+  // void, for ever, and one high up into a fall of minutes.
+  readSpawnSpot(reader, data);
+
+  readInventory(reader, data.get("inventory"));
+
   if (Value player = mobs.get("char"); player.isMap()) {
-    Value collisionMode = player.get("collisionMode");
-    const bool known = collisionMode.isString() && (collisionMode.asString() == "walking" ||
-                                                    collisionMode.asString() == "flying" ||
-                                                    collisionMode.asString() == "noclip");
-    if (!known) {
-      ORVANE_LOG("Warning! The player's collisionMode " +
-                 (collisionMode.isNull() ? std::string("is missing") : "\"" + collisionMode.toString() + "\" is unknown") +
-                 "; read as walking.");
-      player.set("collisionMode", "walking");
-    }
-    readPlayerRecord(player);
+    // Where a player whose own place is no place starts: on the spawn spot,
+    // worked out now if it has to be.
+    const bool placed = SavedRecords::unsoundPlace(player, "x", "y").empty();
+    const orvane::Point spot = placed ? spawnSpot : respawnSpot();
+    SavedRecords::player(reader, player, orvane::Point(spot.x + 0.5, spot.y));
   }
   lastSaveSecond_ = std::floor(gameTime);
+  if (reader.warnings() > 0) SaveReader::keepAsItStood(*saveFile);
   return true;
 }
 
-void World::readPlayerRecord(const Value& player) const {
-  // The physics steps only the mob whose id is the player's.
-  if (const Value id = player.get("id"); id != Value("char")) {
-    warnReadAs("player's", "id", player.has("id") ? &id : nullptr, "read as \"char\"");
-    player.set("id", "char");
-  }
-  // A place is a pair: one half of it is no place.
-  if (const auto unsound = unsoundPlace(player, "x", "y"); !unsound.empty()) {
-    const orvane::Point start(spawnSpot.x + 0.5, spawnSpot.y);
-    warnEach(player, "player's", unsound,
-             "the player is read at the spawn place " + Value(start.x).toString() + ", " + Value(start.y).toString());
-    player.set("x", start.x);
-    player.set("y", start.y);
-  }
-  // A bed's spawn comes in a pair too, and where there is none the world's
-  // serves.
-  if (player.has("spawnX") || player.has("spawnY")) {
-    if (const auto unsound = unsoundPlace(player, "spawnX", "spawnY"); !unsound.empty()) {
-      warnEach(player, "player's", unsound, "the bed's spawn is dropped, and the world's serves");
-      player.remove("spawnX");
-      player.remove("spawnY");
+void World::readSpawnSpot(SaveReader& reader, const Value& data) {
+  const Value spot = data.get("spawnSpot");
+  std::vector<const char*> unsound;
+  if (spot.isMap()) {
+    unsound = SavedRecords::unsoundPlace(spot, "x", "y");
+    if (unsound.empty() && spot.get("y").toNumber() <= SavedRecords::kHighestSpawn) {
+      spawnSpot = orvane::Point(spot.get("x").toNumber(), spot.get("y").toNumber());
+      return;
     }
+    if (unsound.empty()) unsound.push_back("y");
   }
-  // A maximum of 0 kills at the first heal, and respawns dead.
-  checkPlayerNumber(player, "maxHealth", 1, kMaxHealthLimit, 100.0);
-  // Health at or below 0 was saved as the player died, and that death is
-  // due; a new player starts at the maximum.
-  checkPlayerNumber(player, "health", std::numeric_limits<double>::lowest(), player.get("maxHealth").toNumber(),
-                    player.get("maxHealth"));
-  checkPlayerNumber(player, "air", 0, 100, 100.0);
-  checkPlayerNumber(player, "xSpeed", -kSpeedLimit, kSpeedLimit, 0.0);
-  checkPlayerNumber(player, "ySpeed", -kSpeedLimit, kSpeedLimit, 0.0);
-  // The counters run down from what the game sets them to.
-  checkPlayerNumber(player, "healTimeout", 0, 120, 0, true);
-  checkPlayerNumber(player, "damageTimeout", 0, 60, 0, true);
-  // The walk's frames 1 to 6, counted on up to just below 7; the sprite's
-  // name is made from its whole part.
-  checkPlayerNumber(player, "textureFrame", 1, std::nextafter(7.0, 0.0), 1.0);
+  // Read as a new world's: on top of column 0, worked out once region 0 is
+  // in memory and made, and no sooner: made out of turn, a region's edge
+  // could differ from the one play would make.
+  spawnPending_ = true;
+  const std::string instead = "read as a new world's on top of column 0";
+  if (!spot.isMap()) {
+    reader.warn("world's", "spawnSpot", data.has("spawnSpot") ? &spot : nullptr, "is not a place", instead);
+    return;
+  }
+  for (const char* key : unsound) {
+    const Value v = spot.get(key);
+    reader.warn("world's spawnSpot", key, spot.has(key) ? &v : nullptr, "is no place", instead);
+  }
+}
+
+void World::resolveSpawnSpot(bool generate) {
+  if (!spawnPending_) return;
+  if (generate) {
+    Region* region = getRegion(0);
+    for (int call = 0; call < kGenerationCalls && region && !generatedAt(0); ++call) region->generate();
+  }
+  if (!generatedAt(0)) return;
+  setSpawnSpot(orvane::Point(0, getFGHeight(0).value_or(0)));
+}
+
+orvane::Point World::respawnSpot() {
+  resolveSpawnSpot(true);
+  return spawnSpot;
+}
+
+void World::setSpawnSpot(const orvane::Point& spot) {
+  spawnSpot = spot;
+  spawnPending_ = false;
+}
+
+void World::readInventory(SaveReader& reader, const Value& stored) {
+  inventory = Inventory::resetInventory();
+  if (!stored.isArray()) {
+    if (!stored.isNull()) reader.warn("world's", "inventory", &stored, "is not a list", "read as an empty one");
+    return;
+  }
+  // The screens and the hotbar index exactly the 40 slots, and the next
+  // save writes no more.
+  const std::size_t slots = std::min<std::size_t>(stored.size(), Inventory::kSlots);
+  for (std::size_t i = 0; i < slots; ++i) inventory[i] = SavedRecords::stack(reader, stored, i, "world's inventory", false);
+  if (stored.size() < Inventory::kSlots) {
+    reader.note("world's", "inventory", "has " + std::to_string(stored.size()) + " slots; filled to 40 with empty ones");
+  } else if (stored.size() > Inventory::kSlots) {
+    std::size_t stacks = 0;
+    for (std::size_t i = Inventory::kSlots; i < stored.size(); ++i) {
+      const Value entry = stored.at(i);
+      if (!entry.isMap()) continue;
+      const Item item = Item::deserialize(entry);
+      stacks += item.type != "air" && item.count > 0 ? 1 : 0;
+    }
+    reader.note("world's", "inventory",
+                "has " + std::to_string(stored.size()) + " slots; the 40 first are read" +
+                    (stacks > 0 ? ", and the " + std::to_string(stacks) + " stacks past them are left out" : ""));
+  }
 }
 
 bool World::saveWorldInfo() {
@@ -304,7 +246,9 @@ bool World::saveWorldInfo() {
   data.set("gameTime", gameTime);
   data.set("editLayer", editLayer);
   data.set("selectedInventoryItem", selectedInventoryItem);
-  data.set("spawnSpot", Value::map({{"x", spawnSpot.x}, {"y", spawnSpot.y}}));
+  // A spot still to be worked out stays as it was read, to be read so again.
+  resolveSpawnSpot(false);
+  if (!spawnPending_) data.set("spawnSpot", Value::map({{"x", spawnSpot.x}, {"y", spawnSpot.y}}));
   Value items = Value::array();
   for (const Item& item : inventory) items.push(item.serialize());
   data.set("inventory", items);

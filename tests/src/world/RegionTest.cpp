@@ -306,7 +306,7 @@ TEST_F(RegionTest, DamagedValuesAreCheckedAndTheRestKept) {
        {"biomeSpot", 12},
        {"objects", Value::map({{"object1", Value::map({{"type", "chest"}, {"x", 3}, {"y", 200}})}, {"object2", 5}})},
        {"mobs", Value::map({{"char", Value::map({{"type", "char"}, {"x", -999}})},
-                            {"m1", Value::map({{"type", "zombie"}})}})},
+                            {"m1", Value::map({{"type", "zombie"}, {"x", 160}, {"y", 200}})}})},
        {"drops", "nope"},
        {"worldChunks", Value::map({{"0", Value::map({{"25", Value::map({{"r", Value::array()}})}, {"x", 1}})},
                                    {"19", Value::map({{"25", Value::map()}})},

@@ -300,7 +300,8 @@ TEST_F(WorldPersistenceTest, AbsentNumbersReadAsZero) {
   EXPECT_EQ(back->weatherAndTime.cloudiness, 0);
   EXPECT_EQ(back->gameTime, 0);
   EXPECT_EQ(back->seed, 0);
-  EXPECT_EQ(back->editLayer, 0);
+  // Layer 0 would edit neither layer: a new world's.
+  EXPECT_EQ(back->editLayer, 1);
   EXPECT_EQ(back->spawnSpot, orvane::Point(-2, 4));
   ASSERT_EQ(back->inventory.size(), 40u);
   EXPECT_EQ(back->inventory[0].type, "dirt");
@@ -335,42 +336,51 @@ TEST_F(WorldPersistenceTest, NumbersOutOfRangeAreReplaced) {
 
 // An edited file may hold anything where the player stands. A place is a
 // pair, and one half of it is no place: the player starts where a new player
-// would, at the spawn place. The game reckons columns and rows in 32 bits.
+// would, at the spawn place. The game reckons columns and rows in 32 bits,
+// and below row 0 there is only the void.
 TEST_F(WorldPersistenceTest, APlayerPlaceThatIsNoPlaceIsReadAsTheSpawnPlace) {
   world->close();
   const double inf = std::numeric_limits<double>::infinity();
   const double limit = 2147483648.0 - 65536;
-  const Value unsound[] = {Value(std::nan("")), Value(inf), Value(-inf), Value(1e300), Value(-1e13),
-                           Value(2147483647.0), Value(-limit - 1), Value("12"), Value(true), Value()};
-  const Value sound[] = {Value(-17.25), Value(3), Value(limit), Value(-limit), Value(0)};
+  const struct {
+    const char* key;
+    std::vector<Value> unsound, sound;
+  } fields[] = {
+      {"x",
+       {std::nan(""), inf, -inf, 1e300, -1e13, 2147483647.0, -limit - 1, "12", true, Value()},
+       {-17.25, 3, limit, -limit, 0}},
+      {"y",
+       {std::nan(""), inf, -inf, 1e300, -1e13, 2147483647.0, -17.25, -0.5, -limit, "12", true, Value()},
+       {17.25, 3, limit, 0}},
+  };
   const Value spot = Value::map({{"x", -12}, {"y", 190.5}});
-  for (const char* key : {"x", "y"}) {
-    const std::string other = std::string(key) == "x" ? "y" : "x";
+  for (const auto& f : fields) {
+    const std::string other = std::string(f.key) == "x" ? "y" : "x";
     auto run = [&](const Value* stored, bool isSound) {
-      SCOPED_TRACE(std::string(key) + " " + (stored ? stored->toString() : "missing"));
+      SCOPED_TRACE(std::string(f.key) + " " + (stored ? stored->toString() : "missing"));
       Value player = savedPlayer();
-      setOrRemove(player, key, stored);
+      setOrRemove(player, f.key, stored);
       const Value kept = player.clone();
       orvane::LogCapture log;
       auto back = openEdited(Value::map({{"spawnSpot", spot}, {"char", player}}));
       ASSERT_TRUE(back);
       const Value read = back->mobs.get("char");
       if (isSound) {
-        EXPECT_EQ(read.get(key), *stored);
-        EXPECT_EQ(read.get(key).type(), stored->type());
+        EXPECT_EQ(read.get(f.key), *stored);
+        EXPECT_EQ(read.get(f.key).type(), stored->type());
         EXPECT_EQ(read.get(other), kept.get(other));
         EXPECT_FALSE(log.contains("Warning!")) << log.text();
       } else {
         EXPECT_EQ(read.get("x").toNumber(), -11.5);
         EXPECT_EQ(read.get("y").toNumber(), 190.5);
         EXPECT_EQ(occurrences(log.text(), "Warning!"), 1u) << log.text();
-        EXPECT_TRUE(log.contains(std::string("Warning! The player's ") + key + " ")) << log.text();
+        EXPECT_TRUE(log.contains(std::string("Warning! The player's ") + f.key + " ")) << log.text();
         EXPECT_TRUE(log.contains("the player is read at the spawn place -11.5, 190.5.")) << log.text();
       }
       back->close();
     };
-    for (const Value& v : unsound) run(&v, false);
-    for (const Value& v : sound) run(&v, true);
+    for (const Value& v : f.unsound) run(&v, false);
+    for (const Value& v : f.sound) run(&v, true);
     run(nullptr, false);
   }
 }
@@ -395,8 +405,10 @@ TEST_F(WorldPersistenceTest, ThePlayersNumbersAreReadWithinTheirRanges) {
       {"health", 100, {100.5, 101, -inf}, {100, 0, -12.5, 55.5, 1, -1e300}},
       {"maxHealth", 100.0, {0, -5, 0.5, 1000.5}, {100, 250.5, 1000}},
       {"air", 100.0, {-1, -0.5, 100.25}, {100, 0, 37.5}},
-      {"xSpeed", 0.0, {101, -100.5}, {0, -3.43, 2.8, 100, -100}},
-      {"ySpeed", 0.0, {-101, 1e6}, {-0.25, -3.43, 2.8}},
+      // A step may move a quarter of a block at most: the probes beside and
+      // above the body follow no more.
+      {"xSpeed", 0.0, {4.5, -5, 40, 101, -100.5}, {0, -3.43, 2.8, 4, -4}},
+      {"ySpeed", 0.0, {-4.25, 40, 100, -100, -101, 1e6}, {-0.25, -3.43, 2.8}},
       // A new player has no counters yet: the game reads them as 0.
       {"healTimeout", Value(), {-1, 121, 1e9}, {112, 0, 120, 57.5}},
       {"damageTimeout", Value(), {-1, 61, -1e9}, {0, 60, 13}},
@@ -424,10 +436,11 @@ TEST_F(WorldPersistenceTest, ThePlayersNumbersAreReadWithinTheirRanges) {
         const Value fresh = f.fresh.isNull() ? Value(0) : f.fresh;
         EXPECT_EQ(read.get(f.key), fresh);
         EXPECT_EQ(occurrences(log.text(), "Warning!"), 1u) << log.text();
+        const bool number = stored && stored->isNumber() && !std::isnan(stored->toNumber());
         const std::string line = std::string("Warning! The player's ") + f.key +
                                  (stored ? " " + (stored->isString() ? "\"" + stored->asString() + "\""
                                                                      : stored->toString()) +
-                                               " is out of range"
+                                               (number ? " is out of range" : " is not a number")
                                          : std::string(" is missing")) +
                                  "; read as " + fresh.toString() + ".";
         EXPECT_TRUE(log.contains(line)) << line << "\n" << log.text();
@@ -521,23 +534,13 @@ TEST_F(WorldPersistenceTest, ABedSpawnThatIsNoPlaceIsDropped) {
   }
 }
 
-// A spawn spot that is no place reads as a new world's: on top of column
-// 0, once its region is made. Respawns go there, and a player whose own
-// place is no place either starts there.
+// A spawn spot that is no place, below the world's floor or high above its
+// terrain, reads as a new world's: on top of column 0. Region 0 is made for
+// it only when it must be, by the first respawn or for a player without a
+// place of its own: made out of turn it could differ from the world's own.
+// Until then the file keeps the spot as it was read.
 TEST_F(WorldPersistenceTest, ASpawnSpotThatIsNoPlaceIsReadAsANewWorlds) {
   world->close();
-  // Column 0 as a new world of the seed makes it: its first regions made in
-  // the loading's order.
-  double top = 0;
-  {
-    auto fresh = World::fromNew("fresh", fixture::worldStore("fresh"), 77, "survival");
-    for (const double column : {-300.0, -150.0, 0.0, 150.0}) {
-      while (!fresh->generatedAt(static_cast<std::int32_t>(column))) fresh->getRegion(column)->generate();
-    }
-    top = fresh->getFGHeight(0).value();
-    fresh->close();
-  }
-  ASSERT_GT(top, 100) << "above the bedrock, where a spot read as 0 lies";
   const double inf = std::numeric_limits<double>::infinity();
   const Value spots[] = {Value(),
                          Value("0,210"),
@@ -547,7 +550,10 @@ TEST_F(WorldPersistenceTest, ASpawnSpotThatIsNoPlaceIsReadAsANewWorlds) {
                          Value::map({{"x", std::nan("")}, {"y", 210}}),
                          Value::map({{"x", 5}, {"y", -inf}}),
                          Value::map({{"x", 1e300}, {"y", 1e300}}),
-                         Value::map({{"x", -3e9}, {"y", 210}})};
+                         Value::map({{"x", -3e9}, {"y", 210}}),
+                         Value::map({{"x", 5}, {"y", -100}}),
+                         Value::map({{"x", 50}, {"y", -199.5}}),
+                         Value::map({{"x", 5}, {"y", 5000}})};
   for (const Value& spot : spots) {
     for (const bool playerPlaced : {true, false}) {
       SCOPED_TRACE(spot.toString() + (playerPlaced ? "" : ", the player without a place"));
@@ -559,13 +565,23 @@ TEST_F(WorldPersistenceTest, ASpawnSpotThatIsNoPlaceIsReadAsANewWorlds) {
       orvane::LogCapture log;
       auto back = openEdited(data);
       ASSERT_TRUE(back);
+      EXPECT_TRUE(log.contains("; read as a new world's on top of column 0.")) << log.text();
+      EXPECT_EQ(back->generatedAt(0), !playerPlaced) << "made only for the player's own place";
+      if (playerPlaced) {
+        EXPECT_EQ(back->loadedRegions.size(), 0u);
+      }
+      // The first respawn makes it; the spot is then the top of column 0 of
+      // the world as it was made.
+      const orvane::Point respawn = back->respawnSpot();
+      ASSERT_TRUE(back->generatedAt(0));
+      const double top = back->getFGHeight(0).value();
+      ASSERT_GT(top, 100) << "above the bedrock, where a spot read as 0 lies";
+      EXPECT_EQ(respawn, orvane::Point(0, top));
       EXPECT_EQ(back->spawnSpot, orvane::Point(0, top));
-      EXPECT_TRUE(log.contains("; read as a new world's on top of column 0, 0, " + Value(top).toString() + "."))
-          << log.text();
       const Value read = back->mobs.get("char");
       EXPECT_EQ(read.get("x").toNumber(), playerPlaced ? 37.5 : 0.5);
       EXPECT_EQ(read.get("y").toNumber(), playerPlaced ? 197 : top);
-      // Written as read: the next opening finds a sound spot.
+      // Written as worked out: the next opening finds a sound spot.
       back->saveAll();
       back->close();
       orvane::LogCapture again;
@@ -576,11 +592,39 @@ TEST_F(WorldPersistenceTest, ASpawnSpotThatIsNoPlaceIsReadAsANewWorlds) {
       back->close();
     }
   }
+  // Saved before region 0 is made, the spot stays as it was. Once the world
+  // holds region 0 made, a respawn reads the top of column 0 from it, made
+  // as the world made it.
+  std::filesystem::remove_all(storePath("edited"));
+  const Value below = Value::map({{"x", 5}, {"y", -100}});
+  auto pending = openEdited(Value::map({{"seed", 77}, {"spawnSpot", below}, {"char", savedPlayer()}}));
+  ASSERT_TRUE(pending);
+  pending->saveAll();
+  EXPECT_EQ(readFile(storePath("edited/data")).get("spawnSpot"), below);
+  pending->respawnSpot();
+  const double top = pending->getFGHeight(0).value();
+  pending->saveAll();
+  pending->close();
+  pending.reset();
+  auto store = fixture::worldStore("edited");
+  store->data.set("spawnSpot", Value::map({{"x", 5}, {"y", 5000}}));
+  store->save();
+  store->removeSaveOnExitListener();
+  orvane::LogCapture log;
+  auto made = open("edited");
+  ASSERT_TRUE(made);
+  EXPECT_TRUE(log.contains("Warning! The world's spawnSpot y 5000 is no place; read as a new world's on top of column 0."))
+      << log.text();
+  EXPECT_EQ(made->loadedRegions.size(), 0u);
+  EXPECT_EQ(made->respawnSpot(), orvane::Point(0, top));
+  EXPECT_EQ(made->getRegion(0)->blockWrites, 0u) << "read, not made again";
+  made->close();
+
   // At the edge of what the game reckons, a spot is still one.
   const double limit = 2147483648.0 - 65536;
-  auto edge = openEdited(Value::map({{"spawnSpot", Value::map({{"x", -limit}, {"y", limit}})}, {"char", savedPlayer()}}));
+  auto edge = openEdited(Value::map({{"spawnSpot", Value::map({{"x", -limit}, {"y", 500}})}, {"char", savedPlayer()}}));
   ASSERT_TRUE(edge);
-  EXPECT_EQ(edge->spawnSpot, orvane::Point(-limit, limit));
+  EXPECT_EQ(edge->spawnSpot, orvane::Point(-limit, 500));
   EXPECT_EQ(edge->loadedRegions.size(), 0u) << "no region is made for a sound spot";
   edge->close();
 }

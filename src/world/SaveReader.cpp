@@ -1,0 +1,139 @@
+#include "world/SaveReader.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "orvane/LocalStorage.h"
+#include "orvane/Log.h"
+
+using orvane::Value;
+
+std::string SaveReader::shown(const Value& v) { return v.isString() ? "\"" + v.asString() + "\"" : v.toString(); }
+
+bool SaveReader::numberWithin(const Value& v, double min, double max) {
+  return v.isNumber() && v.toNumber() >= min && v.toNumber() <= max;
+}
+
+void SaveReader::warn(std::string_view whose, std::string_view key, const Value* stored, std::string_view what,
+                      std::string_view readAs) {
+  ++warnings_;
+  std::string line = "Warning! The " + std::string(whose) + " " + std::string(key);
+  line += stored ? " " + shown(*stored) + " " + std::string(what) : std::string(" is missing");
+  ORVANE_LOG(line + "; " + std::string(readAs) + ".");
+}
+
+void SaveReader::note(std::string_view whose, std::string_view key, std::string_view what) {
+  ++warnings_;
+  ORVANE_LOG("Warning! The " + std::string(whose) + " " + std::string(key) + " " + std::string(what) + ".");
+}
+
+void SaveReader::keepAsItStood(orvane::LocalStorage& store) {
+  try {
+    const std::string kept = store.keepCopy("edited");
+    if (!kept.empty()) ORVANE_LOG("The file as it stood is kept as " + kept);
+  } catch (const std::exception& error) {
+    ORVANE_LOG(std::string("Error: the file as it stood could not be kept: ") + error.what());
+  }
+}
+
+namespace {
+
+// Whether a stored value is a real number: not a flag, a text, null or
+// not-a-number, and not infinite, which no field of a world can follow.
+bool realNumber(const Value& v) { return v.isNumber() && std::isfinite(v.toNumber()); }
+// An infinity is a number, out of every range; not-a-number is none.
+bool notANumber(const Value& v) { return !v.isNumber() || std::isnan(v.toNumber()); }
+
+}  // namespace
+
+void SaveReader::Record::replace(std::string_view key, const Value* stored, std::string_view what, const Value& as) {
+  reader_.warn(whose_, key, stored, what, "read as " + shown(as));
+  record_.set(std::string(key), as);
+}
+
+void SaveReader::Record::mend(std::string_view key, std::string_view what, const Value& as) {
+  const Value stored = record_.get(key);
+  replace(key, record_.has(key) ? &stored : nullptr, what, as);
+}
+
+void SaveReader::Record::drop(std::string_view key, std::string_view what, std::string_view instead) {
+  const Value stored = record_.get(key);
+  reader_.warn(whose_, key, record_.has(key) ? &stored : nullptr, what, instead);
+  record_.remove(key);
+}
+
+bool SaveReader::Record::missing(std::string_view key, Absent absent, const Value& fresh) {
+  if (record_.has(key)) return false;
+  if (absent == Absent::Warn) {
+    replace(key, nullptr, "", fresh);
+  } else if (absent == Absent::Fresh) {
+    record_.set(std::string(key), fresh);
+  }
+  return true;
+}
+
+double SaveReader::Record::number(std::string_view key, double min, double max, const Value& fresh, Absent absent,
+                                  Beyond beyond) {
+  if (missing(key, absent, fresh)) return fresh.toNumber(0);
+  const Value stored = record_.get(key);
+  if (!realNumber(stored)) {
+    replace(key, &stored, notANumber(stored) ? "is not a number" : "is out of range", fresh);
+    return fresh.toNumber(0);
+  }
+  const double v = stored.toNumber();
+  if (v >= min && v <= max) return v;
+  const Value as = beyond == Beyond::Nearest ? Value(std::clamp(v, min, max)) : fresh;
+  replace(key, &stored, "is out of range", as);
+  return as.toNumber(0);
+}
+
+std::int32_t SaveReader::Record::whole(std::string_view key, std::int32_t min, std::int32_t max, std::int32_t fresh,
+                                       Absent absent, Beyond beyond) {
+  if (missing(key, absent, fresh)) return fresh;
+  const Value stored = record_.get(key);
+  if (!realNumber(stored)) {
+    replace(key, &stored, notANumber(stored) ? "is not a number" : "is out of range", fresh);
+    return fresh;
+  }
+  const double v = stored.toNumber();
+  const bool whole = v == std::trunc(v);
+  if (whole && v >= min && v <= max) return static_cast<std::int32_t>(v);
+  std::int32_t as = fresh;
+  if (beyond == Beyond::Nearest) {
+    as = static_cast<std::int32_t>(std::clamp(std::round(v), static_cast<double>(min), static_cast<double>(max)));
+  }
+  replace(key, &stored, whole ? "is out of range" : "is not a whole number", as);
+  return as;
+}
+
+std::string SaveReader::Record::text(std::string_view key, std::initializer_list<std::string_view> known,
+                                     const std::string& fresh, Absent absent) {
+  if (missing(key, absent, fresh)) return fresh;
+  const Value stored = record_.get(key);
+  if (!stored.isString()) {
+    replace(key, &stored, "is not a text", fresh);
+    return fresh;
+  }
+  if (known.size() == 0 || std::find(known.begin(), known.end(), stored.asString()) != known.end()) {
+    return stored.asString();
+  }
+  replace(key, &stored, "is not one the game knows", fresh);
+  return fresh;
+}
+
+bool SaveReader::Record::flag(std::string_view key, bool fresh, Absent absent) {
+  if (missing(key, absent, fresh)) return fresh;
+  const Value stored = record_.get(key);
+  if (stored.isBool()) return stored.toBool();
+  replace(key, &stored, "is not a flag", fresh);
+  return fresh;
+}
+
+bool SaveReader::Record::mapOrNothing(std::string_view key, std::string_view readAs) {
+  if (!record_.has(key)) return false;
+  const Value stored = record_.get(key);
+  if (stored.isMap()) return true;
+  if (stored.isNull()) return false;
+  drop(key, "is not a map", readAs);
+  return false;
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "content/Item.h"
+#include "orvane/Point.h"
+#include "orvane/Value.h"
+#include "world/SaveReader.h"
+
+// The records of a world's files read as the game could have written them:
+// stacks, the player and the other mobs, placed objects and their contents,
+// drops and timers. Each function puts right, in place and with a warning
+// each (SaveReader), what an edit left unsound, and keeps a sound record
+// exactly as stored. The bounds are those of the game's own arithmetic and
+// physics, not merely of the types.
+class SavedRecords {
+ public:
+  SavedRecords() = delete;
+
+  // How far from the origin a place may lie: the game reckons columns and
+  // rows as 32-bit integers, and looks some way around a place (the search
+  // for a place that fits, the view, the regions beside it) without reaching
+  // the edge of that range.
+  static constexpr double kPlaceLimit = 2147483648.0 - 65536;
+  // Blocks per 16 fixed steps a body may move at most: a quarter of a block a
+  // step, which the collision probes still follow. The physics itself never
+  // makes more than a fall's terminal speed (about 3.4).
+  static constexpr double kSpeedLimit = 4;
+  // The highest spawn spot a world is given: the top of a column, which the
+  // column scans look for up to row 499.
+  static constexpr double kHighestSpawn = 500;
+
+  // The keys of the pair under xKey and yKey that are no place: real numbers
+  // within the limit, and y not below lowestY.
+  static std::vector<const char*> unsoundPlace(const orvane::Value& record, const char* xKey, const char* yKey,
+                                               double lowestY = 0);
+
+  // The stored stack list[index] (an inventory slot, a container's slot),
+  // put right in place; the item as read. A null entry is a hole, an empty
+  // slot, where holes are allowed (containers); elsewhere it is no stack.
+  // whose names the list ("world's inventory").
+  static Item stack(SaveReader& reader, const orvane::Value& list, std::size_t index, const std::string& whose,
+                    bool holesAllowed);
+
+  // The player's record, after the world's spawn spot is read: spawnPlace is
+  // where a player whose own place is no place starts.
+  static void player(SaveReader& reader, const orvane::Value& player, const orvane::Point& spawnPlace);
+
+  // A region's records, each under its key in the region's map of its kind.
+  // False: it is no record the game can use (no kind, no place), and it is
+  // left out, with a warning.
+  static bool object(SaveReader& reader, const std::string& key, const orvane::Value& record, std::int32_t regionX);
+  static bool drop(SaveReader& reader, const std::string& key, const orvane::Value& record, std::int32_t regionX);
+  static bool mob(SaveReader& reader, const std::string& key, const orvane::Value& record, std::int32_t regionX);
+  static bool timer(SaveReader& reader, const std::string& key, const orvane::Value& record, std::int32_t regionX);
+};
