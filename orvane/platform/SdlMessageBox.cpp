@@ -14,6 +14,11 @@ std::string lineOf(const std::string& title, const std::string& message) {
 }
 
 void show(Uint32 flags, const std::string& title, const std::string& message, SDL_Window* parent) {
+  // What a box says stops the program or its task, and the box may never
+  // show: the player reads it on the terminal as it is ("Error: …", or an
+  // untitled message alone), like the line of a start without a display,
+  // not as a log line without a place.
+  Log::tell(lineOf(title, message));
   if (SdlMessageBox::suppressed()) return;
   if (SDL_ShowSimpleMessageBox(flags, title.c_str(), message.c_str(), parent) != 0) {
     ORVANE_LOG(std::string("Cannot show a message box: ") + SDL_GetError());
@@ -25,15 +30,10 @@ void show(Uint32 flags, const std::string& title, const std::string& message, SD
 bool SdlMessageBox::suppressed() { return std::getenv("STONEWICK_NO_MESSAGE_BOX") != nullptr; }
 
 void SdlMessageBox::showError(const std::string& title, const std::string& message, SDL_Window* parent) {
-  // An error ends the program or its task: the player reads it on the
-  // terminal as it is ("Error: …"), like the line of a start without a
-  // display, not as a log line without a place.
-  Log::tell(lineOf(title, message));
   show(SDL_MESSAGEBOX_ERROR, title, message, parent);
 }
 
 void SdlMessageBox::showInformation(const std::string& title, const std::string& message, SDL_Window* parent) {
-  Log::write(lineOf(title, message));
   show(SDL_MESSAGEBOX_INFORMATION, title, message, parent);
 }
 

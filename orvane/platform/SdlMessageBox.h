@@ -9,8 +9,8 @@ namespace orvane::platform {
 // The system's blocking message box. It is never shown while the environment
 // variable STONEWICK_NO_MESSAGE_BOX is set (tests and headless runs set it):
 // with fonts installed it would wait for a click that never comes. The
-// message is always told: an error in one line on standard error as it is
-// ("<title>: <message>", Log::tell), information in the log.
+// message is always told, an error's and information's alike, in one line
+// on standard error as it is ("<title>: <message>", Log::tell).
 class SdlMessageBox {
  public:
   static bool suppressed();

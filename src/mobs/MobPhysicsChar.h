@@ -69,12 +69,14 @@ class MobPhysicsChar {
   // sides, so that no walk leads out. Else the middle of a column and the
   // resting height above a row, the nearest cell first and, of equally near
   // ones, the same column and then upward first. A place where the body
-  // stands (ground or water under the feet, nothing that hurts) comes before
-  // one in the air, which a fall from may kill; and of each, a place with
-  // room to walk (the body fits one column aside too) before a sealed
-  // pocket. Nothing when no place within kPlaceSearchRadius fits. A place in
-  // a column whose region is not generated, or with the body below row 0,
-  // does not fit.
+  // stands (ground under the feet, or water lying on ground) with the body
+  // dry comes first, then one where it stands in a liquid, then one in the
+  // air, which a fall from may kill; and of each, a place with room to walk
+  // (the body fits one column aside too) before a sealed pocket. Last of all
+  // comes a place where something hurts under the feet, in or beside the
+  // body, or right above the head. Nothing when no place within
+  // kPlaceSearchRadius fits. A place in a column whose region is not
+  // generated, or with the body below row 0, does not fit.
   static std::optional<orvane::Point> placeToFit(World& world, double x, double y);
 
   // Where the camera goes while the player stands or walks with the feet at
@@ -116,8 +118,8 @@ class MobPhysicsChar {
   // The hurt of the row under the feet at (bx, by + 1) and the two body rows
   // above it: the strongest, in whole points.
   static double blockHurt(World& world, std::int32_t bx, std::int32_t by);
-  // Ground under the feet at (x, y), or water there, which breaks a fall;
-  // and nothing that hurts under the feet or in the body.
+  // Ground under the feet at (x, y), or water there that lies on ground
+  // that does not hurt, which breaks a fall.
   static bool standsAt(World& world, double x, double y);
   static void breathe(const orvane::Value& mob, scenes::Scene_Game& scene);
   // Respawns a dead player or heals a living one; whether it respawned.

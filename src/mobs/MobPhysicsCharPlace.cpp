@@ -20,6 +20,11 @@ namespace {
 // Standing on the ground, the feet rest a sixteenth deep in the top block.
 constexpr double kRestingSink = 0.0625;
 
+// How far down through water the ground under it is looked for: as deep as
+// the search reaches, so that a pool the player can swim up from breaks a
+// fall wherever its bottom is ground.
+constexpr std::int32_t kDeepestWater = MobPhysicsChar::kPlaceSearchRadius;
+
 struct Offset {
   std::int32_t dc = 0;
   std::int32_t dr = 0;
@@ -48,8 +53,28 @@ const std::vector<Offset>& searchOrder() {
   return order;
 }
 
-bool inColumnRange(std::int64_t c) {
-  return c >= std::numeric_limits<std::int32_t>::min() && c <= std::numeric_limits<std::int32_t>::max();
+bool inCellRange(std::int64_t n) {
+  return n >= std::numeric_limits<std::int32_t>::min() && n <= std::numeric_limits<std::int32_t>::max();
+}
+
+// Whether the foreground block at (c, r) has the flag; nothing lies past the
+// grid's ends.
+bool cellHas(World& world, std::int64_t c, std::int64_t r, std::uint32_t flag) {
+  if (!inCellRange(c) || !inCellRange(r)) return false;
+  return BlockInfo::has(world.getFG(static_cast<std::int32_t>(c), static_cast<std::int32_t>(r)), flag);
+}
+
+// Something that hurts under the feet, in the body, beside it or right
+// above the head of the body standing in column c above row r - 1: lava
+// beside or above flows onto the place, and a lava column aside is no room.
+bool hurtsAround(World& world, std::int64_t c, std::int64_t r) {
+  for (std::int64_t row = r - 1; row <= r + 2; ++row) {
+    if (cellHas(world, c, row, BlockInfo::Hurt)) return true;
+  }
+  for (std::int64_t row = r; row <= r + 1; ++row) {
+    if (cellHas(world, c - 1, row, BlockInfo::Hurt) || cellHas(world, c + 1, row, BlockInfo::Hurt)) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -72,11 +97,16 @@ bool MobPhysicsChar::cellsKnownAround(const World& world, double x) {
 }
 
 bool MobPhysicsChar::standsAt(World& world, double x, double y) {
-  const std::int32_t column = floorInt(x), under = floorInt(y - 1 + 0.5);
-  if (blockHurt(world, column, under) > 0) return false;
   if (world.collision(feetBox(x, y)) != nullptr) return true;
-  const BlockId below = world.getFG(column, under);
-  return BlockInfo::has(below, BlockInfo::Liquid);
+  // Water breaks a fall only where it lies on ground: over a drop it runs
+  // off and lets the body fall, over lava it lets the body sink in.
+  const std::int32_t column = floorInt(x), under = floorInt(y - 1 + 0.5);
+  if (!cellHas(world, column, under, BlockInfo::Liquid)) return false;
+  for (std::int64_t r = under; r > under - kDeepestWater; --r) {
+    if (cellHas(world, column, r, BlockInfo::Hurt)) return false;
+    if (!cellHas(world, column, r, BlockInfo::Liquid)) return cellHas(world, column, r, BlockInfo::Solid);
+  }
+  return false;
 }
 
 std::optional<orvane::Point> MobPhysicsChar::placeToFit(World& world, double x, double y) {
@@ -94,25 +124,43 @@ std::optional<orvane::Point> MobPhysicsChar::placeToFit(World& world, double x, 
   // The body standing in column c with the feet at the resting height above
   // row r - 1.
   auto fits = [&](std::int64_t c, std::int64_t r) {
-    if (!inColumnRange(c) || r < 0 || r > std::numeric_limits<std::int32_t>::max()) return false;
+    if (!inCellRange(c) || r < 0 || r > std::numeric_limits<std::int32_t>::max()) return false;
     if (!world.generatedAt(static_cast<std::int32_t>(c))) return false;
     return clear(static_cast<double>(c) + 0.5, static_cast<double>(r) - kRestingSink);
   };
   // A place in the air may lie over a cave or beside a cliff, and the fall
-  // from it can kill: standing comes first, however far within reach. A
-  // place where the body fits may still be a sealed pocket, as stuck as the
-  // rock. What stops a walk is the body's room one column aside (the side
-  // probes span the body's two rows), so a place with that room on either
-  // side comes before a pocket.
-  enum Rank { kStandsWithRoom, kStandsInPocket, kAirWithRoom, kAirInPocket, kRanks };
+  // from it can kill: standing comes first, however far within reach. Of
+  // standing places a dry one comes first: with the head in water the
+  // player drowns, and a flooded chamber may be sealed. A place where the
+  // body fits may still be a sealed pocket, as stuck as the rock. What stops
+  // a walk is the body's room one column aside (the side probes span the
+  // body's two rows), so a place with that room on either side comes before
+  // a pocket. Last comes a place where something hurts the body there or
+  // flows onto it.
+  enum Rank {
+    kDryStandsWithRoom,
+    kDryStandsInPocket,
+    kWetStandsWithRoom,
+    kWetStandsInPocket,
+    kAirWithRoom,
+    kAirInPocket,
+    kHurts,
+    kRanks
+  };
   std::array<std::optional<orvane::Point>, kRanks> nearest;
   for (const Offset& offset : searchOrder()) {
     const std::int64_t c = column + offset.dc, r = row + offset.dr;
     if (!fits(c, r)) continue;
     const orvane::Point place(static_cast<double>(c) + 0.5, static_cast<double>(r) - kRestingSink);
-    const bool room = fits(c - 1, r) || fits(c + 1, r);
-    const int rank = (standsAt(world, place.x, place.y) ? kStandsWithRoom : kAirWithRoom) + (room ? 0 : 1);
-    if (rank == kStandsWithRoom) return place;
+    int rank = kHurts;
+    if (!hurtsAround(world, c, r)) {
+      // Once nothing hurts beside the body, a column aside that fits is room.
+      const bool room = fits(c - 1, r) || fits(c + 1, r);
+      const bool wet = cellHas(world, c, r, BlockInfo::Liquid) || cellHas(world, c, r + 1, BlockInfo::Liquid);
+      const int standing = wet ? kWetStandsWithRoom : kDryStandsWithRoom;
+      rank = (standsAt(world, place.x, place.y) ? standing : kAirWithRoom) + (room ? 0 : 1);
+    }
+    if (rank == kDryStandsWithRoom) return place;
     if (!nearest[rank]) nearest[rank] = place;
   }
   for (const std::optional<orvane::Point>& place : nearest) {

@@ -6,10 +6,10 @@
 # SIGTERM end it with exit code 0; a second copy started on the same
 # storage folder meanwhile says so, changes nothing there and ends with exit
 # code 3; a FIFO in the lock file's place holds no start. Without a usable
-# GL driver it says so and keeps its window open until closed; an error
-# nothing catches ends it with exit code -1 and says so in one line on
-# standard error, and so does a start with no display to show the window
-# on, in a line that names the display.
+# GL driver it says so in one line on standard error and keeps its window
+# open until closed; an error nothing catches ends it with exit code -1 and
+# says so in one line on standard error, and so does a start with no
+# display to show the window on, in a line that names the display.
 #
 #   bash tests/e2e/program.sh <stonewick2> <build dir>
 #
@@ -143,10 +143,12 @@ await "Menu page: main"
 finish
 rm -f "$storage/running.lock"
 
-echo "== without a usable GL driver it says so, stalls and keeps its window"
-start LIBGL_DRIVERS_PATH=/nonexistent
-await "Your device does not have OpenGL enabled. This game requires OpenGL to run."
+echo "== without a usable GL driver it says so in one line on standard error, stalls and keeps its window"
+apart=1 start LIBGL_DRIVERS_PATH=/nonexistent
 await "Frame state: stall"
+# Its box's line, as the error's: the message as it is.
+no_gl="Your device does not have OpenGL enabled. This game requires OpenGL to run."
+wait_until "the line on standard error" grep -qxF "$no_gl" "$work/err"
 xdotool windowfocus --sync "$window" key a
 geometry
 xdotool mousemove --sync $((X + 100)) $((Y + 100)) click 1
@@ -156,6 +158,7 @@ xdotool windowsize --sync "$window" 1000 500
 kill -0 "$pid" 2>/dev/null || fail "the program died without GL"
 "$build/close_window" "$window"
 finish
+grep -qF "?? " "$work/log" "$work/err" && fail "the message reads as a log line without a place"
 
 echo "== without an EGL library GL still comes through GLX"
 start SDL_VIDEO_EGL_DRIVER=/nonexistent/libEGL.so

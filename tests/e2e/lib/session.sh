@@ -150,9 +150,14 @@ numeric() {
 }
 
 # start [env assignments…]: runs the program in the background, logging to
-# $work/log, and waits for its window ($window).
+# $work/log, and waits for its window ($window). Called as `apart=1 start …`,
+# the program's standard error goes to $work/err instead of the log.
 start() {
-  env "$@" "$program" >"$work/log" 2>&1 &
+  if [[ -n "${apart:-}" ]]; then
+    env "$@" "$program" >"$work/log" 2>"$work/err" &
+  else
+    env "$@" "$program" >"$work/log" 2>&1 &
+  fi
   pid=$!
   window="$(timeout "$patience" xdotool search --sync --onlyvisible --name '^Stonewick 2$' | head -n1)" ||
     fail "no window appeared"

@@ -339,6 +339,12 @@ TEST_F(SdlRunnerTest, TheWindowClampsResizesAndKeepsItsSwitches) {
   orvane::LogCapture log;
   window.alert("Something to say", "");  // never a real box under tests
   EXPECT_TRUE(log.contains("Something to say"));
+  // Told as it is, as an error's box tells its line, not as a log line
+  // without a place ("?? …").
+  EXPECT_EQ(log.text(), "Something to say\n");
+  log.clear();
+  window.alert("Something to say", "Notice");
+  EXPECT_EQ(log.text(), "Notice: Something to say\n");
 }
 
 }  // namespace

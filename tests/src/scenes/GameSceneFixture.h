@@ -127,20 +127,22 @@ class GameSceneTestOf : public Base {
     return storage.folder() + "/Stonewick2/saves/" + relative;
   }
   // The world a kill left with the player inside rock, put in the saves
-  // folder as tests/fixtures/saves/Inside_Rock holds it (its data file and
-  // the player's region) unless it is there already, its data file changed
-  // by edit first when one is given, and opened as the current world. Only
-  // the player's region is kept: the regions beside it stand in generated
-  // and empty.
+  // folder afresh as tests/fixtures/saves/Inside_Rock holds it (its data
+  // file and the player's region), its data file changed by edit first when
+  // one is given, and opened as the current world. Whatever an earlier
+  // opening saved there goes, so that each opening starts from the fixture.
+  // Only the player's region is kept: the regions beside it stand in
+  // generated and empty.
   void openInsideRock(const std::function<void(orvane::LocalStorage&)>& edit = nullptr) {
+    // Closing waits for the world's queued writes, which would land on the
+    // fresh copy.
     if (world && !world->isClosed()) world->close();
     world.reset();
     const std::string folder = storePath("Inside_Rock/");
-    if (!std::filesystem::exists(folder)) {
-      const std::string fixture = std::string(STONEWICK_SOURCE_DIR) + "/tests/fixtures/saves/Inside_Rock/";
-      std::filesystem::create_directories(folder);
-      for (const char* file : {"data", "0"}) std::filesystem::copy_file(fixture + file, folder + file);
-    }
+    const std::string fixture = std::string(STONEWICK_SOURCE_DIR) + "/tests/fixtures/saves/Inside_Rock/";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    for (const char* file : {"data", "0"}) std::filesystem::copy_file(fixture + file, folder + file);
     if (edit) {
       auto store = fixture::worldStore("Inside_Rock");
       edit(*store);

@@ -113,6 +113,11 @@ TEST_F(PlayerPlaceTest, ABodyInsideSolidCellsGoesToTheNearestPlaceWhereItFits) {
   const std::vector<Box> drop{{-10, -1, -30, 3}};
   // The drop filled up to row 199.
   auto pool = [](const char* fill) { return std::vector<Box>{{-10, -1, -30, 3}, {-10, -1, -30, -1, fill}}; };
+  // The boxes, and one more dug after them.
+  auto topped = [&](std::vector<Box> boxes, Box top) {
+    boxes.push_back(top);
+    return boxes;
+  };
   const Case cases[] = {
       {"standing on the floor", 0.5, 0, floor, {}, "walking", "default", 0.5, 0},
       {"resting a sixteenth deep", 0.5, -0.0625, floor, {}, "walking", "default", 0.5, -0.0625},
@@ -140,6 +145,22 @@ TEST_F(PlayerPlaceTest, ABodyInsideSolidCellsGoesToTheNearestPlaceWhereItFits) {
       {"deep beside a drop, down to its floor", 0.5, -20, cliff, drop, "walking", "default", -0.5, -30.0625},
       {"over water, which breaks the fall", 0.5, 0, cliff, pool("water"), "walking", "default", -0.5, -0.0625},
       {"not over lava", 0.5, 0, cliff, pool("lava"), "walking", "default", 0.5, 3.9375},
+      // The body sinks through water into what lies under it, and water
+      // over a drop runs off.
+      {"not on one row of water over lava", 0.5, 0, cliff, topped(pool("lava"), {-10, -1, -1, -1, "water"}),
+       "walking", "default", 0.5, 3.9375},
+      {"not on one cell of water over a drop", 0.5, 0, cliff, topped(drop, {-1, -1, -1, -1, "water"}), "walking",
+       "default", 0.5, 3.9375},
+      // Two columns aside a sealed chamber full of water, where the head is
+      // under water; six aside a dry cave.
+      {"a dry cave before a nearer flooded chamber", 0.5, 0, solid, {{2, 3, 0, 1, "water"}, {-8, -6, 0, 1}},
+       "walking", "default", -5.5, -0.0625},
+      // A gallery beside a lava column, and one under a lava ceiling: the
+      // lava flows onto the place.
+      {"not beside lava", 0.5, 0, solid, {{1, 1, 0, 1}, {2, 2, 0, 1, "lava"}, {-4, -3, 0, 1}}, "walking", "default",
+       -2.5, -0.0625},
+      {"not under lava", 0.5, 0, solid, {{1, 2, 0, 1}, {1, 2, 2, 2, "lava"}, {-4, -3, 0, 1}}, "walking", "default",
+       -2.5, -0.0625},
       {"nothing fits within reach", 0.5, 0, solid, {}, "walking", "default", 0.5, 0},
       {"noclip passes through rock", 0.5, 0, solid, {{0, 0, 3, 4}}, "noclip", "default", 0.5, 0},
       {"asleep in a bed", 0.5, 0, solid, {{0, 0, 3, 4}}, "walking", "sleeping", 0.5, 0},

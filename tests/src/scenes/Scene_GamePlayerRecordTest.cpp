@@ -50,7 +50,9 @@ TEST_F(EditedPlayerTest, AnUnsoundHealthOrMaximumNeitherKillsNorMovesThePlayer) 
     SCOPED_TRACE(c.what);
     enter(c.edit);
     if (HasFatalFailure()) return;
-    // Past the player's next heal (its counter stood at 112 steps), which
+    // Each case starts from the fixture, not from what the case before saved.
+    ASSERT_EQ(player().get("healTimeout").toNumber(), 112);
+    // Past the player's next heal (its counter stands at 112 steps), which
     // lifts health to the maximum.
     for (int i = 0; i < 80; ++i) frame();
     ASSERT_FALSE(main.gameScene->initialLoadingWorld);
