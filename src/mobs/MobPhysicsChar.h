@@ -118,8 +118,8 @@ class MobPhysicsChar {
   // The hurt of the row under the feet at (bx, by + 1) and the two body rows
   // above it: the strongest, in whole points.
   static double blockHurt(World& world, std::int32_t bx, std::int32_t by);
-  // Ground under the feet at (x, y), or water there that lies on ground
-  // that does not hurt, which breaks a fall.
+  // Ground under the feet at (x, y), or a few rows of water there that lie
+  // on ground that does not hurt, which breaks a fall.
   static bool standsAt(World& world, double x, double y);
   static void breathe(const orvane::Value& mob, scenes::Scene_Game& scene);
   // Respawns a dead player or heals a living one; whether it respawned.

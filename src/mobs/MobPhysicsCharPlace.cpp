@@ -20,10 +20,10 @@ namespace {
 // Standing on the ground, the feet rest a sixteenth deep in the top block.
 constexpr double kRestingSink = 0.0625;
 
-// How far down through water the ground under it is looked for: as deep as
-// the search reaches, so that a pool the player can swim up from breaks a
-// fall wherever its bottom is ground.
-constexpr std::int32_t kDeepestWater = MobPhysicsChar::kPlaceSearchRadius;
+// How deep water may be to count as ground: a body set down on a shallow
+// pool stands on its bottom with the head out, or nearly; in a deep one it
+// sinks and drowns unless it swims the whole time.
+constexpr std::int32_t kDeepestWater = 3;
 
 struct Offset {
   std::int32_t dc = 0;

@@ -31,10 +31,10 @@ struct Kind {
   const char* idPrefix;
   const char* what;
 };
-const Kind kKinds[] = {{"objects", &Region::objects, &World::objects, &SavedRecords::object, "object", "object"},
-                       {"timers", &Region::timers, &World::timers, &SavedRecords::timer, "timer", "timer"},
-                       {"mobs", &Region::mobs, &World::mobs, &SavedRecords::mob, "mob", "mob"},
-                       {"drops", &Region::drops, &World::drops, &SavedRecords::drop, "drop", "drop"}};
+const Kind kKinds[] = {{"objects", &Region::objects, &World::objects, &SavedRecords::mendObject, "object", "object"},
+                       {"timers", &Region::timers, &World::timers, &SavedRecords::mendTimer, "timer", "timer"},
+                       {"mobs", &Region::mobs, &World::mobs, &SavedRecords::mendMob, "mob", "mob"},
+                       {"drops", &Region::drops, &World::drops, &SavedRecords::mendDrop, "drop", "drop"}};
 
 // Only the plain decimal form a chunk key is written in; anything else is not
 // a key this game wrote.

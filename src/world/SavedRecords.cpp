@@ -113,7 +113,7 @@ void stackList(Record& record, const char* key, std::size_t slots) {
   Value list = record.record().get(key);
   if (!list.isArray()) return;
   for (std::size_t i = 0; i < list.size(); ++i) {
-    if (list.at(i).isMap()) SavedRecords::stack(record.reader(), list, i, record.whose() + " " + key, true);
+    if (list.at(i).isMap()) SavedRecords::mendStack(record.reader(), list, i, record.whose() + " " + key, true);
   }
   if (list.size() <= slots) return;
   std::vector<std::optional<Item>> held;
@@ -165,7 +165,7 @@ std::vector<const char*> SavedRecords::unsoundPlace(const Value& record, const c
   return unsound;
 }
 
-Item SavedRecords::stack(SaveReader& reader, const Value& list, std::size_t index, const std::string& whose,
+Item SavedRecords::mendStack(SaveReader& reader, const Value& list, std::size_t index, const std::string& whose,
                          bool holesAllowed) {
   orvane::ValueArray& entries = list.asArray();
   Value& entry = entries[index];
@@ -188,7 +188,7 @@ Item SavedRecords::stack(SaveReader& reader, const Value& list, std::size_t inde
   return Item::deserialize(entry);
 }
 
-void SavedRecords::player(SaveReader& reader, const Value& player, const orvane::Point& spawnPlace) {
+void SavedRecords::mendPlayer(SaveReader& reader, const Value& player, const orvane::Point& spawnPlace) {
   Record record(reader, player, "player's");
   // The physics steps only the mob whose id is the player's, and draws the
   // player's sprite by its kind.
@@ -216,7 +216,7 @@ void SavedRecords::player(SaveReader& reader, const Value& player, const orvane:
   mobBody(record);
 }
 
-bool SavedRecords::mob(SaveReader& reader, const std::string& key, const Value& record, std::int32_t regionX) {
+bool SavedRecords::mendMob(SaveReader& reader, const std::string& key, const Value& record, std::int32_t regionX) {
   Record mob(reader, record, "region " + std::to_string(regionX) + " mob " + key + "'s");
   // Only the player is the player: a mob under another id is stepped and
   // drawn as what it is.
@@ -234,7 +234,7 @@ bool SavedRecords::mob(SaveReader& reader, const std::string& key, const Value& 
   return true;
 }
 
-bool SavedRecords::object(SaveReader& reader, const std::string& key, const Value& record, std::int32_t regionX) {
+bool SavedRecords::mendObject(SaveReader& reader, const std::string& key, const Value& record, std::int32_t regionX) {
   const std::string where = "region " + std::to_string(regionX) + " ";
   const Value typeValue = record.get("type");
   if (!typeValue.isString()) {
@@ -290,7 +290,7 @@ bool SavedRecords::object(SaveReader& reader, const std::string& key, const Valu
   return true;
 }
 
-bool SavedRecords::drop(SaveReader& reader, const std::string& key, const Value& record, std::int32_t regionX) {
+bool SavedRecords::mendDrop(SaveReader& reader, const std::string& key, const Value& record, std::int32_t regionX) {
   Record drop(reader, record, "region " + std::to_string(regionX) + " drop " + key + "'s");
   const Value type = record.get("type");
   if (!type.isString() || type.asString().empty() || type.asString() == "air") {
@@ -318,7 +318,7 @@ bool SavedRecords::drop(SaveReader& reader, const std::string& key, const Value&
   return true;
 }
 
-bool SavedRecords::timer(SaveReader& reader, const std::string& key, const Value& record, std::int32_t regionX) {
+bool SavedRecords::mendTimer(SaveReader& reader, const std::string& key, const Value& record, std::int32_t regionX) {
   Record timer(reader, record, "region " + std::to_string(regionX) + " timer " + key + "'s");
   const Value type = record.get("type");
   if (!type.isString()) {

@@ -42,18 +42,18 @@ class SavedRecords {
   // put right in place; the item as read. A null entry is a hole, an empty
   // slot, where holes are allowed (containers); elsewhere it is no stack.
   // whose names the list ("world's inventory").
-  static Item stack(SaveReader& reader, const orvane::Value& list, std::size_t index, const std::string& whose,
+  static Item mendStack(SaveReader& reader, const orvane::Value& list, std::size_t index, const std::string& whose,
                     bool holesAllowed);
 
   // The player's record, after the world's spawn spot is read: spawnPlace is
   // where a player whose own place is no place starts.
-  static void player(SaveReader& reader, const orvane::Value& player, const orvane::Point& spawnPlace);
+  static void mendPlayer(SaveReader& reader, const orvane::Value& player, const orvane::Point& spawnPlace);
 
   // A region's records, each under its key in the region's map of its kind.
   // False: it is no record the game can use (no kind, no place), and it is
   // left out, with a warning.
-  static bool object(SaveReader& reader, const std::string& key, const orvane::Value& record, std::int32_t regionX);
-  static bool drop(SaveReader& reader, const std::string& key, const orvane::Value& record, std::int32_t regionX);
-  static bool mob(SaveReader& reader, const std::string& key, const orvane::Value& record, std::int32_t regionX);
-  static bool timer(SaveReader& reader, const std::string& key, const orvane::Value& record, std::int32_t regionX);
+  static bool mendObject(SaveReader& reader, const std::string& key, const orvane::Value& record, std::int32_t regionX);
+  static bool mendDrop(SaveReader& reader, const std::string& key, const orvane::Value& record, std::int32_t regionX);
+  static bool mendMob(SaveReader& reader, const std::string& key, const orvane::Value& record, std::int32_t regionX);
+  static bool mendTimer(SaveReader& reader, const std::string& key, const orvane::Value& record, std::int32_t regionX);
 };

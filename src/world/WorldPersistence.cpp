@@ -154,7 +154,7 @@ bool World::load() {
     // worked out now if it has to be.
     const bool placed = SavedRecords::unsoundPlace(player, "x", "y").empty();
     const orvane::Point spot = placed ? spawnSpot : respawnSpot();
-    SavedRecords::player(reader, player, orvane::Point(spot.x + 0.5, spot.y));
+    SavedRecords::mendPlayer(reader, player, orvane::Point(spot.x + 0.5, spot.y));
   }
   lastSaveSecond_ = std::floor(gameTime);
   if (reader.warnings() > 0) SaveReader::keepAsItStood(*saveFile);
@@ -216,7 +216,7 @@ void World::readInventory(SaveReader& reader, const Value& stored) {
   // The screens and the hotbar index exactly the 40 slots, and the next
   // save writes no more.
   const std::size_t slots = std::min<std::size_t>(stored.size(), Inventory::kSlots);
-  for (std::size_t i = 0; i < slots; ++i) inventory[i] = SavedRecords::stack(reader, stored, i, "world's inventory", false);
+  for (std::size_t i = 0; i < slots; ++i) inventory[i] = SavedRecords::mendStack(reader, stored, i, "world's inventory", false);
   if (stored.size() < Inventory::kSlots) {
     reader.note("world's", "inventory", "has " + std::to_string(stored.size()) + " slots; filled to 40 with empty ones");
   } else if (stored.size() > Inventory::kSlots) {

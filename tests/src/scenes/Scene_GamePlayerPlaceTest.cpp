@@ -113,6 +113,8 @@ TEST_F(PlayerPlaceTest, ABodyInsideSolidCellsGoesToTheNearestPlaceWhereItFits) {
   const std::vector<Box> drop{{-10, -1, -30, 3}};
   // The drop filled up to row 199.
   auto pool = [](const char* fill) { return std::vector<Box>{{-10, -1, -30, 3}, {-10, -1, -30, -1, fill}}; };
+  // A dip of 6 rows beside the rock, its two lowest rows water.
+  const std::vector<Box> shallow{{-10, -1, -2, 3}, {-10, -1, -2, -1, "water"}};
   // The boxes, and one more dug after them.
   auto topped = [&](std::vector<Box> boxes, Box top) {
     boxes.push_back(top);
@@ -143,7 +145,9 @@ TEST_F(PlayerPlaceTest, ABodyInsideSolidCellsGoesToTheNearestPlaceWhereItFits) {
       {"beside a drop, on the rock's top rather than over the drop", 0.5, 0, cliff, drop, "walking", "default", 0.5,
        3.9375},
       {"deep beside a drop, down to its floor", 0.5, -20, cliff, drop, "walking", "default", -0.5, -30.0625},
-      {"over water, which breaks the fall", 0.5, 0, cliff, pool("water"), "walking", "default", -0.5, -0.0625},
+      {"over shallow water, which breaks the fall", 0.5, 0, cliff, shallow, "walking", "default", -0.5, -0.0625},
+      {"not over deep water, where the body would sink", 0.5, 0, cliff, pool("water"), "walking", "default", 0.5,
+       3.9375},
       {"not over lava", 0.5, 0, cliff, pool("lava"), "walking", "default", 0.5, 3.9375},
       // The body sinks through water into what lies under it, and water
       // over a drop runs off.
@@ -165,7 +169,8 @@ TEST_F(PlayerPlaceTest, ABodyInsideSolidCellsGoesToTheNearestPlaceWhereItFits) {
       {"noclip passes through rock", 0.5, 0, solid, {{0, 0, 3, 4}}, "noclip", "default", 0.5, 0},
       {"asleep in a bed", 0.5, 0, solid, {{0, 0, 3, 4}}, "walking", "sleeping", 0.5, 0},
   };
-  generated(-4, 8);
+  // Each case has 80 columns of its own, with generated regions around.
+  generated(-4, 4 + static_cast<std::int32_t>(std::size(cases)) * 80 / 150);
   std::int32_t c = -560;
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
