@@ -137,7 +137,11 @@ void Region::load() {
   loadData();
   settleStoredRecords();
   reader_ = nullptr;
-  if (reader.warnings() > 0 && storage) SaveReader::keepAsItStood(*storage);
+  if (reader.warnings() == 0) return;
+  // What was put right is written at the next save, and the edit it put
+  // right stays at hand beside it.
+  needsSave = true;
+  if (storage) SaveReader::keepAsItStood(*storage);
 }
 
 void Region::setAsideWithoutFlags() {

@@ -35,13 +35,23 @@ TEST_F(Scene_GamePlayerTest, CharOuchTakesOrGivesHealthUpToTheMaximum) {
 TEST_F(Scene_GamePlayerTest, OnlyThePlayerIsSteppedWhereverItIs) {
   Value zombie = world->newMob("zombie1", "zombie", "zombie", 30.5, 205);
   const Value before = zombie.clone();
+  // A mob that names the player, dead: stepped as the player it would drop
+  // the player's inventory.
+  Value impostor = world->newMob("zombie2", "zombie", "zombie", 40.5, 205);
+  impostor.set("id", "char");
+  impostor.set("health", 0);
+  const Value impostorBefore = impostor.clone();
+  world->inventory[0] = Item("dirt", 50);
   scene->camX = -5000;  // the view far from both
   for (int i = 0; i < 10; ++i) {
     scene->mobPhysics(zombie, nullptr);
+    scene->mobPhysics(impostor, nullptr);
     scene->mobPhysics(player, nullptr);
     scene->mobPhysics(Value(), nullptr);
   }
   EXPECT_TRUE(zombie == before) << "other mobs have no physics";
+  EXPECT_TRUE(impostor == impostorBefore) << "not even one that names the player";
+  EXPECT_EQ(world->inventory[0].count, 50);
   EXPECT_LT(num("y"), 200) << "the player was stepped off screen too";
   EXPECT_EQ(MobPhysicsChar::camXTmp, -30.5);
 }

@@ -33,6 +33,15 @@ TEST(WeatherAndTime, MidnightWrapsTheDayButNotTheMoons) {
   EXPECT_NEAR(w.moon3Spot, 20.0094995, 1e-6);
 }
 
+TEST(WeatherAndTime, TheDayCountStopsAtItsTop) {
+  WeatherAndTime w;
+  w.timeOfDay = 99.99;
+  w.dayNum = 2147483647;
+  w.tickTimeOfDay(0.5);
+  EXPECT_EQ(w.dayNum, 2147483647);
+  EXPECT_NEAR(w.timeOfDay, 0.031665, 1e-9);
+}
+
 TEST(WeatherAndTime, ATickAdvancesTimeByTheOldConstant) {
   WeatherAndTime w;
   w.tickTimeOfDay(1);

@@ -9,6 +9,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -59,6 +60,13 @@ inline std::shared_ptr<orvane::LocalStorage> worldStore(const std::string& name)
   return std::make_shared<orvane::LocalStorage>("/Stonewick2/saves/" + name + "/data", "/");
 }
 
+// How many times what stands in text (a log, say).
+inline std::size_t occurrences(const std::string& text, std::string_view what) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
 }  // namespace fixture
 
 class WorldTestBase : public ::testing::Test {
@@ -66,6 +74,8 @@ class WorldTestBase : public ::testing::Test {
   void SetUp() override {
     fixture::loadEnglish();
     world = World::fromNew("test", fixture::worldStore("test"), 1234, "survival");
+    // As entering a world sets it before anything saves it.
+    world->setSpawnSpot(orvane::Point(0, 201));
   }
   void TearDown() override {
     if (world) world->close();

@@ -2,10 +2,12 @@
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
 
+#include "content/Inventory.h"
 #include "orvane/Log.h"
 #include "orvane/Serializer.h"
 #include "orvane/Unserializer.h"
@@ -19,12 +21,6 @@ using orvane::Value;
 using orvane::platform::FileSystem;
 
 namespace {
-
-std::size_t occurrences(const std::string& text, std::string_view what) {
-  std::size_t n = 0;
-  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-  return n;
-}
 
 // The player's record as the game saves it, standing, healing, with a sound
 // spawn spot beside it.
@@ -334,6 +330,154 @@ TEST_F(WorldPersistenceTest, NumbersOutOfRangeAreReplaced) {
   back->close();
 }
 
+// The world's own numbers are held to what its clocks, counters and
+// screens follow: the day count one short of overflowing, the clock where a
+// frame's time still counts, the two layers, the ten hotbar slots.
+TEST_F(WorldPersistenceTest, TheDataFilesNumbersAreReadAsTheGameCouldHaveWrittenThem) {
+  world->close();
+  const double inf = std::numeric_limits<double>::infinity();
+  const struct {
+    const char* key;
+    Value stored;
+    std::function<double(const World&)> field;
+    double read;
+    const char* warning;  // null: none
+  } cases[] = {
+      {"dayNum", 41, [](const World& w) { return w.weatherAndTime.dayNum; }, 41, nullptr},
+      {"dayNum", 2147483647, [](const World& w) { return w.weatherAndTime.dayNum; }, 2147483646,
+       "dayNum 2147483647 is out of range; read as 2147483646."},
+      {"dayNum", -3, [](const World& w) { return w.weatherAndTime.dayNum; }, 0, "dayNum -3 is out of range"},
+      {"dayNum", 2.5, [](const World& w) { return w.weatherAndTime.dayNum; }, 3, "dayNum 2.5 is not a whole number"},
+      {"gameTime", 1e13, [](const World& w) { return w.gameTime; }, 1e10, "gameTime 10000000000000 is out of range; read as 10000000000."},
+      {"gameTime", 1e15, [](const World& w) { return w.gameTime; }, 1e10, "gameTime 1e+15 is out of range; read as 10000000000."},
+      {"gameTime", 86400.25, [](const World& w) { return w.gameTime; }, 86400.25, nullptr},
+      {"gameTime", inf, [](const World& w) { return w.gameTime; }, 0, "gameTime Infinity is out of range"},
+      {"seed", "abc", [](const World& w) { return w.seed; }, 0, "seed \"abc\" is not a number; read as 0."},
+      {"seed", 3e9, [](const World& w) { return w.seed; }, 2147483647, "seed 3000000000 is out of range"},
+      {"seed", -2147483648.0, [](const World& w) { return w.seed; }, -2147483648.0, nullptr},
+      {"editLayer", 0, [](const World& w) { return w.editLayer; }, 1, "editLayer 0 is out of range; read as 1."},
+      {"editLayer", 2, [](const World& w) { return w.editLayer; }, 2, nullptr},
+      {"selectedInventoryItem", 9.5, [](const World& w) { return w.selectedInventoryItem; }, 0,
+       "selectedInventoryItem 9.5 is not a whole number; read as 0."},
+      {"timeOfDay", true, [](const World& w) { return w.weatherAndTime.timeOfDay; }, 0,
+       "timeOfDay true is not a number; read as 0."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + " " + c.stored.toString());
+    Value data = dataWith(savedPlayer());
+    data.set(c.key, c.stored);
+    orvane::LogCapture log;
+    auto back = openEdited(data);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(c.field(*back), c.read);
+    if (c.warning) {
+      EXPECT_TRUE(log.contains(std::string("Warning! The world's ") + c.warning)) << log.text();
+    } else {
+      EXPECT_FALSE(log.contains("Warning!")) << log.text();
+    }
+    back->close();
+  }
+  const Value modes[] = {"creative", "survival", "hard", 1, Value()};
+  for (const Value& mode : modes) {
+    Value data = dataWith(savedPlayer());
+    if (!mode.isNull()) data.set("gameMode", mode);
+    auto back = openEdited(data);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->gameMode, mode == Value("creative") ? "creative" : "survival") << mode.toString();
+    back->close();
+  }
+}
+
+// Each of the 40 slots is a stack the game could hold: a kind, a count up
+// to its kind's stack size, data or none, a tool's wear below its
+// durability. A count that is no number keeps the stack, one of it.
+TEST_F(WorldPersistenceTest, InventorySlotsAreReadAsStacksTheGameCouldHold) {
+  world->close();
+  const double inf = std::numeric_limits<double>::infinity();
+  const std::int32_t dirt = Item::stackSize("dirt");
+  const struct {
+    Value slot;
+    const char* type;
+    std::int32_t count;
+    Value data;
+    const char* warning;  // null: none
+  } cases[] = {
+      {Item("dirt", 50).serialize(), "dirt", 50, Value(), nullptr},
+      {Item("wool", 3, Value::map({{"type", "red"}})).serialize(), "wool", 3, Value::map({{"type", "red"}}),
+       nullptr},
+      {Item("pickaxe_wood", 1, Value::map({{"damage", 99}})).serialize(), "pickaxe_wood", 1,
+       Value::map({{"damage", 99}}), nullptr},
+      {Item("unknown_future_block", 7).serialize(), "unknown_future_block", 7, Value(), nullptr},
+      {Item("dirt", 0).serialize(), "dirt", 0, Value(), nullptr},
+      {Value::map({{"type", "dirt"}, {"count", "abc"}, {"data", Value()}}), "dirt", 1, Value(),
+       "slot 0 count \"abc\" is not a number; read as 1."},
+      {Value::map({{"type", "dirt"}, {"count", Value()}, {"data", Value()}}), "dirt", 1, Value(),
+       "slot 0 count null is not a number; read as 1."},
+      {Value::map({{"type", "dirt"}, {"data", Value()}}), "dirt", 1, Value(), "slot 0 count is missing; read as 1."},
+      {Value::map({{"type", "dirt"}, {"count", 2.5}, {"data", Value()}}), "dirt", 3, Value(),
+       "slot 0 count 2.5 is not a whole number; read as 3."},
+      {Value::map({{"type", "dirt"}, {"count", 1e300}, {"data", Value()}}), "dirt", dirt, Value(),
+       "slot 0 count 1e+300 is out of range"},
+      {Value::map({{"type", "dirt"}, {"count", inf}, {"data", Value()}}), "dirt", 1, Value(),
+       "slot 0 count Infinity is out of range; read as 1."},
+      {Value::map({{"type", "dirt"}, {"count", -4}, {"data", Value()}}), "dirt", 0, Value(),
+       "slot 0 count -4 is out of range; read as 0."},
+      {Value::map({{"type", 5}, {"count", 0}, {"data", Value()}}), "air", 0, Value(),
+       "slot 0 type 5 is not a text; read as \"air\"."},
+      {Value::map({{"type", "dirt"}, {"count", 5}, {"data", "x"}}), "dirt", 5, Value(),
+       "slot 0 data \"x\" is not a map; read as none."},
+      {Item("pickaxe_wood", 1, Value::map({{"damage", "abc"}})).serialize(), "pickaxe_wood", 1,
+       Value::map({{"damage", 0}}), "slot 0 data damage \"abc\" is not a number; read as 0."},
+      {Item("pickaxe_wood", 1, Value::map({{"damage", 1e9}})).serialize(), "pickaxe_wood", 1,
+       Value::map({{"damage", 99}}), "slot 0 data damage 1000000000 is out of range; read as 99."},
+      {"dirt", "air", 0, Value(), "slot 0 \"dirt\" is not a stack; read as an empty slot."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.slot.toString());
+    Value data = dataWith(savedPlayer());
+    Value inventory = Value::array();
+    for (int i = 0; i < 40; ++i) inventory.push(i == 0 ? c.slot.clone() : Inventory::emptyItem().serialize());
+    data.set("inventory", inventory);
+    orvane::LogCapture log;
+    auto back = openEdited(data);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->inventory[0].type, c.type);
+    EXPECT_EQ(back->inventory[0].count, c.count);
+    EXPECT_EQ(back->inventory[0].data, c.data);
+    if (c.warning) {
+      EXPECT_EQ(fixture::occurrences(log.text(), "Warning!"), 1u) << log.text();
+      EXPECT_TRUE(log.contains(std::string("Warning! The world's inventory ") + c.warning)) << log.text();
+    } else {
+      EXPECT_FALSE(log.contains("Warning!")) << log.text();
+    }
+    back->close();
+  }
+}
+
+// The screens show exactly 40 slots and the save writes no more: a list of
+// millions (a few characters of an edit) is read as its first 40, and every
+// save after it still writes.
+TEST_F(WorldPersistenceTest, AnInventoryOfMoreThan40SlotsIsReadAsItsFirst40AndSavedAgain) {
+  world->close();
+  Value data = dataWith(savedPlayer());
+  orvane::ValueArray slots(2200040);
+  for (int i = 0; i < 40; ++i) slots[static_cast<std::size_t>(i)] = Item(i == 3 ? "dirt" : "air", i == 3 ? 7 : 0).serialize();
+  slots[100] = Item("torch", 5).serialize();
+  data.set("inventory", Value::array(std::move(slots)));
+  orvane::LogCapture log;
+  auto back = openEdited(data);
+  ASSERT_TRUE(back);
+  ASSERT_EQ(back->inventory.size(), 40u);
+  EXPECT_EQ(back->inventory[3].count, 7);
+  EXPECT_TRUE(log.contains("Warning! The world's inventory has 2200040 slots; the 40 first are read, and the 1 "
+                           "stacks past them are left out."))
+      << log.text();
+  back->saveAll();
+  EXPECT_TRUE(back->saveWorldInfo());
+  EXPECT_EQ(readFile(storePath("edited/data")).get("inventory").size(), 40u);
+  back->close();
+}
+
 // An edited file may hold anything where the player stands. A place is a
 // pair, and one half of it is no place: the player starts where a new player
 // would, at the spawn place. The game reckons columns and rows in 32 bits,
@@ -373,7 +517,7 @@ TEST_F(WorldPersistenceTest, APlayerPlaceThatIsNoPlaceIsReadAsTheSpawnPlace) {
       } else {
         EXPECT_EQ(read.get("x").toNumber(), -11.5);
         EXPECT_EQ(read.get("y").toNumber(), 190.5);
-        EXPECT_EQ(occurrences(log.text(), "Warning!"), 1u) << log.text();
+        EXPECT_EQ(fixture::occurrences(log.text(), "Warning!"), 1u) << log.text();
         EXPECT_TRUE(log.contains(std::string("Warning! The player's ") + f.key + " ")) << log.text();
         EXPECT_TRUE(log.contains("the player is read at the spawn place -11.5, 190.5.")) << log.text();
       }
@@ -435,7 +579,7 @@ TEST_F(WorldPersistenceTest, ThePlayersNumbersAreReadWithinTheirRanges) {
       } else {
         const Value fresh = f.fresh.isNull() ? Value(0) : f.fresh;
         EXPECT_EQ(read.get(f.key), fresh);
-        EXPECT_EQ(occurrences(log.text(), "Warning!"), 1u) << log.text();
+        EXPECT_EQ(fixture::occurrences(log.text(), "Warning!"), 1u) << log.text();
         const bool number = stored && stored->isNumber() && !std::isnan(stored->toNumber());
         const std::string line = std::string("Warning! The player's ") + f.key +
                                  (stored ? " " + (stored->isString() ? "\"" + stored->asString() + "\""
@@ -496,7 +640,7 @@ TEST_F(WorldPersistenceTest, ThePlayersRecordKeepsThePlayersId) {
     auto back = openEdited(dataWith(player));
     ASSERT_TRUE(back);
     EXPECT_EQ(back->mobs.get("char").get("id"), Value("char"));
-    EXPECT_EQ(occurrences(log.text(), "Warning! The player's id"), id == Value("char") ? 0u : 1u) << log.text();
+    EXPECT_EQ(fixture::occurrences(log.text(), "Warning! The player's id"), id == Value("char") ? 0u : 1u) << log.text();
     back->close();
   }
 }
@@ -529,7 +673,7 @@ TEST_F(WorldPersistenceTest, ABedSpawnThatIsNoPlaceIsDropped) {
       EXPECT_FALSE(read.has("spawnY"));
       EXPECT_TRUE(log.contains("; the bed's spawn is dropped, and the world's serves.")) << log.text();
     }
-    EXPECT_EQ(occurrences(log.text(), "Warning!"), c.warnings) << log.text();
+    EXPECT_EQ(fixture::occurrences(log.text(), "Warning!"), c.warnings) << log.text();
     back->close();
   }
 }

@@ -1,0 +1,368 @@
+// A region's records edited by hand are read as the game could have written
+// them: each value it could not have written is put right with one warning,
+// a record without a kind or a place is left out, and the file as it stood
+// is kept beside it.
+
+#include "world/SavedRecords.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <limits>
+#include <tuple>
+#include <string>
+#include <vector>
+
+#include "content/Item.h"
+#include "orvane/Log.h"
+#include "orvane/Serializer.h"
+#include "orvane/Unserializer.h"
+#include "orvane/platform/FileSystem.h"
+#include "src/world/WorldFixture.h"
+#include "world/Region.h"
+#include "world/WorldChunk.h"
+
+using orvane::Value;
+using orvane::platform::FileSystem;
+
+namespace {
+
+Value stack(const char* type, Value count, Value data = Value()) {
+  return Value::map({{"type", type}, {"count", count}, {"data", data}});
+}
+
+// Records as the game writes them, standing in region 0's chunk (0, 25).
+Value chest() {
+  return Value::map({{"id", "object1"},
+                     {"type", "chest"},
+                     {"x", 3},
+                     {"y", 200},
+                     {"health", 50},
+                     {"hitAnimation", 0},
+                     {"items", Value::array({stack("dirt", 5), Value(), stack("torch", 3)})},
+                     {"lastInChunk", Value::map({{"x", 0}, {"y", 25}})}});
+}
+Value door() {
+  return Value::map({{"id", "object1"}, {"type", "door_wood"}, {"x", 3.375}, {"y", 200}, {"health", 50},
+                     {"hitAnimation", 0}, {"isClosed", true}, {"direction", -1}, {"doorType", "door_wood"},
+                     {"swing", 0}, {"lastInChunk", Value::map({{"x", 0}, {"y", 25}})}});
+}
+Value campfire() {
+  Value empty = Value::array({stack("air", 0), stack("air", 0), stack("air", 0)});
+  return Value::map({{"id", "object1"}, {"type", "campfire"}, {"x", 2}, {"y", 200}, {"health", 50},
+                     {"hitAnimation", 0}, {"fuel", empty.clone()}, {"currentFuel", empty.clone()},
+                     {"input", empty.clone()}, {"output", empty.clone()},
+                     {"fuelTimers", Value::array({0, 12.5, 0})}, {"itemTimers", Value::array({0, 0, 3})},
+                     {"lastInChunk", Value::map({{"x", 0}, {"y", 25}})}});
+}
+Value drop() {
+  return Value::map({{"type", "coal"}, {"count", 3}, {"x", 10.25}, {"y", 201}, {"xSpeed", 0.25},
+                     {"ySpeed", -1.5}, {"r1", 0.5}, {"lastInChunk", Value::map({{"x", 1}, {"y", 25}})}});
+}
+Value mob() {
+  return Value::map({{"id", "zombie1"}, {"type", "zombie"}, {"x", 7}, {"y", 232}, {"state", "default"},
+                     {"collisionMode", "walking"}, {"xSpeed", 0}, {"ySpeed", 0}, {"health", 100},
+                     {"maxHealth", 100}, {"air", 100}, {"graphicsType", "zombie"}, {"textureDirection", 1},
+                     {"textureSet", 0}, {"textureFrame", 1}, {"leftArrow", false}, {"rightArrow", false},
+                     {"upArrow", false}, {"downArrow", false}, {"targeting", "char"},
+                     {"lastInChunk", Value::map({{"x", 0}, {"y", 29}})}});
+}
+Value growth() {
+  return Value::map({{"type", "cotton"}, {"region", 0}, {"tickTime", 5}, {"x", 13}, {"y", 230}, {"chance", 200},
+                     {"blockX", 13}, {"blockY", 230}});
+}
+Value fireTimer() {
+  return Value::map({{"type", "campfire"}, {"region", 0}, {"tickTime", 0.2}, {"x", 2}, {"y", 200}});
+}
+
+// A region file as the game writes it, with the given records, their chunks
+// listing them.
+Value regionFile(const std::vector<std::tuple<const char*, std::string, Value>>& records) {
+  Value data = Value::map({{"version", 1}, {"registry", Value::array()}, {"generated", true}, {"genStage", 100},
+                           {"biome", Value()}, {"startHeight", 201}, {"biomeSpot", 40}});
+  Value chunks = Value::map();
+  for (const auto& [kind, key, record] : records) {
+    const std::string list = std::string(kind) + "s";
+    if (!data.has(list)) data.set(list, Value::map());
+    data.get(list).set(key, record);
+    if (std::string(kind) == "timer") continue;
+    const Value last = record.get("lastInChunk");
+    if (!last.isMap()) continue;
+    const std::string cx = last.get("x").toString(), cy = last.get("y").toString();
+    if (!chunks.has(cx)) chunks.set(cx, Value::map());
+    Value column = chunks.get(cx);
+    if (!column.has(cy)) {
+      column.set(cy, Value::map({{"r", Value::array()}, {"b", Value()}, {"l", Value()}, {"e", Value::map()}}));
+    }
+    column.get(cy).get("e").set(key, Value::map({{"type", kind}, {"id", key}}));
+  }
+  data.set("worldChunks", chunks);
+  return data;
+}
+
+class SavedRecordsTest : public WorldTestBase {
+ protected:
+  std::string regionPath(int x) const { return storePath("test/" + std::to_string(x)); }
+  void writeFile(const std::string& path, const Value& data) const {
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    FileSystem::writeAtomic(path, orvane::Serializer::write(data));
+  }
+  // The files in the world's folder whose names start with prefix.
+  std::vector<std::string> filesStarting(const std::string& prefix) const {
+    std::vector<std::string> found;
+    for (const auto& entry : std::filesystem::directory_iterator(storePath("test"))) {
+      const std::string name = entry.path().filename().string();
+      if (name.rfind(prefix, 0) == 0) found.push_back(entry.path().string());
+    }
+    return found;
+  }
+  // Whether a chunk of the world lists the entity.
+  bool listed(const std::string& key) const {
+    for (const auto& [at, chunk] : world->worldChunks) {
+      if (chunk->entities && chunk->entities->has(key)) return true;
+    }
+    return false;
+  }
+};
+
+struct Case {
+  const char* what;
+  const char* kind;  // "object", "drop", "mob", "timer"
+  Value stored;
+  std::function<void(Value&)> edit;  // the edit of the record as stored
+  std::function<void(Value&)> read;  // the record as read, from the stored one; null: left out
+  const char* warning;               // the one warning, or null for none
+};
+
+}  // namespace
+
+TEST_F(SavedRecordsTest, EachFieldOfARegionsRecordsIsReadAsTheGameCouldHaveWrittenIt) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const std::int32_t coal = Item::stackSize("coal");
+  auto field = [](const char* key, Value v) { return [=](Value& r) { r.set(key, v); }; };
+  auto without = [](const char* key) { return [=](Value& r) { r.remove(key); }; };
+  auto itemCount = [](std::size_t slot, Value v) {
+    return [=](Value& r) { r.get("items").asArray()[slot].set("count", v); };
+  };
+  const std::function<void(Value&)> same = [](Value&) {};
+  const std::function<void(Value&)> leftOut;
+  const Case cases[] = {
+      // Sound records stay exactly as stored.
+      {"a chest as the game writes it", "object", chest(), same, same, nullptr},
+      {"a chest healing past its full health by its last step", "object", chest(), field("health", 50.005), same,
+       nullptr},
+      {"a door", "object", door(), same, same, nullptr},
+      {"a campfire", "object", campfire(), same, same, nullptr},
+      {"a drop saved as it crossed into the next chunk", "drop", drop(), field("x", 16.5), same, nullptr},
+      {"a mob", "mob", mob(), same, same, nullptr},
+      {"a growing plant", "timer", growth(), same, same, nullptr},
+      // What the panels and the rules read as empty stays.
+      {"a campfire without its lists", "object", campfire(), without("fuel"), same, nullptr},
+      {"a chest's slot that is no stack", "object", chest(), [](Value& r) { r.get("items").asArray()[1] = 7; },
+       same, nullptr},
+      // Objects.
+      {"health as text", "object", chest(), field("health", "abc"), field("health", 50),
+       "chest object1's health \"abc\" is not a number; read as 50."},
+      {"health missing", "object", chest(), without("health"), field("health", 50),
+       "chest object1's health is missing; read as 50."},
+      {"health at 0", "object", chest(), field("health", 0), field("health", 50),
+       "chest object1's health 0 is out of range; read as 50."},
+      {"health past full", "object", chest(), field("health", 1e9), field("health", 50.01),
+       "chest object1's health 1000000000 is out of range; read as 50.01."},
+      {"hit animation not a number", "object", chest(), field("hitAnimation", std::nan("")),
+       field("hitAnimation", 0), "chest object1's hitAnimation NaN is not a number; read as 0."},
+      {"a stack's count as text", "object", chest(), itemCount(0, "abc"), itemCount(0, 1),
+       "chest object1's items slot 0 count \"abc\" is not a number; read as 1."},
+      {"a stack's count past a stack", "object", chest(), itemCount(2, 1e300),
+       itemCount(2, Item::stackSize("torch")), "items slot 2 count 1e+300 is out of range"},
+      {"a stack's count a fraction", "object", chest(), itemCount(0, 2.5), itemCount(0, 3),
+       "items slot 0 count 2.5 is not a whole number; read as 3."},
+      {"a door neither open nor closed", "object", door(), field("isClosed", "yes"), field("isClosed", true),
+       "door_wood object1's isClosed \"yes\" is not a flag; read as true."},
+      {"a door facing no side", "object", door(), field("direction", 0), field("direction", 1),
+       "door_wood object1's direction 0 is out of range; read as 1."},
+      {"a campfire's timer as text", "object", campfire(), field("fuelTimers", Value::array({0, "a", 0})),
+       field("fuelTimers", Value::array({0, 0, 0})), "campfire object1's fuelTimers 1 \"a\" is not a number; read as 0."},
+      {"a campfire's timer past counting", "object", campfire(), field("itemTimers", Value::array({0, 0, inf})),
+       field("itemTimers", Value::array({0, 0, 2147483647})), "itemTimers 2 Infinity is out of range"},
+      {"an id not its key", "object", chest(), field("id", "object9"), field("id", "object1"),
+       "chest object1's id \"object9\" is not the object's own; read as \"object1\"."},
+      {"an object of no kind", "object", chest(), field("type", 7), leftOut,
+       "object object1's type 7 is not a text; the object is left out."},
+      {"an object without a place", "object", chest(), field("x", "abc"), leftOut,
+       "chest object1's x \"abc\" is no place; it is left out."},
+      {"an object below the world", "object", chest(), field("y", -3), leftOut, "y -3 is no place"},
+      // Drops.
+      {"a drop's count as text", "drop", drop(), field("count", "abc"), field("count", 1),
+       "drop drop1's count \"abc\" is not a number; read as 1."},
+      {"a drop of none", "drop", drop(), field("count", 0), field("count", 1),
+       "drop drop1's count 0 is out of range; read as 1."},
+      {"a drop past a stack", "drop", drop(), field("count", 1e300), field("count", coal),
+       "drop drop1's count 1e+300 is out of range"},
+      {"a drop of air", "drop", drop(), field("type", "air"), leftOut, "drop drop1's type \"air\" is no item"},
+      {"a drop too fast to follow", "drop", drop(), field("ySpeed", 100), field("ySpeed", 0),
+       "drop drop1's ySpeed 100 is out of range; read as 0."},
+      {"a drop burning by a text", "drop", drop(), field("burnTimer", "abc"), without("burnTimer"),
+       "drop drop1's burnTimer \"abc\" is not a number; the drop is not burning."},
+      {"a drop burning longer than lava lights it", "drop", drop(), field("burnTimer", 7), field("burnTimer", 1),
+       "burnTimer 7 is out of range; read as 1."},
+      {"a drop listed in no chunk", "drop", drop(), field("lastInChunk", "x"),
+       field("lastInChunk", Value::map({{"x", 1}, {"y", 25}})), "drop drop1's lastInChunk \"x\" is no chunk"},
+      // Mobs.
+      {"a mob that names the player", "mob", mob(), field("id", "char"), field("id", "zombie1"),
+       "mob zombie1's id \"char\" is not the mob's own; read as \"zombie1\"."},
+      {"a mob's frame not a number", "mob", mob(), field("textureFrame", std::nan("")), field("textureFrame", 1),
+       "mob zombie1's textureFrame NaN is not a number; read as 1."},
+      // Timers.
+      {"a timer naming another region", "timer", growth(), field("region", 7), field("region", 0),
+       "timer t1's region 7 is not the timer's region; read as 0."},
+      {"a campfire's timer without a period", "timer", fireTimer(), field("tickTime", 0), field("tickTime", 0.2),
+       "timer t1's tickTime 0 is out of range; read as 0.2."},
+      {"a growth timer's chance as text", "timer", growth(), field("chance", "soon"), field("chance", 200),
+       "timer t1's chance \"soon\" is not a number; read as 200."},
+      {"a timer without a place", "timer", growth(), without("x"), leftOut, "timer t1's x is missing"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    world->close();
+    world.reset();
+    std::filesystem::remove_all(storePath("test"));
+    const std::string kind = c.kind;
+    const std::string key = kind == "timer" ? "t1" : kind == "mob" ? "zombie1" : kind + "1";
+    Value stored = c.stored.clone();
+    c.edit(stored);
+    writeFile(regionPath(0), regionFile({{c.kind, key, stored}}));
+    world = World::fromNew("test", fixture::worldStore("test"), 1234, "survival");
+    orvane::LogCapture log;
+    Region* region = world->getRegion(0);
+    const bool timer = std::string(c.kind) == "timer";
+    const Value read = (timer ? region->timers : region->entityObject(c.kind)).get(key);
+    if (!c.read) {
+      EXPECT_TRUE(read.isNull()) << read.toString();
+      EXPECT_FALSE((timer ? world->timers : world->entityObject(c.kind)).has(key));
+    } else {
+      Value expected = stored.clone();
+      c.read(expected);
+      EXPECT_EQ(read, expected) << read.toString() << "\n" << expected.toString();
+    }
+    if (c.warning) {
+      EXPECT_EQ(fixture::occurrences(log.text(), c.warning), 1u) << log.text();
+      EXPECT_EQ(filesStarting("0.edited-").size(), 1u) << "the file as it stood is kept";
+    } else {
+      EXPECT_FALSE(log.contains("Warning!")) << log.text();
+      EXPECT_TRUE(filesStarting("0.edited-").empty());
+    }
+    if (c.read && !timer) {
+      EXPECT_TRUE(listed(key));
+    }
+  }
+}
+
+// Stacks past a chest's 20 slots move into its empty ones, as the generator
+// fills a chest; what finds none is left out, said with a count.
+TEST_F(SavedRecordsTest, AChestsStacksPastItsSlotsMoveIntoItsEmptyOnes) {
+  Value items = Value::array();
+  for (int i = 0; i < 25; ++i) items.push(i == 4 ? Value() : stack("dirt", i + 1));
+  Value record = chest();
+  record.set("items", items);
+  writeFile(regionPath(0), regionFile({{"object", "object1", record}}));
+  orvane::LogCapture log;
+  const Value read = world->getRegion(0)->objects.get("object1").get("items");
+  ASSERT_EQ(read.size(), 20u);
+  EXPECT_EQ(read.at(4).get("count"), Value(21)) << "the first stack past the slots takes the hole";
+  EXPECT_EQ(read.at(19).get("count"), Value(20));
+  EXPECT_TRUE(log.contains("items has 25 slots of 20; the stacks past them move into its empty slots, and 4 that "
+                           "found none are left out."))
+      << log.text();
+}
+
+// Ids are unique in the world. A record copied by hand into a second region
+// keeps both: the second is given an id of its own (a campfire's timer with
+// it), is listed where it stands, and both are saved.
+TEST_F(SavedRecordsTest, ARecordUnderAnIdAnotherRegionHoldsIsGivenOneOfItsOwn) {
+  writeFile(regionPath(0), regionFile({{"object", "object1", campfire()}, {"timer", "object1", fireTimer()}}));
+  Value copy = campfire();
+  copy.set("x", 160);
+  copy.set("lastInChunk", Value::map({{"x", 20}, {"y", 25}}));
+  Value copyTimer = fireTimer();
+  copyTimer.set("x", 160);
+  copyTimer.set("region", 1);
+  writeFile(regionPath(1), regionFile({{"object", "object1", copy}, {"timer", "object1", copyTimer}}));
+  orvane::LogCapture log;
+  Region* first = world->getRegion(0);
+  Region* second = world->getRegion(150);
+  ASSERT_TRUE(first->objects.has("object1"));
+  ASSERT_EQ(second->objects.size(), 1u);
+  const std::string renamed = second->objects.asMap().keys()[0];
+  EXPECT_NE(renamed, "object1");
+  EXPECT_EQ(second->objects.get(renamed).get("id"), Value(renamed));
+  EXPECT_TRUE(second->timers.has(renamed)) << "the campfire's timer follows it";
+  EXPECT_TRUE(world->objects.get("object1").same(first->objects.get("object1")));
+  EXPECT_TRUE(world->objects.get(renamed).same(second->objects.get(renamed)));
+  EXPECT_TRUE(listed("object1"));
+  EXPECT_TRUE(listed(renamed));
+  EXPECT_TRUE(log.contains("region 1 object object1's id is held by another region's record as well; read as \"" +
+                           renamed + "\"."))
+      << log.text();
+
+  world->saveAll();
+  world->close();
+  world.reset();
+  orvane::LogCapture again;
+  World::fromSave("test", [&](std::shared_ptr<World> w) { world = w; }, [] {});
+  ASSERT_TRUE(world);
+  EXPECT_TRUE(world->getRegion(0)->objects.has("object1"));
+  EXPECT_TRUE(world->getRegion(150)->objects.has(renamed));
+  EXPECT_FALSE(again.contains("Warning!")) << again.text();
+}
+
+// A region file with content but no generation flag is no file the game
+// wrote: made anew from the seed it would replace builds and chests. It is
+// set aside, never written over.
+TEST_F(SavedRecordsTest, ARegionFileWithoutItsGenerationFlagIsSetAsideAndTheRegionMadeAnew) {
+  Value data = regionFile({{"object", "object1", chest()}});
+  data.remove("generated");
+  writeFile(regionPath(0), data);
+  const std::string text = FileSystem::readText(regionPath(0));
+  orvane::LogCapture log;
+  Region* region = world->getRegion(0);
+  EXPECT_FALSE(region->generated);
+  EXPECT_TRUE(region->objects.isNull());
+  EXPECT_FALSE(FileSystem::exists(regionPath(0)));
+  const auto aside = filesStarting("0.corrupt-");
+  ASSERT_EQ(aside.size(), 1u);
+  EXPECT_EQ(FileSystem::readText(aside[0]), text);
+  EXPECT_TRUE(log.contains("Region 0 has no generation flag")) << log.text();
+
+  region->generated = true;
+  region->needsSave = true;
+  world->saveAll();
+  EXPECT_TRUE(orvane::Unserializer::read(FileSystem::readText(regionPath(0))).get("generated").toBool());
+  EXPECT_FALSE(orvane::Unserializer::read(FileSystem::readText(regionPath(0))).has("objects"))
+      << "nothing of the old file comes back";
+}
+
+// The file a reading put right is kept as it stood, once, before anything
+// writes over it; a sound one is not copied.
+TEST_F(SavedRecordsTest, TheFileAReadingPutRightIsKeptAsItStood) {
+  Value record = chest();
+  record.set("health", "abc");
+  writeFile(regionPath(0), regionFile({{"object", "object1", record}}));
+  Value sound = regionFile({});
+  sound.set("biomeSpot", 160);
+  writeFile(regionPath(1), sound);
+  const std::string text = FileSystem::readText(regionPath(0));
+  orvane::LogCapture log;
+  world->getRegion(0);
+  world->getRegion(150);
+  const auto kept = filesStarting("0.edited-");
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_EQ(FileSystem::readText(kept[0]), text);
+  EXPECT_TRUE(log.contains("The file as it stood is kept as " + kept[0])) << log.text() << kept[0];
+  EXPECT_TRUE(filesStarting("1.edited-").empty());
+  world->saveAll();
+  const Value saved = orvane::Unserializer::read(FileSystem::readText(regionPath(0)));
+  EXPECT_EQ(saved.get("objects").get("object1").get("health"), Value(50)) << saved.toString();
+  EXPECT_EQ(FileSystem::readText(kept[0]), text);
+}
