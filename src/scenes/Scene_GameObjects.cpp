@@ -161,13 +161,13 @@ class ObjectStep {
     world_.reloadLightingAround(chunk_ ? chunk_ : lightChunk, 2);
   }
 
-  void drop(const std::string& type, std::int32_t count = 1) {
-    world_.addDrop(false, type, x_ + offset_.x, y_ + offset_.y, count);
+  void drop(const std::string& type, std::int32_t count = 1, const Value& data = {}) {
+    world_.addDrop(false, type, x_ + offset_.x, y_ + offset_.y, count, data);
   }
 
-  // Every stack of a container list, without its data. Holes, empty slots
-  // and entries that are no stack drop nothing; a short or missing list just
-  // has fewer slots.
+  // Every stack of a container list, with its data: a dyed wool keeps its
+  // colour and a tool its wear. Holes, empty slots and entries that are no
+  // stack drop nothing; a short or missing list just has fewer slots.
   void dropContents(const char* list) {
     const Value items = record_.get(list);
     if (!items.isArray()) return;
@@ -175,7 +175,7 @@ class ObjectStep {
       const Value entry = items.at(i);
       if (!entry.isMap()) continue;
       const Item stack = Item::deserialize(entry);
-      if (stack.type != "air" && stack.count > 0) drop(stack.type, stack.count);
+      if (stack.type != "air" && stack.count > 0) drop(stack.type, stack.count, stack.data);
     }
   }
 

@@ -124,7 +124,8 @@ TEST_F(ObjectsTest, EachKindBreaksIntoItsDropsWhenWhatHoldsItIsGone) {
   }
 }
 
-TEST_F(ObjectsTest, ABrokenContainerDropsEveryStackItHoldsWithoutItsData) {
+// With its data: a dyed wool keeps its colour, a tool its wear.
+TEST_F(ObjectsTest, ABrokenContainerDropsEveryStackItHoldsWithItsData) {
   auto stack = [](const char* type, std::int32_t count, Value data = {}) {
     return Value::map({{"type", type}, {"count", count}, {"data", data}});
   };
@@ -165,7 +166,13 @@ TEST_F(ObjectsTest, ABrokenContainerDropsEveryStackItHoldsWithoutItsData) {
     step(record);
     EXPECT_FALSE(standing(record)) << c.what;
     EXPECT_EQ(drops(), c.dropped) << c.what;
-    for (const auto& [key, drop] : world->drops.asMap()) EXPECT_FALSE(drop.has("data")) << c.what;
+    for (const auto& [key, drop] : world->drops.asMap()) {
+      if (drop.get("type") == Value("pickaxe_wood")) {
+        EXPECT_EQ(drop.get("data"), Value::map({{"damage", 3}})) << c.what;
+      } else {
+        EXPECT_FALSE(drop.has("data")) << c.what << " " << drop.toString();
+      }
+    }
   }
 }
 
