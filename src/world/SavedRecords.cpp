@@ -19,7 +19,6 @@ using Record = SaveReader::Record;
 namespace {
 
 constexpr std::int32_t kIntMax = std::numeric_limits<std::int32_t>::max();
-constexpr std::int32_t kIntMin = std::numeric_limits<std::int32_t>::min();
 
 // One warning for each unsound key of a pair, with what comes instead.
 void warnEach(Record& record, const std::vector<const char*>& keys, const std::string& instead) {
@@ -332,15 +331,17 @@ bool SavedRecords::mendTimer(SaveReader& reader, const std::string& key, const V
   if (const Value region = record.get("region"); !(region.isNumber() && region.toNumber() == regionX)) {
     timer.mend("region", region.isNull() ? "is missing" : "is not the timer's region", regionX);
   }
-  const bool campfire = type.asString() == "campfire";
+  const std::string& kind = type.asString();
+  const bool campfire = kind == "campfire";
   const double period = timer.number("tickTime", 0.001, 3600, campfire ? 0.2 : 5.0);
   timer.number("tick", 0, period + 1, 0, Absent::Keep, Beyond::Nearest);
-  if (!campfire) {
-    // A growing plant: its cell, and a chance that falls by 2 a tick from
-    // 200.
-    timer.whole("blockX", kIntMin, kIntMax, World::floorToInt(record.get("x").toNumber()), Absent::Keep);
-    timer.whole("blockY", 0, kIntMax, World::floorToInt(record.get("y").toNumber()), Absent::Keep);
-    timer.number("chance", kIntMin, 200, 200, Absent::Keep, Beyond::Nearest);
+  if (kind == "cotton" || kind == "sapling_pine" || kind == "sapling_birch" || kind == "sapling_orange") {
+    // A growing plant: its cell, where it was planted, and a chance that
+    // falls by 2 a tick from 200. Without its cell it would look for its
+    // plant at the world's origin and end.
+    timer.whole("blockX", INT32_MIN, INT32_MAX, World::floorToInt(record.get("x").toNumber()));
+    timer.whole("blockY", 0, INT32_MAX, World::floorToInt(record.get("y").toNumber()));
+    timer.number("chance", INT32_MIN, 200, 200, Absent::Warn, Beyond::Nearest);
   }
   return true;
 }

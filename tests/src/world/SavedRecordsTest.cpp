@@ -126,6 +126,11 @@ class SavedRecordsTest : public WorldTestBase {
   }
 };
 
+Value set(Value record, const char* key, Value v) {
+  record.set(key, v);
+  return record;
+}
+
 struct Case {
   const char* what;
   const char* kind;  // "object", "drop", "mob", "timer"
@@ -221,6 +226,10 @@ TEST_F(SavedRecordsTest, EachFieldOfARegionsRecordsIsReadAsTheGameCouldHaveWritt
        "timer t1's tickTime 0 is out of range; read as 0.2."},
       {"a growth timer's chance as text", "timer", growth(), field("chance", "soon"), field("chance", 200),
        "timer t1's chance \"soon\" is not a number; read as 200."},
+      {"a growth timer without its cell", "timer", growth(), without("blockY"), field("blockY", 230),
+       "timer t1's blockY is missing; read as 230."},
+      {"a timer of a kind the rules do not know", "timer", set(growth(), "type", "geyser"), without("chance"), same,
+       nullptr},
       {"a timer without a place", "timer", growth(), without("x"), leftOut, "timer t1's x is missing"},
   };
   for (const Case& c : cases) {
