@@ -337,11 +337,11 @@ bool SavedRecords::mendTimer(SaveReader& reader, const std::string& key, const V
   timer.number("tick", 0, period + 1, 0, Absent::Keep, Beyond::Nearest);
   if (kind == "cotton" || kind == "sapling_pine" || kind == "sapling_birch" || kind == "sapling_orange") {
     // A growing plant: its cell, where it was planted, and a chance that
-    // falls by 2 a tick from 200. Without its cell it would look for its
-    // plant at the world's origin and end.
-    timer.whole("blockX", INT32_MIN, INT32_MAX, World::floorToInt(record.get("x").toNumber()));
-    timer.whole("blockY", 0, INT32_MAX, World::floorToInt(record.get("y").toNumber()));
-    timer.number("chance", INT32_MIN, 200, 200, Absent::Warn, Beyond::Nearest);
+    // falls by 2 a tick from 200. One without them looks for its plant at
+    // the world's origin and ends, as it always has.
+    timer.whole("blockX", INT32_MIN, INT32_MAX, World::floorToInt(record.get("x").toNumber()), Absent::Keep);
+    timer.whole("blockY", 0, INT32_MAX, World::floorToInt(record.get("y").toNumber()), Absent::Keep);
+    timer.number("chance", INT32_MIN, 200, 200, Absent::Keep, Beyond::Nearest);
   }
   return true;
 }
