@@ -8,7 +8,15 @@
 
 using orvane::Value;
 
-std::string SaveReader::shown(const Value& v) { return v.isString() ? "\"" + v.asString() + "\"" : v.toString(); }
+std::string SaveReader::shown(const Value& v) {
+  // A list of millions would be millions of characters in one line.
+  constexpr std::size_t kLongest = 80;
+  if (v.isArray() && v.size() > 8) return "a list of " + std::to_string(v.size()) + " entries";
+  if (v.isMap() && v.size() > 8) return "a map of " + std::to_string(v.size()) + " entries";
+  std::string text = v.isString() ? v.asString() : v.toString();
+  if (text.size() > kLongest) text = text.substr(0, kLongest) + "…";
+  return v.isString() ? "\"" + text + "\"" : text;
+}
 
 bool SaveReader::numberWithin(const Value& v, double min, double max) {
   return v.isNumber() && v.toNumber() >= min && v.toNumber() <= max;

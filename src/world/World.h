@@ -235,7 +235,8 @@ class World {
   // The mode a world whose data map is data is played in.
   static std::string gameModeOf(const orvane::Value& data);
   // Whether a world's data map holds what playing it needs, the player's
-  // record: the one test for opening a world and for finding one on disk.
+  // record (one of another shape reads as a new player's): the one test for
+  // opening a world and for finding one on disk.
   static bool holdsPlayer(const orvane::Value& data);
 
   // floor(v) as a 32-bit integer, saturating (not-a-number gives 0).

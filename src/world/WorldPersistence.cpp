@@ -53,7 +53,7 @@ std::string World::gameModeOf(const Value& data) {
   return mode.isString() ? mode.asString() : "survival";
 }
 
-bool World::holdsPlayer(const Value& data) { return data.get("char").isMap(); }
+bool World::holdsPlayer(const Value& data) { return !data.get("char").isNull(); }
 
 std::shared_ptr<World> World::fromNew(const std::string& saveName, std::shared_ptr<orvane::LocalStorage> saveFile,
                                       std::int32_t seed, const std::string& gameMode) {
@@ -149,6 +149,17 @@ bool World::load() {
 
   readInventory(reader, data.get("inventory"));
 
+  if (!mobs.get("char").isMap()) {
+    // A player of another shape (an edit) is none the game can step: a new
+    // one, where a new player starts. The inventory is kept apart from it.
+    const Value stored = mobs.get("char");
+    const orvane::Point spot = respawnSpot();
+    mobs = Value::map();
+    data.set("char", newMob("char", "char", "char", spot.x + 0.5, spot.y, 100));
+    reader.warn("world's", "char", &stored, "is not a record",
+                "read as a new player's at the spawn place " + Value(spot.x + 0.5).toString() + ", " +
+                    Value(spot.y).toString());
+  }
   if (Value player = mobs.get("char"); player.isMap()) {
     // Where a player whose own place is no place starts: on the spawn spot,
     // worked out now if it has to be.

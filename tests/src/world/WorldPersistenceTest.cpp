@@ -16,6 +16,7 @@
 #include "support/DrainUntil.h"
 #include "support/HeldDisk.h"
 #include "src/world/WorldFixture.h"
+#include "world/SaveReader.h"
 
 using orvane::Value;
 using orvane::platform::FileSystem;
@@ -792,6 +793,35 @@ TEST_F(WorldPersistenceTest, APlayerWithoutAKnownCollisionModeWalks) {
     ASSERT_TRUE(back);
     EXPECT_EQ(back->mobs.get("char").get("collisionMode").toString(), c.read);
     EXPECT_EQ(back->mobs.get("char").get("x").toNumber(), 3) << "the rest of the record stays";
+    back->close();
+  }
+}
+
+// A player record of another shape is no player the game can step, but the
+// world is still the player's: it opens with a new player at the spawn
+// place, its inventory as it was.
+TEST_F(WorldPersistenceTest, APlayerOfAnotherShapeIsReadAsANewPlayer) {
+  world->close();
+  const Value players[] = {"abc", 7, true, Value::array({1, 2}), Value::array(orvane::ValueArray(2200000))};
+  for (const Value& stored : players) {
+    SCOPED_TRACE(SaveReader::shown(stored));
+    Value data = dataWith(savedPlayer());
+    data.set("char", stored);
+    data.set("inventory", Value::array({Item("dirt", 50).serialize()}));
+    orvane::LogCapture log;
+    auto back = openEdited(data);
+    ASSERT_TRUE(back);
+    const Value player = back->mobs.get("char");
+    ASSERT_TRUE(player.isMap());
+    EXPECT_EQ(player.get("x").toNumber(), 0.5);
+    EXPECT_EQ(player.get("y").toNumber(), 210);
+    EXPECT_EQ(player.get("health").toNumber(), 100);
+    EXPECT_EQ(back->inventory[0].count, 50);
+    EXPECT_TRUE(log.contains("Warning! The world's char " + SaveReader::shown(stored) +
+                             " is not a record; read as a new player's at the spawn place 0.5, 210."))
+        << log.text();
+    back->saveAll();
+    EXPECT_TRUE(readFile(storePath("edited/data")).get("char").isMap());
     back->close();
   }
 }
