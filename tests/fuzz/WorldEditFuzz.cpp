@@ -74,6 +74,12 @@ void printEdits() {
   std::fprintf(stderr, "world edits of this input:\n%s", editsText().empty() ? "  (none)\n" : editsText().c_str());
 }
 
+// A value as a report shows it: a very long list would fill the terminal.
+std::string shown(const Value& v) {
+  std::string text = v.toString();
+  return text.size() > 80 ? text.substr(0, 80) + "..." : text;
+}
+
 [[noreturn]] void fail(const std::string& what) {
   printEdits();
   fuzz::fault("FAULT:", what);
@@ -688,7 +694,10 @@ class LifeWatch {
 //   - a drop whose place, speed or burn timer was edited, or when the
 //     player's place or speed was: it may fall, burn or reach the player;
 //   - a growing plant's timer (it ends when the plant has grown; timers are
-//     not compared at all).
+//     not compared at all);
+//   - the inventory of a player read dead (health at or below 0): the death
+//     is due at the first step and leaves the stacks where the player fell,
+//     which in creative is nowhere.
 // Any other edited field (a count that does not read as a number, a stack's
 // data, an object's health as text, a lastInChunk) may read as a default,
 // but must not take its object or stack with it. The same goes for a region
@@ -720,10 +729,10 @@ struct Survival {
     const Value count = was.get("count");
     const bool countEdited = edits.touched(path + "/count");
     if (countEdited ? count.isNumber() && count.toNumber() < 1 : !(count.toNumber(0) >= 1)) return;
-    const std::string what =
-        path + " (" + type.asString() + ", count " + (countEdited ? "edited to " : "") + count.toString() + ")";
+    const std::string what = path + " (" + type.asString() + ", count " + (countEdited ? "edited to " : "") +
+                             (was.has("count") ? shown(count) : "taken out") + ")";
     if (!now.isMap() || now.get("type") != type || now.get("count").toInt(0) < 1) {
-      fail("the stack " + what + " is gone; saved as " + (now.isNull() ? "nothing" : orvane::Serializer::write(now)));
+      fail("the stack " + what + " is gone; saved as " + (now.isNull() ? "nothing" : shown(now)));
     }
     if (!countEdited && now.get("count").toNumber(0) < count.toNumber(0)) {
       fail("the stack " + what + " shrank to " + now.get("count").toString());
@@ -747,8 +756,8 @@ struct Survival {
     return supportEdited && r.record.get("type") != Value("chest");
   }
 
-  void check() const {
-    stacks("data/inventory", before.data.get("inventory"), afterData.get("inventory"));
+  void check(bool playerReadAlive) const {
+    if (playerReadAlive) stacks("data/inventory", before.data.get("inventory"), afterData.get("inventory"));
 
     const bool supportEdited =
         edits.touchedInAnyRegion(before, "registry") || edits.touchedInAnyRegion(before, "worldChunks");
@@ -759,7 +768,7 @@ struct Survival {
       bool excused = false;
       for (const RecordAt& r : records) excused = excused || objectExcused(r, supportEdited);
       if (excused) continue;
-      const std::string type = records.front().record.get("type").toString();
+      const std::string type = shown(records.front().record.get("type"));
       const Value now = objects.get(id);
       if (!now.isMap()) fail("the object " + recordPath(records.front()) + " (" + type + ") is gone");
       // Stacks are compared where one record holds them: which of two
@@ -860,7 +869,7 @@ void playEditedWorld(const std::uint8_t* data, std::size_t size) {
   if (!saveFaults().empty()) fail("a save failed: " + saveFaults().front());
 
   Survival survival = readBack(game, files, edits);
-  if (creative) survival.check();
+  if (creative) survival.check(bornAlive);
 }
 
 }  // namespace
