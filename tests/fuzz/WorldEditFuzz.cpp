@@ -632,6 +632,10 @@ class EditLog {
   std::vector<std::string> paths_;
 };
 
+// An input reads as: one byte for the number of edits (1 to kMaxEdits),
+// then for each edit a byte for the row of kTargets, the bytes its finder
+// picks with (a record, a key, a slot: one to three), and a byte for the row
+// of kEdits. The seeds in corpus/WorldEditFuzz are written that way.
 EditLog applyEdits(Files& files, Bytes& in) {
   EditLog log;
   const int count = 1 + static_cast<int>(in.pick(kMaxEdits));
