@@ -701,11 +701,15 @@ class LifeWatch {
 //     not compared at all);
 //   - the inventory of a player read dead (health at or below 0): the death
 //     is due at the first step and leaves the stacks where the player fell,
-//     which in creative is nowhere.
+//     which in creative is nowhere;
+//   - a mob or a drop whose place or kind was edited: one that is no place
+//     or no item is left out (the file as it stood is kept beside it);
+//   - the records of a region whose "generated" flag was taken out: that
+//     file is no region file the game wrote, and it is set aside, never
+//     written over, while the region is made anew.
 // Any other edited field (a count that does not read as a number, a stack's
 // data, an object's health as text, a lastInChunk) may read as a default,
-// but must not take its object or stack with it. The same goes for a region
-// whose "generated" flag was edited: its records are still the player's.
+// but must not take its object or stack with it.
 
 struct Survival {
   const Files& before;
@@ -750,8 +754,16 @@ struct Survival {
     }
   }
 
+  // A region whose edited file had no generation flag left: set aside.
+  bool setAside(std::int32_t rx) const {
+    const auto region = before.regions.find(rx);
+    return edits.touched(regionPath(rx) + "/generated") && region != before.regions.end() &&
+           region->second.get("generated").isNull();
+  }
+
   bool objectExcused(const RecordAt& r, bool supportEdited) const {
     const std::string path = recordPath(r);
+    if (setAside(r.region)) return true;
     if (edits.touched(path) || !r.record.isMap() || edits.touchedAny(path, {"x", "y", "type"})) return true;
     const Value health = r.record.get("health");
     if (edits.touched(path + "/health") && health.isNumber() && health.toNumber() <= 0) return true;
@@ -784,7 +796,10 @@ struct Survival {
 
     const Value mobs = afterRecords("mobs");
     for (const RecordAt& r : recordsOf(before, "mobs")) {
-      if (r.id == "char" || edits.touched(recordPath(r)) || !r.record.isMap()) continue;
+      if (r.id == "char" || edits.touched(recordPath(r)) || !r.record.isMap() || setAside(r.region) ||
+          edits.touchedAny(recordPath(r), {"x", "y"})) {
+        continue;
+      }
       if (!mobs.get(r.id).isMap()) fail("the mob " + recordPath(r) + " is gone");
     }
 
@@ -792,8 +807,8 @@ struct Survival {
     const Value drops = afterRecords("drops");
     for (const RecordAt& r : recordsOf(before, "drops")) {
       const std::string path = recordPath(r);
-      if (playerMoved || supportEdited || edits.touched(path) || !r.record.isMap() ||
-          edits.touchedAny(path, {"x", "y", "xSpeed", "ySpeed", "burnTimer"})) {
+      if (playerMoved || supportEdited || edits.touched(path) || !r.record.isMap() || setAside(r.region) ||
+          edits.touchedAny(path, {"x", "y", "xSpeed", "ySpeed", "burnTimer", "type"})) {
         continue;
       }
       if (!drops.get(r.id).isMap()) fail("the drop " + path + " is gone");
@@ -816,7 +831,11 @@ Survival readBack(Game& game, const Files& before, const EditLog& edits) {
   Survival survival{before, edits, Value(), {}};
   for (const auto& entry : std::filesystem::directory_iterator(game.folder())) {
     const std::string name = entry.path().filename().string();
-    if (name.find(".corrupt") != std::string::npos) fail("the game moved a file aside: " + name);
+    // A region file without its generation flag is no file the game wrote:
+    // it is set aside, never written over, and the region made anew.
+    if (name.find(".corrupt") != std::string::npos && !edits.touchedInAnyRegion(before, "generated")) {
+      fail("the game moved a file aside: " + name);
+    }
     if (name == "data") {
       survival.afterData = peekStore(SavePaths::dataFile(kWorld)).value_or(Value());
     } else if (auto rx = SavePaths::regionX(name)) {
