@@ -187,8 +187,12 @@ Item SavedRecords::mendStack(SaveReader& reader, const Value& list, std::size_t 
   return Item::deserialize(entry);
 }
 
-void SavedRecords::mendPlayer(SaveReader& reader, const Value& player, const orvane::Point& spawnPlace) {
+void SavedRecords::mendPlayer(SaveReader& reader, const Value& player, const orvane::Point& spawnPlace,
+                              bool creative) {
   Record record(reader, player, "player's");
+  // Flying and passing through rock come with creative play alone: in
+  // survival there is no way back to walking from them.
+  if (!creative) record.text("collisionMode", {"walking"}, "walking");
   // The physics steps only the mob whose id is the player's, and draws the
   // player's sprite by its kind.
   record.text("id", {"char"}, "char");

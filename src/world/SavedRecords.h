@@ -46,8 +46,10 @@ class SavedRecords {
                     bool holesAllowed);
 
   // The player's record, after the world's spawn spot is read: spawnPlace is
-  // where a player whose own place is no place starts.
-  static void mendPlayer(SaveReader& reader, const orvane::Value& player, const orvane::Point& spawnPlace);
+  // where a player whose own place is no place starts. Only a creative
+  // player flies or passes through rock.
+  static void mendPlayer(SaveReader& reader, const orvane::Value& player, const orvane::Point& spawnPlace,
+                         bool creative);
 
   // A region's records, each under its key in the region's map of its kind.
   // False: it is no record the game can use (no kind, no place), and it is

@@ -127,8 +127,8 @@ bool World::load() {
   gameMode = file.text("gameMode", {"survival", "creative"}, "survival", Absent::Fresh);
   // Older files may lack any of these; 0 then, as a new world has them.
   seed = file.whole("seed", INT32_MIN, INT32_MAX, 0, Absent::Fresh, Beyond::Nearest);
-  // The next day adds one.
-  weatherAndTime.dayNum = file.whole("dayNum", 0, INT32_MAX - 1, 0, Absent::Fresh, Beyond::Nearest);
+  // The count of days stops at its top (WeatherAndTime).
+  weatherAndTime.dayNum = file.whole("dayNum", 0, INT32_MAX, 0, Absent::Fresh, Beyond::Nearest);
   weatherAndTime.timeOfDay = file.number("timeOfDay", 0, 100, 0, Absent::Fresh);
   weatherAndTime.moon2Spot = file.number("moon2Spot", 0, 100, 0, Absent::Fresh);
   weatherAndTime.moon3Spot = file.number("moon3Spot", 0, 100, 0, Absent::Fresh);
@@ -165,7 +165,7 @@ bool World::load() {
     // worked out now if it has to be.
     const bool placed = SavedRecords::unsoundPlace(player, "x", "y").empty();
     const orvane::Point spot = placed ? spawnSpot : respawnSpot();
-    SavedRecords::mendPlayer(reader, player, orvane::Point(spot.x + 0.5, spot.y));
+    SavedRecords::mendPlayer(reader, player, orvane::Point(spot.x + 0.5, spot.y), gameMode == "creative");
   }
   lastSaveSecond_ = std::floor(gameTime);
   if (reader.warnings() > 0) SaveReader::keepAsItStood(*saveFile);

@@ -345,8 +345,10 @@ TEST_F(WorldPersistenceTest, TheDataFilesNumbersAreReadAsTheGameCouldHaveWritten
     const char* warning;  // null: none
   } cases[] = {
       {"dayNum", 41, [](const World& w) { return w.weatherAndTime.dayNum; }, 41, nullptr},
-      {"dayNum", 2147483647, [](const World& w) { return w.weatherAndTime.dayNum; }, 2147483646,
-       "dayNum 2147483647 is out of range; read as 2147483646."},
+      // The game itself writes the top: the count stops there.
+      {"dayNum", 2147483647, [](const World& w) { return w.weatherAndTime.dayNum; }, 2147483647, nullptr},
+      {"dayNum", 3e9, [](const World& w) { return w.weatherAndTime.dayNum; }, 2147483647,
+       "dayNum 3000000000 is out of range; read as 2147483647."},
       {"dayNum", -3, [](const World& w) { return w.weatherAndTime.dayNum; }, 0, "dayNum -3 is out of range"},
       {"dayNum", 2.5, [](const World& w) { return w.weatherAndTime.dayNum; }, 3, "dayNum 2.5 is not a whole number"},
       {"gameTime", 1e13, [](const World& w) { return w.gameTime; }, 1e10, "gameTime 10000000000000 is out of range; read as 10000000000."},
@@ -774,25 +776,34 @@ TEST_F(WorldPersistenceTest, ASpawnSpotThatIsNoPlaceIsReadAsANewWorlds) {
   edge->close();
 }
 
-TEST_F(WorldPersistenceTest, APlayerWithoutAKnownCollisionModeWalks) {
+// A mode the physics knows, and in survival the walk alone: flying and
+// passing through rock come with creative play, and a survival player left
+// in them could never walk again (or walked through stone).
+TEST_F(WorldPersistenceTest, APlayerWithoutAModeItsWorldAllowsWalks) {
   world->close();
   const struct {
+    const char* gameMode;
     Value stored;
     const char* read;
-  } cases[] = {{Value(), "walking"},        {Value("swimming"), "walking"}, {Value(2), "walking"},
-               {Value("flying"), "flying"}, {Value("noclip"), "noclip"},    {Value("walking"), "walking"}};
+  } cases[] = {{"creative", Value(), "walking"},          {"creative", Value("swimming"), "walking"},
+               {"creative", Value(2), "walking"},         {"creative", Value("flying"), "flying"},
+               {"creative", Value("noclip"), "noclip"},   {"creative", Value("walking"), "walking"},
+               {"survival", Value("flying"), "walking"},  {"survival", Value("noclip"), "walking"},
+               {"survival", Value("walking"), "walking"}, {"survival", Value(), "walking"}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.stored.toString());
+    SCOPED_TRACE(std::string(c.gameMode) + " " + c.stored.toString());
     auto store = fixture::worldStore("edited");
     Value player = Value::map({{"id", "char"}, {"x", 3}, {"y", 4}});
     if (!c.stored.isNull()) player.set("collisionMode", c.stored);
-    store->data = Value::map({{"char", player}});
+    store->data = Value::map({{"char", player}, {"gameMode", c.gameMode}});
     store->save();
     store->removeSaveOnExitListener();
+    orvane::LogCapture log;
     auto back = open("edited");
     ASSERT_TRUE(back);
     EXPECT_EQ(back->mobs.get("char").get("collisionMode").toString(), c.read);
     EXPECT_EQ(back->mobs.get("char").get("x").toNumber(), 3) << "the rest of the record stays";
+    EXPECT_EQ(log.contains("Warning! The player's collisionMode"), c.stored != Value(c.read)) << log.text();
     back->close();
   }
 }
