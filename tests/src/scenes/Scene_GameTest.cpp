@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <functional>
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <vector>
 
 #include "lighting/Lighting.h"
@@ -505,6 +507,39 @@ TEST_F(GameSceneTest, OneGenerationStepOfTheFirstQueuedRegionPerFrameEvenWhilePa
   EXPECT_NEAR(world->getRegion(6 * 150.0)->genStage, 1.2, 1e-9);
   EXPECT_EQ(world->getRegion(9 * 150.0)->genStage, 1);
   EXPECT_EQ(world->gameTime, time) << "paused: the clock stands";
+}
+
+// A region made while it is in view (its file lost, say) is drawn as made:
+// its chunks were drawn empty while it was made.
+TEST_F(GameSceneTest, ARegionMadeInViewIsDrawnOnceItIsMade) {
+  // The atlas's entries laid out, for the chunks to have quads to count.
+  std::ifstream atlas(std::string(STONEWICK_SOURCE_DIR) + "/assets/images/textures.json");
+  Textures::texturePackJson = nlohmann::ordered_json::parse(atlas);
+  Textures::placeTextures();
+  struct Unplaced {
+    ~Unplaced() {
+      Textures::blockTextureMap.clear();
+      Textures::texturesUnoccupied.clear();
+      Textures::texturePackJson = nullptr;
+    }
+  } unplaced;
+  auto game = playing();
+  Region* region = world->getRegion(0);
+  region->generated = false;
+  region->genStage = 15;  // its last step, the bonus chest
+  world->toGenerate.set(0, true);
+  WorldChunk* chunk = world->findChunk(1, 25);
+  ASSERT_NE(chunk, nullptr);
+  ASSERT_TRUE(chunk->isRenderable && chunk->imageDataFG) << "drawn before it was made";
+  const std::int32_t drawnBefore = chunk->imageDataFG->numQuads;
+  // As the generator writes: without drawing.
+  world->setFG(10, 200, "stone", false);
+  frame();
+  EXPECT_EQ(chunk->imageDataFG->numQuads, drawnBefore) << "not drawn while the region is being made";
+  frame();
+  ASSERT_TRUE(region->generated);
+  EXPECT_TRUE(world->toGenerate.empty());
+  EXPECT_GT(chunk->imageDataFG->numQuads, drawnBefore) << "drawn once it is made";
 }
 
 TEST_F(GameSceneTest, DraggingAStackHidesThePointerForTheFrame) {
