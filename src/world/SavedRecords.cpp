@@ -192,7 +192,9 @@ void SavedRecords::mendPlayer(SaveReader& reader, const Value& player, const orv
   Record record(reader, player, "player's");
   // Flying and passing through rock come with creative play alone: in
   // survival there is no way back to walking from them.
-  if (!creative) record.text("collisionMode", {"walking"}, "walking");
+  if (const Value mode = player.get("collisionMode"); !creative && (mode == Value("flying") || mode == Value("noclip"))) {
+    record.mend("collisionMode", "is creative play's alone", "walking");
+  }
   // The physics steps only the mob whose id is the player's, and draws the
   // player's sprite by its kind.
   record.text("id", {"char"}, "char");
