@@ -171,7 +171,7 @@ void Scene_Game::runFrameTail() {
       // Generation writes without drawing: chunks in view show what stood
       // there before (nothing, for a region made anew under the player)
       // until they are drawn again.
-      if (!wasGenerated && region->generated) world->resetChunks();
+      if (!wasGenerated && region->generated) world->resetChunksOfRegion(rx);
     }
   }
   world->runSaveCheck(main.timeDelta);

@@ -112,10 +112,21 @@ void World::unloadChunksAround(std::int32_t cx, std::int32_t cy, std::int32_t r)
 }
 
 void World::resetChunks() {
+  resetChunksBetween(std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max());
+}
+
+void World::resetChunksOfRegion(std::int32_t rx) {
+  constexpr std::int64_t width = WorldGenerator::regionWidth;
+  constexpr std::int64_t lightReach = 2 * 8;
+  resetChunksBetween(rx * width - lightReach, rx * width + width - 1 + lightReach);
+}
+
+void World::resetChunksBetween(std::int64_t leftColumn, std::int64_t rightColumn) {
   for (const std::string& key : loadedChunks.keys()) {
     if (auto* chunk = loadedChunks.find(key)) {
       std::shared_ptr<WorldChunk> held = *chunk;
-      unloadChunk(held->chunkX, held->chunkY, true);
+      const std::int64_t left = std::int64_t{held->chunkX} * 8;
+      if (left + 7 >= leftColumn && left <= rightColumn) unloadChunk(held->chunkX, held->chunkY, true);
     }
   }
 }

@@ -124,6 +124,10 @@ class World {
   void unloadChunk(std::int32_t cx, std::int32_t cy, bool resetGraphics = true);
   void unloadChunksAround(std::int32_t cx, std::int32_t cy, std::int32_t r);
   void resetChunks();
+  // Has the chunks drawn over region rx drawn again, with those within two
+  // chunks of it, whose light reaches in: what the region holds was written
+  // without drawing while it was made.
+  void resetChunksOfRegion(std::int32_t rx);
   // Takes an unloading region's chunks out of the world's tables. They are
   // freed a few at a time over the next frames (releaseRetiredChunks): a
   // region's thousand chunks, each with its drawing, take milliseconds to
@@ -244,6 +248,8 @@ class World {
 
  private:
   static BlockId stone();
+  // Has the loaded chunks that overlap these columns drawn again.
+  void resetChunksBetween(std::int64_t leftColumn, std::int64_t rightColumn);
   static std::int32_t localOf(double v);
   // Counts a write into a cell of the chunk's region (Region::blockWrites).
   static void countWrite(WorldChunk* chunk);

@@ -532,6 +532,16 @@ TEST_F(GameSceneTest, ARegionMadeInViewIsDrawnOnceItIsMade) {
   ASSERT_NE(chunk, nullptr);
   ASSERT_TRUE(chunk->isRenderable && chunk->imageDataFG) << "drawn before it was made";
   const std::int32_t drawnBefore = chunk->imageDataFG->numQuads;
+  // A chunk in view but out of the region's reach, light and all: drawn
+  // again it would only cost the frame.
+  WorldChunk* aside = nullptr;
+  for (const std::string& key : world->loadedChunks.keys()) {
+    WorldChunk* loaded = world->loadedChunks.find(key)->get();
+    if (loaded->chunkX * 8 + 7 < -16) aside = loaded;
+  }
+  ASSERT_NE(aside, nullptr);
+  // Its light map due far ahead; a chunk drawn again is relit at once.
+  aside->staleLighting = 1000;
   // As the generator writes: without drawing.
   world->setFG(10, 200, "stone", false);
   frame();
@@ -540,6 +550,7 @@ TEST_F(GameSceneTest, ARegionMadeInViewIsDrawnOnceItIsMade) {
   ASSERT_TRUE(region->generated);
   EXPECT_TRUE(world->toGenerate.empty());
   EXPECT_GT(chunk->imageDataFG->numQuads, drawnBefore) << "drawn once it is made";
+  EXPECT_GT(aside->staleLighting, 900) << "another region's chunk kept as drawn";
 }
 
 TEST_F(GameSceneTest, DraggingAStackHidesThePointerForTheFrame) {
