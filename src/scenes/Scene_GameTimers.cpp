@@ -159,7 +159,7 @@ void Scene_Game::runTimers() {
       Campfire(object).tick();
       continue;
     }
-    if (type != "sapling_pine" && type != "sapling_birch" && type != "sapling_orange" && type != "cotton") continue;
+    if (!World::isPlantTimer(type)) continue;
 
     const double chance = timer.get("chance").toNumber(0) - 2;
     timer.set("chance", numberValue(chance));

@@ -341,7 +341,7 @@ bool SavedRecords::mendTimer(SaveReader& reader, const std::string& key, const V
   const bool campfire = kind == "campfire";
   const double period = timer.number("tickTime", 0.001, 3600, campfire ? 0.2 : 5.0);
   timer.number("tick", 0, period + 1, 0, Absent::Keep, Beyond::Nearest);
-  if (kind == "cotton" || kind == "sapling_pine" || kind == "sapling_birch" || kind == "sapling_orange") {
+  if (World::isPlantTimer(kind)) {
     // A growing plant: its cell, where it was planted, and a chance that
     // falls by 2 a tick from 200. One without them looks for its plant at
     // the world's origin and ends, as it always has.

@@ -195,6 +195,8 @@ class World {
   void addTimer(const std::string& id, const std::string& type, double x, double y, double tickTime,
                 const orvane::Value& data = {});
   void removeTimer(const std::string& id, std::int32_t regionX);
+  // A growing plant's timer: it carries the plant's cell and its chance.
+  static bool isPlantTimer(std::string_view type);
 
   // ---- light requests ----
   void setLight(std::int32_t x, std::int32_t y, const std::string& type = "radial", std::int32_t size = 8,

@@ -8,6 +8,10 @@
 
 using orvane::Value;
 
+bool World::isPlantTimer(std::string_view type) {
+  return type == "cotton" || type == "sapling_pine" || type == "sapling_birch" || type == "sapling_orange";
+}
+
 void World::addTimer(const std::string& id, const std::string& type, double x, double y, double tickTime,
                      const Value& data) {
   const std::int32_t cx = floorToInt(x * 0.125);
