@@ -18,21 +18,8 @@ namespace {
 
 class RegionTest : public WorldTestBase {
  protected:
-  std::string regionPath(int x) const { return storePath("test/" + std::to_string(x)); }
   Value readFile(const std::string& path) const { return orvane::Unserializer::read(FileSystem::readText(path)); }
-  void writeFile(const std::string& path, const Value& data) const {
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    FileSystem::writeAtomic(path, orvane::Serializer::write(data));
-  }
-  std::vector<std::string> asideCopies(const std::string& path) const {
-    std::vector<std::string> found;
-    std::filesystem::path p(path);
-    for (const auto& entry : std::filesystem::directory_iterator(p.parent_path())) {
-      std::string name = entry.path().filename().string();
-      if (name.rfind(p.filename().string() + ".corrupt-", 0) == 0) found.push_back(entry.path().string());
-    }
-    return found;
-  }
+  std::vector<std::string> asideCopies(const std::string& path) const { return copiesOf(path, "corrupt"); }
   // Writes the world out and drops it, then opens it again as a saved world.
   void reopen() {
     world->saveAll();

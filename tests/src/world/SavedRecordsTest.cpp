@@ -103,20 +103,6 @@ Value regionFile(const std::vector<std::tuple<const char*, std::string, Value>>&
 
 class SavedRecordsTest : public WorldTestBase {
  protected:
-  std::string regionPath(int x) const { return storePath("test/" + std::to_string(x)); }
-  void writeFile(const std::string& path, const Value& data) const {
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    FileSystem::writeAtomic(path, orvane::Serializer::write(data));
-  }
-  // The files in the world's folder whose names start with prefix.
-  std::vector<std::string> filesStarting(const std::string& prefix) const {
-    std::vector<std::string> found;
-    for (const auto& entry : std::filesystem::directory_iterator(storePath("test"))) {
-      const std::string name = entry.path().filename().string();
-      if (name.rfind(prefix, 0) == 0) found.push_back(entry.path().string());
-    }
-    return found;
-  }
   // Whether a chunk of the world lists the entity.
   bool listed(const std::string& key) const {
     for (const auto& [at, chunk] : world->worldChunks) {
@@ -257,10 +243,10 @@ TEST_F(SavedRecordsTest, EachFieldOfARegionsRecordsIsReadAsTheGameCouldHaveWritt
     }
     if (c.warning) {
       EXPECT_EQ(fixture::occurrences(log.text(), c.warning), 1u) << log.text();
-      EXPECT_EQ(filesStarting("0.edited-").size(), 1u) << "the file as it stood is kept";
+      EXPECT_EQ(copiesOf(regionPath(0), "edited").size(), 1u) << "the file as it stood is kept";
     } else {
       EXPECT_FALSE(log.contains("Warning!")) << log.text();
-      EXPECT_TRUE(filesStarting("0.edited-").empty());
+      EXPECT_TRUE(copiesOf(regionPath(0), "edited").empty());
     }
     if (c.read && !timer) {
       EXPECT_TRUE(listed(key));
@@ -339,7 +325,7 @@ TEST_F(SavedRecordsTest, ARegionFileWithoutItsGenerationFlagIsSetAsideAndTheRegi
   EXPECT_FALSE(region->generated);
   EXPECT_TRUE(region->objects.isNull());
   EXPECT_FALSE(FileSystem::exists(regionPath(0)));
-  const auto aside = filesStarting("0.corrupt-");
+  const auto aside = copiesOf(regionPath(0), "corrupt");
   ASSERT_EQ(aside.size(), 1u);
   EXPECT_EQ(FileSystem::readText(aside[0]), text);
   EXPECT_TRUE(log.contains("Region 0 has no generation flag")) << log.text();
@@ -365,11 +351,11 @@ TEST_F(SavedRecordsTest, TheFileAReadingPutRightIsKeptAsItStood) {
   orvane::LogCapture log;
   world->getRegion(0);
   world->getRegion(150);
-  const auto kept = filesStarting("0.edited-");
+  const auto kept = copiesOf(regionPath(0), "edited");
   ASSERT_EQ(kept.size(), 1u);
   EXPECT_EQ(FileSystem::readText(kept[0]), text);
   EXPECT_TRUE(log.contains("The file as it stood is kept as " + kept[0])) << log.text() << kept[0];
-  EXPECT_TRUE(filesStarting("1.edited-").empty());
+  EXPECT_TRUE(copiesOf(regionPath(1), "edited").empty());
   world->saveAll();
   const Value saved = orvane::Unserializer::read(FileSystem::readText(regionPath(0)));
   EXPECT_EQ(saved.get("objects").get("object1").get("health"), Value(50)) << saved.toString();

@@ -21,11 +21,21 @@ TEST(WeatherAndTime, DayEndsAtFifty) {
   EXPECT_FALSE(w.isDay());
 }
 
-TEST(WeatherAndTime, MidnightWrapsTheDayButNotTheMoons) {
+namespace {
+
+// Day `day` just before midnight, ticked past it.
+WeatherAndTime pastMidnightOf(std::int32_t day) {
   WeatherAndTime w;
   w.timeOfDay = 99.99;
-  w.dayNum = 3;
+  w.dayNum = day;
   w.tickTimeOfDay(0.5);
+  return w;
+}
+
+}  // namespace
+
+TEST(WeatherAndTime, MidnightWrapsTheDayButNotTheMoons) {
+  const WeatherAndTime w = pastMidnightOf(3);
   EXPECT_EQ(w.dayNum, 4);
   EXPECT_NEAR(w.timeOfDay, 0.031665, 1e-9);
   // The moons come from the time before the wrap: day 3 at 100.031665.
@@ -34,10 +44,7 @@ TEST(WeatherAndTime, MidnightWrapsTheDayButNotTheMoons) {
 }
 
 TEST(WeatherAndTime, TheDayCountStopsAtItsTop) {
-  WeatherAndTime w;
-  w.timeOfDay = 99.99;
-  w.dayNum = 2147483647;
-  w.tickTimeOfDay(0.5);
+  const WeatherAndTime w = pastMidnightOf(2147483647);
   EXPECT_EQ(w.dayNum, 2147483647);
   EXPECT_NEAR(w.timeOfDay, 0.031665, 1e-9);
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <filesystem>
 #include <memory>
 #include <random>
 #include <string>
@@ -15,6 +16,8 @@
 
 #include "orvane/LocalStorage.h"
 #include "orvane/Random.h"
+#include "orvane/Serializer.h"
+#include "orvane/platform/FileSystem.h"
 #include "src/app/LanguageFixture.h"
 #include "support/StorageTestFolder.h"
 #include "world/Region.h"
@@ -84,6 +87,22 @@ class WorldTestBase : public ::testing::Test {
 
   std::string storePath(const std::string& relative) const {
     return storage.folder() + "/Stonewick2/saves/" + relative;
+  }
+  std::string regionPath(int x) const { return storePath("test/" + std::to_string(x)); }
+  // A world file as a hand or an older game left it.
+  void writeFile(const std::string& path, const orvane::Value& data) const {
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    orvane::platform::FileSystem::writeAtomic(path, orvane::Serializer::write(data));
+  }
+  // The copies of a file kept beside it ("corrupt" or "edited").
+  std::vector<std::string> copiesOf(const std::string& path, const std::string& kind) const {
+    std::vector<std::string> found;
+    const std::filesystem::path p(path);
+    const std::string prefix = p.filename().string() + "." + kind + "-";
+    for (const auto& entry : std::filesystem::directory_iterator(p.parent_path())) {
+      if (entry.path().filename().string().rfind(prefix, 0) == 0) found.push_back(entry.path().string());
+    }
+    return found;
   }
   std::string id(double x, double y) { return world->getFG(x, y).name(); }
   std::string bgId(double x, double y) { return world->getBG(x, y).name(); }

@@ -332,8 +332,8 @@ TEST_F(WorldPersistenceTest, NumbersOutOfRangeAreReplaced) {
 }
 
 // The world's own numbers are held to what its clocks, counters and
-// screens follow: the day count one short of overflowing, the clock where a
-// frame's time still counts, the two layers, the ten hotbar slots.
+// screens follow: the day count up to its top, where it stops, the clock
+// where a frame's time still counts, the two layers, the ten hotbar slots.
 TEST_F(WorldPersistenceTest, TheDataFilesNumbersAreReadAsTheGameCouldHaveWrittenThem) {
   world->close();
   const double inf = std::numeric_limits<double>::infinity();
@@ -792,14 +792,10 @@ TEST_F(WorldPersistenceTest, APlayerWithoutAModeItsWorldAllowsWalks) {
                {"survival", Value("walking"), "walking"}, {"survival", Value(), "walking"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.gameMode) + " " + c.stored.toString());
-    auto store = fixture::worldStore("edited");
     Value player = Value::map({{"id", "char"}, {"x", 3}, {"y", 4}});
     if (!c.stored.isNull()) player.set("collisionMode", c.stored);
-    store->data = Value::map({{"char", player}, {"gameMode", c.gameMode}});
-    store->save();
-    store->removeSaveOnExitListener();
     orvane::LogCapture log;
-    auto back = open("edited");
+    auto back = openEdited(Value::map({{"char", player}, {"gameMode", c.gameMode}}));
     ASSERT_TRUE(back);
     EXPECT_EQ(back->mobs.get("char").get("collisionMode").toString(), c.read);
     EXPECT_EQ(back->mobs.get("char").get("x").toNumber(), 3) << "the rest of the record stays";
