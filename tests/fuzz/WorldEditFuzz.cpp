@@ -44,10 +44,13 @@
 #include "orvane/Log.h"
 #include "orvane/Serializer.h"
 #include "orvane/Unserializer.h"
+#include "orvane/platform/FileSystem.h"
 #include "src/scenes/GameSceneFixture.h"
 #include "world/SavePaths.h"
+#include "world/SaveReader.h"
 
 using orvane::Value;
+using orvane::platform::FileSystem;
 
 namespace {
 
@@ -72,12 +75,6 @@ std::string& editsText() {
 
 void printEdits() {
   std::fprintf(stderr, "world edits of this input:\n%s", editsText().empty() ? "  (none)\n" : editsText().c_str());
-}
-
-// A value as a report shows it: a very long list would fill the terminal.
-std::string shown(const Value& v) {
-  std::string text = v.toString();
-  return text.size() > 80 ? text.substr(0, 80) + "..." : text;
 }
 
 [[noreturn]] void fail(const std::string& what) {
@@ -161,11 +158,6 @@ std::map<std::string, std::string>& baseFiles() {
   return files;
 }
 
-std::string readFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 Value stack(const char* type, std::int32_t count, Value data = {}) { return Item(type, count, data).serialize(); }
 Value stacks(std::initializer_list<Value> list) { return Value::array(list); }
 Value emptyStacks() { return stacks({stack("air", 0), stack("air", 0), stack("air", 0)}); }
@@ -241,7 +233,7 @@ void makeBaseWorld() {
   game.main.gameScene->leaveWorld();
   if (!saveFaults().empty()) fuzz::fault("the base world could not be saved:", saveFaults().front());
   for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-    baseFiles()[entry.path().filename().string()] = readFile(entry.path());
+    baseFiles()[entry.path().filename().string()] = FileSystem::readText(entry.path().string());
   }
 }
 
@@ -738,9 +730,9 @@ struct Survival {
     const bool countEdited = edits.touched(path + "/count");
     if (countEdited ? count.isNumber() && count.toNumber() < 1 : !(count.toNumber(0) >= 1)) return;
     const std::string what = path + " (" + type.asString() + ", count " + (countEdited ? "edited to " : "") +
-                             (was.has("count") ? shown(count) : "taken out") + ")";
+                             (was.has("count") ? SaveReader::shown(count) : "taken out") + ")";
     if (!now.isMap() || now.get("type") != type || now.get("count").toInt(0) < 1) {
-      fail("the stack " + what + " is gone; saved as " + (now.isNull() ? "nothing" : shown(now)));
+      fail("the stack " + what + " is gone; saved as " + (now.isNull() ? "nothing" : SaveReader::shown(now)));
     }
     if (!countEdited && now.get("count").toNumber(0) < count.toNumber(0)) {
       fail("the stack " + what + " shrank to " + now.get("count").toString());
@@ -784,12 +776,12 @@ struct Survival {
       bool excused = false;
       for (const RecordAt& r : records) excused = excused || objectExcused(r, supportEdited);
       if (excused) continue;
-      const std::string type = shown(records.front().record.get("type"));
+      const Value type = records.front().record.get("type");
       const Value now = objects.get(id);
-      if (!now.isMap()) fail("the object " + recordPath(records.front()) + " (" + type + ") is gone");
+      if (!now.isMap()) fail("the object " + recordPath(records.front()) + " (" + SaveReader::shown(type) + ") is gone");
       // Stacks are compared where one record holds them: which of two
       // copies the game keeps is its own choice.
-      if (records.size() == 1 && type == "chest") {
+      if (records.size() == 1 && type == Value("chest")) {
         stacks(recordPath(records.front()) + "/items", records.front().record.get("items"), now.get("items"));
       }
     }
