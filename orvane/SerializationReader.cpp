@@ -126,14 +126,23 @@ class SerializationReader::Impl {
     return overflow || n < 0 ? -1 : n;
   }
 
+  // The digit rule reads the digits as they are: more than 32 bits hold read
+  // as the number written (a double, the nearest infinity for hundreds of
+  // digits), and whoever reads the field judges it against its own bounds.
+  // The game itself writes none, so nothing it saved reads differently.
   Value integer() {
-    std::size_t at = itemPosition();
+    const char* start = p_;
     bool overflow;
     std::int64_t n = digits(overflow);
-    if (overflow || n < std::numeric_limits<std::int32_t>::min() || n > std::numeric_limits<std::int32_t>::max()) {
-      failAt("Integer out of range", at);
+    if (!overflow && n >= std::numeric_limits<std::int32_t>::min() && n <= std::numeric_limits<std::int32_t>::max()) {
+      return Value(static_cast<std::int32_t>(n));
     }
-    return Value(static_cast<std::int32_t>(n));
+    double written = 0;
+    const auto [end, error] = std::from_chars(start, p_, written);
+    if (error == std::errc::result_out_of_range || end != p_) {
+      written = *start == '-' ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
+    }
+    return Value(written);
   }
 
   // The longest run of + , - . / digits e E; its longest valid decimal

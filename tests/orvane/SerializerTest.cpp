@@ -215,7 +215,7 @@ TEST(Serializer, FloatFormIsPrintfFifteenDigits) {
 
 TEST(Serializer, ReaderAcceptsWhatTheWriterNeverWrites) {
   struct Case {
-    const char* text;
+    std::string text;
     Value value;
   } cases[] = {
       {"y3:a+b", "a b"},
@@ -239,6 +239,13 @@ TEST(Serializer, ReaderAcceptsWhatTheWriterNeverWrites) {
       {"i-", 0},
       {"i007", 7},
       {"i5tail", 5},
+      // Past 32 bits: the number written, for the field's own bound to judge.
+      {"i2147483648", 2147483648.0},
+      {"i-2147483649", -2147483649.0},
+      {"i3000000000", 3000000000.0},
+      {"ai99999999999999999999999h", Value::array({1e23})},
+      {"i" + std::string(400, '9'), kInf},
+      {"i-" + std::string(400, '9'), -kInf},
       {"d1e400", kInf},
       {"d-1e400", -kInf},
       {"d1e-400", 0},
@@ -321,9 +328,6 @@ TEST(Serializer, ReaderErrorMessages) {
       {"ar0h", "Unsupported object reference (r) at position 1"},
       {"by1:aMhh", "Unsupported object-keyed map (M) at position 5"},
       // Numbers and sizes a file cannot be trusted with.
-      {"i2147483648", "Integer out of range at position 0"},
-      {"i-2147483649", "Integer out of range at position 0"},
-      {"ai99999999999999999999999h", "Integer out of range at position 1"},
       {"q:2147483648zh", "Integer out of range at position 2"},
       {"au-1h", "Invalid null run at position 1"},
       {"au8388609h", "Too many elements (more than 8388608) at position 1"},
