@@ -210,7 +210,7 @@ void GlobalSave::addWorldsFromFolder(bool listLost) {
         std::optional<Value> data = LocalStorage::peek(SavePaths::dataFile(name), "/");
         if (!data) continue;
         // A world that could not be opened would only stand on the list.
-        if (!World::holdsPlayer(*data)) {
+        if (!World::holdsWorld(*data)) {
           ++leftOut;
           continue;
         }

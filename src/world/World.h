@@ -240,10 +240,10 @@ class World {
   static bool isSafeSaveName(std::string_view name);
   // The mode a world whose data map is data is played in.
   static std::string gameModeOf(const orvane::Value& data);
-  // Whether a world's data map holds what playing it needs, the player's
-  // record (one of another shape reads as a new player's): the one test for
-  // opening a world and for finding one on disk.
-  static bool holdsPlayer(const orvane::Value& data);
+  // Whether a world's data map is one the game wrote: anything in it (a
+  // player of another shape, or none, reads as a new player's). The one
+  // test for opening a world and for finding one on disk.
+  static bool holdsWorld(const orvane::Value& data);
 
   // floor(v) as a 32-bit integer, saturating (not-a-number gives 0).
   static std::int32_t floorToInt(double v) { return floorInt(v); }

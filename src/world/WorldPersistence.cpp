@@ -53,7 +53,13 @@ std::string World::gameModeOf(const Value& data) {
   return mode.isString() ? mode.asString() : "survival";
 }
 
-bool World::holdsPlayer(const Value& data) { return !data.get("char").isNull(); }
+bool World::holdsWorld(const Value& data) {
+  // The world menu writes the seed and the first inventory before anything
+  // else, and every save writes more: only a file the game never wrote,
+  // or nothing at all, is empty. A player of any shape, or none, reads as
+  // a new player.
+  return data.isMap() && data.size() > 0;
+}
 
 std::shared_ptr<World> World::fromNew(const std::string& saveName, std::shared_ptr<orvane::LocalStorage> saveFile,
                                       std::int32_t seed, const std::string& gameMode) {
@@ -87,7 +93,7 @@ void World::fromSave(const std::string& saveName, const std::function<void(std::
     onFailed();
     return;
   }
-  if (!holdsPlayer(store->data)) {
+  if (!holdsWorld(store->data)) {
     // Not a world that can be played; its store must not write itself at
     // exit either. One line says why: an unreadable file was moved aside,
     // and the store has said so.
@@ -95,7 +101,7 @@ void World::fromSave(const std::string& saveName, const std::function<void(std::
     if (store->lastLoad() == orvane::LocalStorage::LoadResult::NoFile) {
       ORVANE_LOG("Error: world " + saveName + " has no data file; it is not opened.");
     } else if (store->lastLoad() == orvane::LocalStorage::LoadResult::Loaded) {
-      ORVANE_LOG("Error: world " + saveName + " holds no player; it is not opened.");
+      ORVANE_LOG("Error: world " + saveName + " holds nothing of a world; it is not opened.");
     }
     onFailed();
     return;
@@ -153,10 +159,13 @@ bool World::load() {
     // A player of another shape (an edit) is none the game can step: a new
     // one, where a new player starts. The inventory is kept apart from it.
     const Value stored = mobs.get("char");
+    const bool held = data.has("char");
+    // Working the spot out may bring region 0 in, with mobs of its own that
+    // stay in the world's map.
     const orvane::Point spot = respawnSpot();
-    mobs = Value::map();
+    mobs.remove("char");
     data.set("char", newMob("char", "char", "char", spot.x + 0.5, spot.y, 100));
-    reader.warn("world's", "char", &stored, "is not a record",
+    reader.warn("world's", "char", held ? &stored : nullptr, "is not a record",
                 "read as a new player's at the spawn place " + Value(spot.x + 0.5).toString() + ", " +
                     Value(spot.y).toString());
   }

@@ -178,7 +178,7 @@ TEST_F(WorldListTest, AWorldListLostWithADamagedSettingsFileIsRebuiltFromTheWorl
   writeData("torn", stored({{"gameMode", "creative"}}).substr(0, 12), 1650000000);
   writeData("with_list", orvane::Serializer::write(Value::array({1, 2})), 1650000000);
   writeData("dot.ted", stored({{"seed", 1}, {"char", player()}}), 1650000000);
-  writeData("no_player", stored({{"gameMode", "creative"}, {"seed", 9}}), 1650000000);
+  writeData("empty", stored({}), 1650000000);
   fs::create_directories(worldFolder("no_data"));
   std::ofstream(worldFolder("no_data") + "/0") << "b h";
   const auto before = savesFolder();
@@ -220,13 +220,13 @@ TEST_F(WorldListTest, AWorldListLostWithADamagedSettingsFileIsRebuiltFromTheWorl
 TEST_F(WorldListTest, AWorldMissingFromTheListComesBackWhateverBecameOfTheSettingsFile) {
   writeData("found", stored({{"gameMode", "creative"}, {"seed", 3}, {"char", player()}}), 1600000000);
   // Folders that must neither come onto the list nor change.
-  writeData("no_player", stored({{"seed", 4}, {"inventory", Value::array()}}), 1600000000);
+  writeData("empty", stored({}), 1600000000);
   writeData("torn", stored({{"seed", 5}, {"char", player()}}).substr(0, 14), 1600000000);
   writeData("dot.ted", stored({{"seed", 6}, {"char", player()}}), 1600000000);
   fs::create_directories(worldFolder("data_is_a_folder") + "/data");
   fs::create_directories(worldFolder("no_data"));
   std::ofstream(worldFolder("no_data") + "/0") << "b h";
-  std::ofstream(worldFolder("no_player") + "/data.tmp-aB3dE9") << "b y4:seedi4h";
+  std::ofstream(worldFolder("empty") + "/data.tmp-aB3dE9") << "b y4:seedi4h";
   std::ofstream(worldFolder("found") + "/0.tmp-Xy12Zq") << "b h";
   const std::string rebuilt = "The world list could not be read; rebuilt it from " + storage.folder() +
                               "/Stonewick2/saves: 1 found (found), 3 left out that cannot be opened\n";

@@ -134,7 +134,7 @@ TEST_F(MenuClickTest, ASavedWorldThatCannotBeReadOpensNothingAndOverwritesNothin
     const char* logLine;
   } cases[] = {
       {"a torn data file", Value("by8:gameModey8:surv"), "Unreadable store"},
-      {"a data file without a player", Value::map({{"seed", 5}}), "holds no player"},
+      {"an empty data file", Value::map(), "holds nothing of a world"},
       {"no data file", std::nullopt, "has no data file"},
   };
   for (const Case& c : cases) {

@@ -804,16 +804,19 @@ TEST_F(WorldPersistenceTest, APlayerWithoutAModeItsWorldAllowsWalks) {
   }
 }
 
-// A player record of another shape is no player the game can step, but the
-// world is still the player's: it opens with a new player at the spawn
-// place, its inventory as it was.
+// A player record of another shape, or none, is no player the game can
+// step, but the world is still the player's: it opens with a new player at
+// the spawn place, its inventory as it was.
 TEST_F(WorldPersistenceTest, APlayerOfAnotherShapeIsReadAsANewPlayer) {
   world->close();
-  const Value players[] = {"abc", 7, true, Value::array({1, 2}), Value::array(orvane::ValueArray(2200000))};
-  for (const Value& stored : players) {
-    SCOPED_TRACE(SaveReader::shown(stored));
+  const std::optional<Value> players[] = {
+      "abc", 7, true, Value::array({1, 2}), Value::array(orvane::ValueArray(2200000)), Value(), std::nullopt};
+  for (const std::optional<Value>& edit : players) {
+    const Value stored = edit.value_or(Value());
+    SCOPED_TRACE(edit ? SaveReader::shown(stored) : "missing");
     Value data = dataWith(savedPlayer());
     data.set("char", stored);
+    if (!edit) data.remove("char");
     data.set("inventory", Value::array({Item("dirt", 50).serialize()}));
     orvane::LogCapture log;
     auto back = openEdited(data);
@@ -824,8 +827,9 @@ TEST_F(WorldPersistenceTest, APlayerOfAnotherShapeIsReadAsANewPlayer) {
     EXPECT_EQ(player.get("y").toNumber(), 210);
     EXPECT_EQ(player.get("health").toNumber(), 100);
     EXPECT_EQ(back->inventory[0].count, 50);
-    EXPECT_TRUE(log.contains("Warning! The world's char " + SaveReader::shown(stored) +
-                             " is not a record; read as a new player's at the spawn place 0.5, 210."))
+    EXPECT_TRUE(log.contains("Warning! The world's char " +
+                             (edit ? SaveReader::shown(stored) + " is not a record" : std::string("is missing")) +
+                             "; read as a new player's at the spawn place 0.5, 210."))
         << log.text();
     back->saveAll();
     EXPECT_TRUE(readFile(storePath("edited/data")).get("char").isMap());
@@ -833,15 +837,35 @@ TEST_F(WorldPersistenceTest, APlayerOfAnotherShapeIsReadAsANewPlayer) {
   }
 }
 
-TEST_F(WorldPersistenceTest, AWorldWithoutAPlayerIsRefused) {
+// A new player's place is worked out on region 0, which comes in with its
+// own mobs: they stay in play beside the player.
+TEST_F(WorldPersistenceTest, ANewPlayerKeepsTheMobsOfTheRegionItsPlaceBroughtIn) {
+  world->close();
+  auto first = openEdited(Value::map({{"char", savedPlayer()}}));
+  ASSERT_TRUE(first);
+  first->respawnSpot();
+  first->newMob("zombie1", "zombie", "zombie", 5.5, 215);
+  ASSERT_TRUE(first->linkEntityToChunk("zombie1", "mob", 5.5, 215));
+  first->saveAll();
+  first->close();
+  Value data = readFile(storePath("edited/data"));
+  data.set("char", Value());
+  data.remove("spawnSpot");
+  auto back = openEdited(data);
+  ASSERT_TRUE(back);
+  EXPECT_TRUE(back->mobs.get("char").isMap());
+  EXPECT_TRUE(back->mobs.get("zombie1").isMap()) << "stepped and drawn with its region";
+  back->close();
+}
+
+TEST_F(WorldPersistenceTest, AWorldWithoutItsDataIsRefused) {
   world->close();
   EXPECT_FALSE(open("missing"));
   EXPECT_FALSE(FileSystem::exists(storePath("missing/data")));
-  auto store = fixture::worldStore("noplayer");
-  store->data.set("seed", 5);
+  auto store = fixture::worldStore("empty");
   store->save();
   store->removeSaveOnExitListener();
-  EXPECT_FALSE(open("noplayer"));
+  EXPECT_FALSE(open("empty"));
   // Nothing of a refused world writes itself at exit.
   storage.app.onExit.dispatch(0);
   EXPECT_FALSE(FileSystem::exists(storePath("missing/data")));
