@@ -165,14 +165,7 @@ void Scene_Game::runFrameTail() {
   if (!world->toGenerate.empty()) {
     // The first queued region only: generation is spread over frames.
     std::int32_t rx = world->toGenerate.begin()->first;
-    if (Region* region = world->getRegion(rx * 150.0)) {
-      const bool wasGenerated = region->generated;
-      region->generate();
-      // Generation writes without drawing: chunks in view show what stood
-      // there before (nothing, for a region made anew under the player)
-      // until they are drawn again.
-      if (!wasGenerated && region->generated) world->resetChunksOfRegion(rx);
-    }
+    if (Region* region = world->getRegion(rx * 150.0)) region->generate();
   }
   world->runSaveCheck(main.timeDelta);
   if (draggingItem.item.count >= 1) main.cursor = orvane::platform::Cursor::None;

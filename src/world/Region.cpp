@@ -521,7 +521,13 @@ bool Region::unload() {
 }
 
 void Region::generate() {
-  if (isLoaded) WorldGenerator::generate(*this, *world);
+  if (!isLoaded) return;
+  const bool wasGenerated = generated;
+  WorldGenerator::generate(*this, *world);
+  // Generation writes without drawing: chunks in view show what stood there
+  // before (nothing, for a region made anew under the player, in play or
+  // for a respawn) until they are drawn again.
+  if (!wasGenerated && generated) world->resetChunksOfRegion(x);
 }
 
 void Region::closeStorage() {

@@ -858,6 +858,23 @@ TEST_F(WorldPersistenceTest, ANewPlayerKeepsTheMobsOfTheRegionItsPlaceBroughtIn)
   back->close();
 }
 
+// A respawn on a spawn spot still to be worked out makes region 0 where the
+// player may be looking: what was drawn there before is drawn again.
+TEST_F(WorldPersistenceTest, ARegionMadeForARespawnIsDrawnAgain) {
+  world->close();
+  auto back = openEdited(Value::map({{"char", savedPlayer()}}));
+  ASSERT_TRUE(back);
+  WorldChunk* chunk = back->createChunk(4, 24);
+  ASSERT_NE(chunk, nullptr);
+  ASSERT_FALSE(back->generatedAt(0));
+  chunk->isRenderable = true;
+  back->loadedChunks.set(chunk->id, chunk->shared_from_this());
+  back->respawnSpot();
+  ASSERT_TRUE(back->generatedAt(0));
+  EXPECT_FALSE(back->loadedChunks.has(chunk->id)) << "drawn again at the next frame";
+  back->close();
+}
+
 TEST_F(WorldPersistenceTest, AWorldWithoutItsDataIsRefused) {
   world->close();
   EXPECT_FALSE(open("missing"));
