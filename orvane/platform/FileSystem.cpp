@@ -93,7 +93,12 @@ void FileSystem::overrideStorageFolder(std::optional<std::optional<std::string>>
 bool FileSystem::exists(const std::string& path) {
   FileWriteQueue::waitFor(path);
   struct stat st;
-  return ::stat(path.c_str(), &st) == 0;
+  if (::stat(path.c_str(), &st) == 0) return true;
+  // Only absence is absence. A link that leads round in a loop, or a file
+  // behind a folder that may not be searched, is there all the same: taken
+  // as missing, it would be written over as a new file, and whoever reads it
+  // would never hear why it could not be read.
+  return errno != ENOENT && errno != ENOTDIR;
 }
 
 bool FileSystem::isDirectory(const std::string& path) {

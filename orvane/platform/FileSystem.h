@@ -29,6 +29,8 @@ class FileSystem {
   // the normal lookup.
   static void overrideStorageFolder(std::optional<std::optional<std::string>> folder);
 
+  // Whether anything stands at path: false only when nothing does. A link
+  // that loops, or a path behind a folder that cannot be searched, is there.
   static bool exists(const std::string& path);
   static bool isDirectory(const std::string& path);
   // When the file was last written, in milliseconds since 1970 UTC.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <filesystem>
 #include <random>
 
@@ -272,15 +274,37 @@ TEST_F(RegionTest, OpeningARegionRemovesOnlyWhatItsOwnInterruptedSavesLeft) {
   EXPECT_TRUE(log.contains("left: " + own + "\n")) << log.text();
 }
 
+// A file that is there but cannot be opened is no absent file: it is
+// logged and kept aside, never replaced by the region made anew.
 TEST_F(RegionTest, ARegionFileThatCannotBeOpenedIsMovedAsideToo) {
-  std::filesystem::create_directories(regionPath(1) + "/inside");
-  orvane::LogCapture log;
-  Region* region = world->getRegion(150);
-  EXPECT_TRUE(region->isLoaded);
-  ASSERT_NE(region->storage, nullptr);
-  EXPECT_TRUE(log.contains("Error: region 1 could not be opened"));
-  ASSERT_EQ(asideCopies(regionPath(1)).size(), 1u);
-  EXPECT_TRUE(std::filesystem::is_directory(asideCopies(regionPath(1))[0] + "/inside"));
+  namespace fs = std::filesystem;
+  struct Case {
+    const char* what;
+    std::function<void(const std::string&)> make;
+    std::function<bool(const std::string&)> keptAsItWas;
+  } cases[] = {
+      {"a folder",
+       [](const std::string& path) { fs::create_directories(path + "/inside"); },
+       [](const std::string& aside) { return fs::is_directory(aside + "/inside"); }},
+      {"a link that leads to itself",
+       [](const std::string& path) { fs::create_symlink(fs::path(path).filename(), path); },
+       [](const std::string& aside) { return fs::is_symlink(aside); }},
+  };
+  std::int32_t rx = 1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = regionPath(rx);
+    fs::create_directories(fs::path(path).parent_path());
+    c.make(path);
+    orvane::LogCapture log;
+    Region* region = world->getRegion(rx * 150.0);
+    EXPECT_TRUE(region->isLoaded);
+    ASSERT_NE(region->storage, nullptr);
+    EXPECT_TRUE(log.contains("Error: region " + std::to_string(rx) + " could not be opened")) << log.text();
+    ASSERT_EQ(asideCopies(path).size(), 1u);
+    EXPECT_TRUE(c.keptAsItWas(asideCopies(path)[0]));
+    ++rx;
+  }
 }
 
 TEST_F(RegionTest, DamagedValuesAreCheckedAndTheRestKept) {
