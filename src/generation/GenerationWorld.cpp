@@ -16,7 +16,7 @@ namespace {
 
 // The rows the height queries scan.
 constexpr std::int32_t kLowestRow = 1;
-constexpr std::int32_t kHighestRow = 499;
+constexpr std::int32_t kHighestRow = World::kHighestRow;
 
 bool isSolid(BlockId id) { return BlockInfo::has(id, BlockInfo::Solid); }
 

@@ -52,11 +52,23 @@ std::uint64_t nextSerial = 0;
 
 Region::Region(World* world, std::int32_t x) : world(world), x(x), serial(++nextSerial) {}
 
+const std::int32_t Region::kTopChunkRow = World::kHighestRow >> 3;
+
+std::pair<std::int32_t, std::int32_t> Region::chunkColumns(std::int32_t rx) {
+  const std::int64_t left = std::int64_t{rx} * WorldGenerator::regionWidth;
+  return {static_cast<std::int32_t>((left + 7) >> 3),
+          static_cast<std::int32_t>((left + WorldGenerator::regionWidth - 1) >> 3)};
+}
+
 Region::~Region() { closeStorage(); }
 
 std::string Region::fileName() const { return SavePaths::regionFile(world->saveName, x); }
 
 void Region::init() {
+  if (world->inMemoryOnly) {
+    load();
+    return;
+  }
   const std::string name = fileName();
   try {
     storage = openStorage(name);
@@ -187,7 +199,7 @@ void Region::loadData() {
   // range is forgotten and worked out again.
   Value height = d.get("startHeight");
   startHeight = height.toInt(0);
-  if (!height.isNull() && (!height.isNumber() || startHeight < -1 || startHeight > 499)) {
+  if (!height.isNull() && (!height.isNumber() || startHeight < -1 || startHeight > World::kHighestRow)) {
     warnRead("Warning! Region " + std::to_string(x) + " has the start height " + height.toString() +
              "; it will be worked out again.");
     startHeight = -1;
@@ -205,7 +217,64 @@ void Region::loadData() {
   loadEntities(d);
   isLoaded = true;
   loadChunks(d);
+  if (generated) makeMissingChunks();
+  unreadChunks_.clear();
   listEntitiesWhereTheyStand();
+}
+
+bool Region::holdsChunk(std::int32_t cx, std::int32_t cy) const {
+  const auto column = worldChunks.find(cx);
+  return column != worldChunks.end() && column->second.count(cy) > 0 &&
+         unreadChunks_.count(World::chunkKey(cx, cy)) == 0;
+}
+
+void Region::makeMissingChunks() {
+  // Generation leaves every chunk of the region's columns from row 0 up to
+  // the top of the column scans, which look through each of them: short of
+  // any, the file lacks chunks (its chunk list or a part of it lost, edited,
+  // or another region's file in its place), and they would stand in play as
+  // empty air that the player falls through.
+  const auto [firstColumn, lastColumn] = chunkColumns(x);
+  bool lacking = false;
+  for (std::int64_t cx = firstColumn; cx <= lastColumn && !lacking; ++cx) {
+    for (std::int32_t cy = 0; cy <= kTopChunkRow && !lacking; ++cy) {
+      lacking = !holdsChunk(static_cast<std::int32_t>(cx), cy);
+    }
+  }
+  if (!lacking) return;
+  // The region as generation makes it from the seed, in a world of its own:
+  // it takes the chunks this one lacks, and only those.
+  World made;
+  made.inMemoryOnly = true;
+  made.seed = world->seed;
+  Region* fresh = made.getRegion(x * 150.0);
+  fresh->generateWhole();
+  std::size_t filled = 0;
+  for (const auto& [cx, column] : fresh->worldChunks) {
+    for (const auto& [cy, chunk] : column) {
+      if (holdsChunk(cx, cy)) continue;
+      Value record = chunk->serialize();
+      // Its palette in this region's registry; its entities are the other
+      // world's, and this region's own records are listed where they stand.
+      Value palette = Value::array();
+      for (const Value& index : record.get("r").asArray()) {
+        palette.push(registryIndex(fresh->registryId(index.toNumber(-1))));
+      }
+      record.set("r", palette);
+      record.set("e", Value());
+      storedColumn(cx).set(std::to_string(cy), record);
+      if (WorldChunk* held = world->findChunk(cx, cy); held && held->region == this) {
+        // Left out as unreadable: filled now from the record made.
+        loadWorldChunk(*held, cx, cy);
+      } else {
+        world->createChunk(cx, cy);
+      }
+      ++filled;
+    }
+  }
+  if (filled == 0) return;
+  warnRead("Warning! Region " + std::to_string(x) + " lacks " + std::to_string(filled) +
+           " of its chunks; they are made as generation makes them from the world's seed.");
 }
 
 void Region::useRegistry(Value list) {
@@ -349,9 +418,12 @@ void Region::loadChunks(const Value& d) {
   for (const std::string& cxKey : stored.asMap().keys()) {
     std::int32_t cx = 0;
     Value column = stored.get(cxKey);
+    // What is left out goes from the file at its next save, and stays in
+    // the copy kept as it stood.
     if (!parseKey(cxKey, cx) || !column.isMap() || static_cast<std::int32_t>(std::floor(cx * 8.0 / 150)) != x) {
       warnRead("Warning! Region " + std::to_string(x) + " holds chunk column " + cxKey +
                ", which is not one of its own; left out.");
+      stored.remove(cxKey);
       continue;
     }
     for (const std::string& cyKey : column.asMap().keys()) {
@@ -359,6 +431,7 @@ void Region::loadChunks(const Value& d) {
       if (!parseKey(cyKey, cy)) {
         warnRead("Warning! Region " + std::to_string(x) + " holds chunk " + cxKey + "/" + cyKey +
                  ", which is no chunk; left out.");
+        column.remove(cyKey);
         continue;
       }
       world->createChunk(cx, cy);
@@ -410,6 +483,9 @@ void Region::loadWorldChunk(WorldChunk& chunk, std::int32_t cx, std::int32_t cy)
       }
     } else {
       warnRead("Warning! Chunk " + chunk.id + " of region " + std::to_string(x) + " is unreadable; left out.");
+      unreadChunks_.insert(World::chunkKey(cx, cy));
+      // Written as it stands in play from now on.
+      *record = chunkInMemory();
     }
   }
   chunk.isLoaded = true;
@@ -518,6 +594,13 @@ bool Region::unload() {
   allMarked_ = false;
   closeStorage();
   return true;
+}
+
+void Region::generateWhole() {
+  // Each call is one stage or a tenth of one; no region needs more than a
+  // few hundred.
+  constexpr int kGenerationCalls = 10000;
+  for (int call = 0; call < kGenerationCalls && isLoaded && !generated; ++call) generate();
 }
 
 void Region::generate() {

@@ -3,8 +3,10 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "content/BlockId.h"
@@ -82,6 +84,14 @@ class Region {
   // while it lasts (WorldGenerator); nothing is saved of it.
   std::unique_ptr<MineWalks> mineWalks;
 
+  // The chunk columns of region rx, first and last: a chunk belongs to the
+  // region of its leftmost column.
+  static std::pair<std::int32_t, std::int32_t> chunkColumns(std::int32_t rx);
+  // The highest chunk row generation leaves in every region it makes: the
+  // column scans look through every chunk of a column up to it. A region
+  // marked made holds each of its chunk columns from row 0 up to it.
+  static const std::int32_t kTopChunkRow;
+
   // The region's store path, SavePaths::regionFile of the world's name and x.
   std::string fileName() const;
   // Opens the region file and loads it.
@@ -92,6 +102,8 @@ class Region {
   void boop() { unloadTimeout = 30; }
   // One step of generation, while the region is loaded.
   void generate();
+  // Generation to its end, at once.
+  void generateWhole();
   // The region's map of an entity kind ("drop", "mob", "object"), possibly
   // null; any other kind gives a new empty map that nothing keeps.
   orvane::Value entityObject(std::string_view type = "mob") const;
@@ -151,6 +163,12 @@ class Region {
   // anew.
   void setAsideWithoutFlags();
   void loadChunks(const orvane::Value& data);
+  // Whether the region holds the chunk as its file had it (not left out as
+  // unreadable).
+  bool holdsChunk(std::int32_t cx, std::int32_t cy) const;
+  // Fills the chunks a made region's file lacks as generation makes them
+  // from the world's seed.
+  void makeMissingChunks();
   // The region file's map (a map of its own when there is no file).
   orvane::Value data() const;
 
@@ -166,4 +184,6 @@ class Region {
   orvane::Value orphanData_ = orvane::Value::map();
   // While the file is read: what puts its records right.
   SaveReader* reader_ = nullptr;
+  // While the file is read: the chunks whose records were unreadable.
+  std::set<std::uint64_t> unreadChunks_;
 };

@@ -163,6 +163,7 @@ void World::close() {
   for (auto& [rx, region] : loadedRegions) region->closeStorage();
   if (saveFile) saveFile->removeSaveOnExitListener();
   if (orvane::platform::Application* app = orvane::platform::Application::current()) app->onExit.remove(this);
+  if (inMemoryOnly) return;
   // The world's files (regions unloaded on the way included) are written in
   // the background; a world left is on disk, where the menus, a copy of the
   // folder or another program may look for it at once.

@@ -66,6 +66,10 @@ class World {
 
   std::string saveName;
   std::shared_ptr<orvane::LocalStorage> saveFile;
+  // A world that neither reads nor writes a file: its regions live in
+  // memory only. Such a world makes a region from the seed alone, to stand
+  // in for chunks a region's file lacks.
+  bool inMemoryOnly = false;
   std::string gameMode = "survival";
   std::vector<Item> inventory;
   // Id to record (string-keyed maps of string-keyed maps). The player is the
@@ -244,6 +248,11 @@ class World {
   // player of another shape, or none, reads as a new player's). The one
   // test for opening a world and for finding one on disk.
   static bool holdsWorld(const orvane::Value& data);
+
+  // The highest row the column scans look at, down to row 1: the top of the
+  // world as generation, the spawn spot and a region's stored heights know
+  // it.
+  static constexpr std::int32_t kHighestRow = 499;
 
   // floor(v) as a 32-bit integer, saturating (not-a-number gives 0).
   static std::int32_t floorToInt(double v) { return floorInt(v); }

@@ -258,21 +258,21 @@ bool World::mineBG(double x, double y, bool dropItem, bool refresh) {
 }
 
 std::optional<std::int32_t> World::getFGHeight(std::int32_t x) {
-  for (std::int32_t y = 499; y >= 1; --y) {
+  for (std::int32_t y = kHighestRow; y >= 1; --y) {
     if (!getFG(x, y).isAir()) return y + 1;
   }
   return std::nullopt;
 }
 
 std::optional<std::int32_t> World::getBGHeight(std::int32_t x) {
-  for (std::int32_t y = 499; y >= 1; --y) {
+  for (std::int32_t y = kHighestRow; y >= 1; --y) {
     if (!getBG(x, y).isAir()) return y + 1;
   }
   return std::nullopt;
 }
 
 std::optional<std::int32_t> World::getFGHeight2(std::int32_t x) {
-  for (std::int32_t y = 499; y >= 1; --y) {
+  for (std::int32_t y = kHighestRow; y >= 1; --y) {
     if (isSolid(getFG(x, y))) return y + 1;
   }
   return std::nullopt;

@@ -31,10 +31,6 @@ namespace {
 // frame's time still counts (a double's step there is some microseconds).
 constexpr double kLongestPlay = 1e10;
 
-// Each call of a region's generation is one stage; no region needs more
-// than a few hundred.
-constexpr int kGenerationCalls = 10000;
-
 }  // namespace
 
 bool World::isSafeSaveName(std::string_view name) {
@@ -210,8 +206,7 @@ void World::readSpawnSpot(SaveReader& reader, const Value& data) {
 void World::resolveSpawnSpot(bool generate) {
   if (!spawnPending_) return;
   if (generate) {
-    Region* region = getRegion(0);
-    for (int call = 0; call < kGenerationCalls && region && !generatedAt(0); ++call) region->generate();
+    if (Region* region = getRegion(0)) region->generateWhole();
   }
   if (!generatedAt(0)) return;
   setSpawnSpot(orvane::Point(0, getFGHeight(0).value_or(0)));

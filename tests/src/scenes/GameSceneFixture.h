@@ -92,6 +92,7 @@ class GameSceneTestOf : public Base {
       Region* region = world->getRegion(rx * 150.0);
       region->generated = true;
       region->genStage = 100;
+      fixture::makeWhole(*world, rx);
       // As generation leaves it: its file is written at the next save.
       region->needsSave = true;
     }

@@ -5,8 +5,10 @@
 // region files -1 and 0) as the earlier code wrote it: blocks on both layers,
 // cells with data maps (one with characters that are escaped), a light, update
 // cells, an unknown block id, drops, objects, a mob, a timer, empty chunks and
-// chunk keys in the order the save queue wrote them. "snapshot" is what that
-// code read back from those files (fixture::worldSnapshot).
+// chunk keys in the order the save queue wrote them; each region with every
+// chunk a region generation made holds, those the small world had no use for
+// added after them as empty records. "snapshot" is what that code read back
+// from those files (fixture::worldSnapshot).
 
 #include <gtest/gtest.h>
 

@@ -113,26 +113,31 @@ TEST_F(RegionFileTest, RecordsOfOtherShapesAreReadAsThePlainReaderReadsThem) {
   for (const std::string& record : records) EXPECT_TRUE(readAlike(region(record))) << record;
 }
 
-TEST_F(RegionFileTest, ARecordNoChunkIsMadeFromIsWrittenBackAsItWasRead) {
-  // Region 1's file holding a column of region 0, whose records the region
-  // leaves alone.
+TEST_F(RegionFileTest, ARecordNoChunkIsMadeFromLeavesTheFileAndStaysInTheCopyKept) {
+  // Region 1's file holding a column of region 0, which it leaves out.
   const Value record = Value::map({{"r", Value::array({0})},
                                    {"b", Value::array({Value(), Value::array({Value(), "AAA="})})},
                                    {"l", Value()},
                                    {"e", Value()}});
   const std::string path = storePath("test/1");
   std::filesystem::create_directories(storePath("test"));
-  orvane::platform::FileSystem::writeAtomic(
-      path, orvane::Serializer::write(Value::map({{"registry", Value::array({"dirt"})},
-                                                  {"generated", true},
-                                                  {"worldChunks", Value::map({{"0", Value::map({{"25", record}})}})}})));
+  const std::string text = orvane::Serializer::write(
+      Value::map({{"registry", Value::array({"dirt"})},
+                  {"generated", true},
+                  {"worldChunks", fixture::everyChunk(1, Value::map({{"0", Value::map({{"25", record}})}}))}}));
+  orvane::platform::FileSystem::writeAtomic(path, text);
   Region* region = world->getRegion(150);
   EXPECT_EQ(world->findChunk(0, 25), nullptr);
-  region->needsSave = true;
   ASSERT_TRUE(region->save(true));
   orvane::platform::FileSystem::waitForBackgroundWrites();
   const Value back = orvane::Unserializer::read(orvane::platform::FileSystem::readText(path));
-  EXPECT_EQ(orvane::Serializer::write(back.get("worldChunks").get("0").get("25")), orvane::Serializer::write(record));
+  EXPECT_FALSE(back.get("worldChunks").has("0")) << "read again, it would be put right again";
+  EXPECT_TRUE(back.get("worldChunks").has("19"));
+  bool kept = false;
+  for (const std::string& name : orvane::platform::FileSystem::list(storePath("test"))) {
+    if (name.rfind("1.edited-", 0) == 0) kept = orvane::platform::FileSystem::readText(storePath("test/" + name)) == text;
+  }
+  EXPECT_TRUE(kept);
 }
 
 TEST_F(RegionFileTest, AWrittenRegionIsTheTextOfItsRecordsInPlace) {

@@ -319,10 +319,12 @@ TEST_F(RegionTest, DamagedValuesAreCheckedAndTheRestKept) {
        {"mobs", Value::map({{"char", Value::map({{"type", "char"}, {"x", -999}})},
                             {"m1", Value::map({{"type", "zombie"}, {"x", 160}, {"y", 200}})}})},
        {"drops", "nope"},
-       {"worldChunks", Value::map({{"0", Value::map({{"25", Value::map({{"r", Value::array()}})}, {"x", 1}})},
-                                   {"19", Value::map({{"25", Value::map()}})},
-                                   {"+1", Value::map()},
-                                   {"2", 7}})}});
+       // Whole, but for the chunks an edit put wrong.
+       {"worldChunks",
+        fixture::everyChunk(1, Value::map({{"0", Value::map({{"25", Value::map({{"r", Value::array()}})}, {"x", 1}})},
+                                           {"19", Value::map({{"25", Value::map()}})},
+                                           {"+1", Value::map()},
+                                           {"2", 7}}))}});
   writeFile(regionPath(1), data);
   orvane::LogCapture log;
   Region* region = world->getRegion(150);

@@ -78,7 +78,7 @@ Value fireTimer() {
 
 // A region file as the game writes it, with the given records, their chunks
 // listing them.
-Value regionFile(const std::vector<std::tuple<const char*, std::string, Value>>& records) {
+Value regionFile(const std::vector<std::tuple<const char*, std::string, Value>>& records, std::int32_t rx = 0) {
   Value data = Value::map({{"version", 1}, {"registry", Value::array()}, {"generated", true}, {"genStage", 100},
                            {"biome", Value()}, {"startHeight", 201}, {"biomeSpot", 40}});
   Value chunks = Value::map();
@@ -97,7 +97,7 @@ Value regionFile(const std::vector<std::tuple<const char*, std::string, Value>>&
     }
     column.get(cy).get("e").set(key, Value::map({{"type", kind}, {"id", key}}));
   }
-  data.set("worldChunks", chunks);
+  data.set("worldChunks", fixture::everyChunk(rx, chunks));
   return data;
 }
 
@@ -344,7 +344,7 @@ TEST_F(SavedRecordsTest, TheFileAReadingPutRightIsKeptAsItStood) {
   Value record = chest();
   record.set("health", "abc");
   writeFile(regionPath(0), regionFile({{"object", "object1", record}}));
-  Value sound = regionFile({});
+  Value sound = regionFile({}, 1);
   sound.set("biomeSpot", 160);
   writeFile(regionPath(1), sound);
   const std::string text = FileSystem::readText(regionPath(0));

@@ -70,6 +70,38 @@ inline std::size_t occurrences(const std::string& text, std::string_view what) {
   return n;
 }
 
+// A chunk record as the game writes it for a chunk with nothing in it.
+inline orvane::Value emptyChunkRecord() {
+  return orvane::Value::map({{"r", orvane::Value::array()}, {"b", {}}, {"l", {}}, {"e", {}}});
+}
+
+// A region file's chunk list holding every chunk a region marked made holds,
+// those chunks lacks as empty records: a made region that lacks any has it
+// made from the seed.
+inline orvane::Value everyChunk(std::int32_t rx, orvane::Value chunks = orvane::Value::map()) {
+  const auto [first, last] = Region::chunkColumns(rx);
+  for (std::int32_t cx = first; cx <= last; ++cx) {
+    orvane::Value column = chunks.get(std::to_string(cx));
+    if (!column.isMap()) {
+      column = orvane::Value::map();
+      chunks.set(std::to_string(cx), column);
+    }
+    for (std::int32_t cy = 0; cy <= Region::kTopChunkRow; ++cy) {
+      if (!column.has(std::to_string(cy))) column.set(std::to_string(cy), emptyChunkRecord());
+    }
+  }
+  return chunks;
+}
+
+// The same for region rx in memory: each of its chunks made, empty where
+// nothing stands, as generation would leave them.
+inline void makeWhole(World& world, std::int32_t rx) {
+  const auto [first, last] = Region::chunkColumns(rx);
+  for (std::int32_t cx = first; cx <= last; ++cx) {
+    for (std::int32_t cy = 0; cy <= Region::kTopChunkRow; ++cy) world.createChunk(cx, cy);
+  }
+}
+
 }  // namespace fixture
 
 class WorldTestBase : public ::testing::Test {
