@@ -115,6 +115,12 @@ TEST_F(PlayerPlaceTest, ABodyInsideSolidCellsGoesToTheNearestPlaceWhereItFits) {
   auto pool = [](const char* fill) { return std::vector<Box>{{-10, -1, -30, 3}, {-10, -1, -30, -1, fill}}; };
   // A dip of 6 rows beside the rock, its two lowest rows water.
   const std::vector<Box> shallow{{-10, -1, -2, 3}, {-10, -1, -2, -1, "water"}};
+  // A sealed shaft two columns aside, down to row 167, its lowest rows water:
+  // the only places to stand within reach are in or on the water, as the
+  // bottom lies past the reach.
+  auto shaft = [](std::int32_t waterRows) {
+    return std::vector<Box>{{-3, -2, -33, 3}, {-3, -2, -33, -34 + waterRows, "water"}};
+  };
   // The boxes, and one more dug after them.
   auto topped = [&](std::vector<Box> boxes, Box top) {
     boxes.push_back(top);
@@ -145,7 +151,12 @@ TEST_F(PlayerPlaceTest, ABodyInsideSolidCellsGoesToTheNearestPlaceWhereItFits) {
       {"beside a drop, on the rock's top rather than over the drop", 0.5, 0, cliff, drop, "walking", "default", 0.5,
        3.9375},
       {"deep beside a drop, down to its floor", 0.5, -20, cliff, drop, "walking", "default", -0.5, -30.0625},
-      {"over shallow water, which breaks the fall", 0.5, 0, cliff, shallow, "walking", "default", -0.5, -0.0625},
+      // The body sinks to the bottom of the dip, with the head under water.
+      {"the rock's top rather than over shallow water", 0.5, 0, cliff, shallow, "walking", "default", 0.5, 3.9375},
+      {"three rows of water break the fall", 0.5, 0, solid, shaft(3), "walking", "default", -1.5, -30.0625},
+      // Not even from a place with the feet in the top row: the body sinks
+      // to the bottom of the whole pool.
+      {"four rows of water do not", 0.5, 0, solid, shaft(4), "walking", "default", -1.5, -0.0625},
       {"not over deep water, where the body would sink", 0.5, 0, cliff, pool("water"), "walking", "default", 0.5,
        3.9375},
       {"not over lava", 0.5, 0, cliff, pool("lava"), "walking", "default", 0.5, 3.9375},
