@@ -53,6 +53,11 @@ class MobPhysicsChar {
   static std::int32_t timeSkipsPerFrame(bool skippingNight);
 
   static void resetForNewPlay();
+  // Before the first step of a play: a player whose feet are on the ground
+  // has ended its fall, whatever speed and falling flag its record kept (a
+  // save between the step that brought the feet down and the landing, or an
+  // edit). In noclip there is no ground.
+  static void endFallOnGround(orvane::Value mob, World& world);
 
   // The body with the feet at (x, y), above the quarter block at the bottom
   // where the feet meet the ground: they sink into it while standing, landing
@@ -115,6 +120,7 @@ class MobPhysicsChar {
   // What the walk feels for: the strip under the feet, and the body's rows
   // a little way out at one side (side -1 the left, 1 the right).
   static orvane::Rectangle feetBox(double x, double y);
+  static bool onGround(World& world, double x, double y);
   static bool wallAt(World& world, double x, double y, int side);
   // The hurt of the row under the feet at (bx, by + 1) and the two body rows
   // above it: the strongest, in whole points.

@@ -107,7 +107,7 @@ bool MobPhysicsChar::cellsKnownAround(const World& world, double x) {
 }
 
 bool MobPhysicsChar::standsAt(World& world, double x, double y) {
-  if (world.collision(feetBox(x, y)) != nullptr) return true;
+  if (onGround(world, x, y)) return true;
   // Water breaks a fall only where it lies on ground: over a drop it runs
   // off and lets the body fall, over lava it lets the body sink in.
   const std::int32_t column = floorInt(x), under = floorInt(y - 1 + 0.5);

@@ -1,6 +1,6 @@
 // Entering a world with the player stuck inside solid cells: the player is
 // set down at the nearest place where it stands, or else where the body fits,
-// and can move from there.
+// and can move from there. A fall saved with the feet on the ground is over.
 
 #include <gtest/gtest.h>
 
@@ -207,6 +207,44 @@ TEST_F(PlayerPlaceTest, ABodyInsideSolidCellsGoesToTheNearestPlaceWhereItFits) {
           << log.text();
     }
     c += 80;
+  }
+}
+
+TEST_F(PlayerPlaceTest, AFallSavedWithTheFeetOnTheGroundHasEndedOneInTheAirLands) {
+  // A landing hurts by the speed the step before it left: a save between the
+  // two, or an edit, holds a player on the floor still falling.
+  struct Case {
+    const char* what;
+    double y;       // the feet, over a floor whose top is row 200
+    double ySpeed;  // saved with wasFalling set
+    double health;  // once landed
+  };
+  const Case cases[] = {
+      {"resting a sixteenth deep, faster than the fastest fall", 199.9375, -4, 100},
+      {"the feet a fifth deep, as a landing at full speed leaves them", 199.8, -3.43, 100},
+      {"on the floor, at a speed that would not kill", 199.9375, -3, 100},
+      // One step in the air speeds the fall to (-3 - 0.07) * 0.98: a landing
+      // at 3.0086 deals floor(0.7086^3 * 100 + 0.5).
+      {"a tenth above the floor", 200.1, -3, 64},
+  };
+  generated(-4, 4);
+  fillRect(0, 59, 199, 199);
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    placePlayer(30.5, k.y);
+    player().set("collisionMode", "walking");
+    player().set("health", 100);
+    player().set("healTimeout", 1000);
+    player().set("xSpeed", 0);
+    player().set("ySpeed", k.ySpeed);
+    player().set("wasFalling", true);
+    enter();
+    for (int i = 0; i < 10 && player().get("wasFalling").toBool(); ++i) frame();
+    EXPECT_FALSE(player().get("wasFalling").toBool());
+    EXPECT_EQ(player().get("health").toNumber(), k.health);
+    // A death would have moved the player to the spawn spot.
+    EXPECT_EQ(px(), 30.5);
+    EXPECT_NEAR(py(), 199.9375, 0.25);
   }
 }
 
