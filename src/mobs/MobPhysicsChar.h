@@ -53,6 +53,11 @@ class MobPhysicsChar {
   static std::int32_t timeSkipsPerFrame(bool skippingNight);
 
   static void resetForNewPlay();
+  // Before the first step of a play: a player whose feet are on the ground
+  // has ended its fall, whatever speed and falling flag its record kept (a
+  // save between the step that brought the feet down and the landing, or an
+  // edit). In noclip there is no ground.
+  static void endFallOnGround(orvane::Value mob, World& world);
 
   // The body with the feet at (x, y), above the quarter block at the bottom
   // where the feet meet the ground: they sink into it while standing, landing
@@ -69,8 +74,9 @@ class MobPhysicsChar {
   // sides, so that no walk leads out. Else the middle of a column and the
   // resting height above a row, the nearest cell first and, of equally near
   // ones, the same column and then upward first. A place where the body
-  // stands (ground under the feet, or water lying on ground) with the body
-  // dry comes first, then one where it stands in a liquid, then one in the
+  // stands (ground under the feet, or shallow water lying on ground) with
+  // the body and the head out of any liquid comes first (on water the body
+  // sinks in), then one where it stands in a liquid, then one in the
   // air, which a fall from may kill; and of each, a place with room to walk
   // (the body fits one column aside too) before a sealed pocket. Last of all
   // comes a place where something hurts under the feet, in or beside the
@@ -114,12 +120,14 @@ class MobPhysicsChar {
   // What the walk feels for: the strip under the feet, and the body's rows
   // a little way out at one side (side -1 the left, 1 the right).
   static orvane::Rectangle feetBox(double x, double y);
+  static bool onGround(World& world, double x, double y);
   static bool wallAt(World& world, double x, double y, int side);
   // The hurt of the row under the feet at (bx, by + 1) and the two body rows
   // above it: the strongest, in whole points.
   static double blockHurt(World& world, std::int32_t bx, std::int32_t by);
-  // Ground under the feet at (x, y), or a few rows of water there that lie
-  // on ground that does not hurt, which breaks a fall.
+  // Ground under the feet at (x, y), or a pool there on ground that does not
+  // hurt, at most three rows deep with the water the body stands in, which
+  // breaks a fall.
   static bool standsAt(World& world, double x, double y);
   static void breathe(const orvane::Value& mob, scenes::Scene_Game& scene);
   // Respawns a dead player or heals a living one; whether it respawned.

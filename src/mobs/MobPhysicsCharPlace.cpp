@@ -20,9 +20,9 @@ namespace {
 // Standing on the ground, the feet rest a sixteenth deep in the top block.
 constexpr double kRestingSink = 0.0625;
 
-// How deep water may be to count as ground: a body set down on a shallow
-// pool stands on its bottom with the head out, or nearly; in a deep one it
-// sinks and drowns unless it swims the whole time.
+// How many rows deep a pool may be to break a fall: a body set down in a
+// shallow one sinks to its bottom, from where a jump or a few strokes bring
+// the head out; in a deep one it drowns unless it swims the whole time.
 constexpr std::int32_t kDeepestWater = 3;
 
 struct Offset {
@@ -77,6 +77,16 @@ bool hurtsAround(World& world, std::int64_t c, std::int64_t r) {
   return false;
 }
 
+// The body standing in column c above row r - 1, and its head, which
+// breathes in the body's upper cell, are out of any liquid. Water under the
+// feet is no floor: the body sinks into it.
+bool dryAt(World& world, std::int64_t c, std::int64_t r) {
+  for (std::int64_t row = r - 1; row <= r + 1; ++row) {
+    if (cellHas(world, c, row, BlockInfo::Liquid)) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 orvane::Rectangle MobPhysicsChar::bodyBox(double x, double y) {
@@ -97,14 +107,21 @@ bool MobPhysicsChar::cellsKnownAround(const World& world, double x) {
 }
 
 bool MobPhysicsChar::standsAt(World& world, double x, double y) {
-  if (world.collision(feetBox(x, y)) != nullptr) return true;
+  if (onGround(world, x, y)) return true;
   // Water breaks a fall only where it lies on ground: over a drop it runs
   // off and lets the body fall, over lava it lets the body sink in.
   const std::int32_t column = floorInt(x), under = floorInt(y - 1 + 0.5);
   if (!cellHas(world, column, under, BlockInfo::Liquid)) return false;
-  for (std::int64_t r = under; r > under - kDeepestWater; --r) {
+  // The body sinks to the bottom of the whole pool: the water it stands in
+  // counts as well as the water under its feet.
+  std::int32_t depth = 0;
+  for (std::int64_t r = under + 1; depth <= kDeepestWater && cellHas(world, column, r, BlockInfo::Liquid); ++r) {
+    ++depth;
+  }
+  for (std::int64_t r = under; depth <= kDeepestWater; --r) {
     if (cellHas(world, column, r, BlockInfo::Hurt)) return false;
     if (!cellHas(world, column, r, BlockInfo::Liquid)) return cellHas(world, column, r, BlockInfo::Solid);
+    ++depth;
   }
   return false;
 }
@@ -156,8 +173,7 @@ std::optional<orvane::Point> MobPhysicsChar::placeToFit(World& world, double x, 
     if (!hurtsAround(world, c, r)) {
       // Once nothing hurts beside the body, a column aside that fits is room.
       const bool room = fits(c - 1, r) || fits(c + 1, r);
-      const bool wet = cellHas(world, c, r, BlockInfo::Liquid) || cellHas(world, c, r + 1, BlockInfo::Liquid);
-      const int standing = wet ? kWetStandsWithRoom : kDryStandsWithRoom;
+      const int standing = dryAt(world, c, r) ? kDryStandsWithRoom : kWetStandsWithRoom;
       rank = (standsAt(world, place.x, place.y) ? standing : kAirWithRoom) + (room ? 0 : 1);
     }
     if (rank == kDryStandsWithRoom) return place;

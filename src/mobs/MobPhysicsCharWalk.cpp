@@ -40,6 +40,17 @@ double lean(double pointer, double screenSize, double zoom) {
 
 orvane::Rectangle MobPhysicsChar::feetBox(double x, double y) { return orvane::Rectangle(x - 0.21875, y, 0.4375, 0.25); }
 
+bool MobPhysicsChar::onGround(World& world, double x, double y) { return world.collision(feetBox(x, y)) != nullptr; }
+
+void MobPhysicsChar::endFallOnGround(Value mob, World& world) {
+  if (!mob.isMap() || mob.get("collisionMode").asString() == "noclip") return;
+  // The landing step would hurt by the speed the record kept, though the
+  // fall that speed belonged to is over: the feet are down.
+  if (!onGround(world, getX(mob), getY(mob))) return;
+  mob.set("wasFalling", false);
+  if (getYSpeed(mob) < 0) mob.set("ySpeed", 0);
+}
+
 bool MobPhysicsChar::wallAt(World& world, double x, double y, int side) {
   return blocked(world, side < 0 ? x - 0.59375 : x + 0.34375, y + 0.5, 0.25, 1.1875);
 }

@@ -111,6 +111,7 @@ void Scene_Game::logic() {
     if (loadingImportantChunks) return;
     initialLoadingWorld = false;
     screenZoom = getMouseZoom();
+    mobs::MobPhysicsChar::endFallOnGround(world->mobs.get("char"), *world);
     // A kill may have left the player's place saved without the cells mined
     // around it: before the first step, so the log tells where play starts.
     playerPlaceChecked = placePlayerWhereItFits();

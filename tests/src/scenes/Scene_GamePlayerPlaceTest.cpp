@@ -1,6 +1,6 @@
 // Entering a world with the player stuck inside solid cells: the player is
 // set down at the nearest place where it stands, or else where the body fits,
-// and can move from there.
+// and can move from there. A fall saved with the feet on the ground is over.
 
 #include <gtest/gtest.h>
 
@@ -115,6 +115,12 @@ TEST_F(PlayerPlaceTest, ABodyInsideSolidCellsGoesToTheNearestPlaceWhereItFits) {
   auto pool = [](const char* fill) { return std::vector<Box>{{-10, -1, -30, 3}, {-10, -1, -30, -1, fill}}; };
   // A dip of 6 rows beside the rock, its two lowest rows water.
   const std::vector<Box> shallow{{-10, -1, -2, 3}, {-10, -1, -2, -1, "water"}};
+  // A sealed shaft two columns aside, down to row 167, its lowest rows water:
+  // the only places to stand within reach are in or on the water, as the
+  // bottom lies past the reach.
+  auto shaft = [](std::int32_t waterRows) {
+    return std::vector<Box>{{-3, -2, -33, 3}, {-3, -2, -33, -34 + waterRows, "water"}};
+  };
   // The boxes, and one more dug after them.
   auto topped = [&](std::vector<Box> boxes, Box top) {
     boxes.push_back(top);
@@ -145,7 +151,12 @@ TEST_F(PlayerPlaceTest, ABodyInsideSolidCellsGoesToTheNearestPlaceWhereItFits) {
       {"beside a drop, on the rock's top rather than over the drop", 0.5, 0, cliff, drop, "walking", "default", 0.5,
        3.9375},
       {"deep beside a drop, down to its floor", 0.5, -20, cliff, drop, "walking", "default", -0.5, -30.0625},
-      {"over shallow water, which breaks the fall", 0.5, 0, cliff, shallow, "walking", "default", -0.5, -0.0625},
+      // The body sinks to the bottom of the dip, with the head under water.
+      {"the rock's top rather than over shallow water", 0.5, 0, cliff, shallow, "walking", "default", 0.5, 3.9375},
+      {"three rows of water break the fall", 0.5, 0, solid, shaft(3), "walking", "default", -1.5, -30.0625},
+      // Not even from a place with the feet in the top row: the body sinks
+      // to the bottom of the whole pool.
+      {"four rows of water do not", 0.5, 0, solid, shaft(4), "walking", "default", -1.5, -0.0625},
       {"not over deep water, where the body would sink", 0.5, 0, cliff, pool("water"), "walking", "default", 0.5,
        3.9375},
       {"not over lava", 0.5, 0, cliff, pool("lava"), "walking", "default", 0.5, 3.9375},
@@ -196,6 +207,44 @@ TEST_F(PlayerPlaceTest, ABodyInsideSolidCellsGoesToTheNearestPlaceWhereItFits) {
           << log.text();
     }
     c += 80;
+  }
+}
+
+TEST_F(PlayerPlaceTest, AFallSavedWithTheFeetOnTheGroundHasEndedOneInTheAirLands) {
+  // A landing hurts by the speed the step before it left: a save between the
+  // two, or an edit, holds a player on the floor still falling.
+  struct Case {
+    const char* what;
+    double y;       // the feet, over a floor whose top is row 200
+    double ySpeed;  // saved with wasFalling set
+    double health;  // once landed
+  };
+  const Case cases[] = {
+      {"resting a sixteenth deep, faster than the fastest fall", 199.9375, -4, 100},
+      {"the feet a fifth deep, as a landing at full speed leaves them", 199.8, -3.43, 100},
+      {"on the floor, at a speed that would not kill", 199.9375, -3, 100},
+      // One step in the air speeds the fall to (-3 - 0.07) * 0.98: a landing
+      // at 3.0086 deals floor(0.7086^3 * 100 + 0.5).
+      {"a tenth above the floor", 200.1, -3, 64},
+  };
+  generated(-4, 4);
+  fillRect(0, 59, 199, 199);
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    placePlayer(30.5, k.y);
+    player().set("collisionMode", "walking");
+    player().set("health", 100);
+    player().set("healTimeout", 1000);
+    player().set("xSpeed", 0);
+    player().set("ySpeed", k.ySpeed);
+    player().set("wasFalling", true);
+    enter();
+    for (int i = 0; i < 10 && player().get("wasFalling").toBool(); ++i) frame();
+    EXPECT_FALSE(player().get("wasFalling").toBool());
+    EXPECT_EQ(player().get("health").toNumber(), k.health);
+    // A death would have moved the player to the spawn spot.
+    EXPECT_EQ(px(), 30.5);
+    EXPECT_NEAR(py(), 199.9375, 0.25);
   }
 }
 
