@@ -43,7 +43,7 @@ orvane::Rectangle MobPhysicsChar::feetBox(double x, double y) { return orvane::R
 bool MobPhysicsChar::onGround(World& world, double x, double y) { return world.collision(feetBox(x, y)) != nullptr; }
 
 void MobPhysicsChar::endFallOnGround(Value mob, World& world) {
-  if (!mob.isMap() || mob.get("collisionMode").asString() == "noclip") return;
+  if (!mob.isMap() || mob.get("collisionMode") == Value("noclip")) return;
   // The landing step would hurt by the speed the record kept, though the
   // fall that speed belonged to is over: the feet are down.
   if (!onGround(world, getX(mob), getY(mob))) return;
