@@ -21,20 +21,19 @@ namespace {
 
 // The entity and timer kinds a region file keeps, in the order they are read
 // and written, with the region's and the world's map of each, how a record
-// of the kind is read, and the prefix of a new id. Objects come before
-// timers: a campfire's timer shares its object's id.
+// of the kind is read, and the kind's name, which starts a new id of it.
+// Objects come before timers: a campfire's timer shares its object's id.
 struct Kind {
   const char* key;
   Value Region::*mine;
   Value World::*all;
   bool (*read)(SaveReader&, const std::string&, const Value&, std::int32_t);
-  const char* idPrefix;
-  const char* what;
+  const char* name;
 };
-const Kind kKinds[] = {{"objects", &Region::objects, &World::objects, &SavedRecords::mendObject, "object", "object"},
-                       {"timers", &Region::timers, &World::timers, &SavedRecords::mendTimer, "timer", "timer"},
-                       {"mobs", &Region::mobs, &World::mobs, &SavedRecords::mendMob, "mob", "mob"},
-                       {"drops", &Region::drops, &World::drops, &SavedRecords::mendDrop, "drop", "drop"}};
+const Kind kKinds[] = {{"objects", &Region::objects, &World::objects, &SavedRecords::mendObject, "object"},
+                       {"timers", &Region::timers, &World::timers, &SavedRecords::mendTimer, "timer"},
+                       {"mobs", &Region::mobs, &World::mobs, &SavedRecords::mendMob, "mob"},
+                       {"drops", &Region::drops, &World::drops, &SavedRecords::mendDrop, "drop"}};
 
 // Only the plain decimal form a chunk key is written in; anything else is not
 // a key this game wrote.
@@ -318,61 +317,75 @@ BlockId Region::registryId(double index) const {
   return registryIds[static_cast<std::size_t>(index)];
 }
 
-void Region::loadEntities(const Value& d) {
-  // Objects given new ids, for their timers to follow.
-  std::unordered_map<std::string, std::string> renamedObjects;
-  for (const Kind& kind : kKinds) {
-    if (!d.has(kind.key)) continue;
-    Value stored = d.get(kind.key);
-    if (!stored.isMap()) {
-      if (!stored.isNull()) {
-        warnRead("Warning! Region " + std::to_string(x) + " has unreadable " + kind.key + "; left out.");
-      }
+namespace {
+
+// The records of one kind that the file holds, each read as the game could
+// have written it, those it can use kept in the stored map itself; null when
+// the file holds none of the kind.
+Value readRecords(Region& region, SaveReader& reader, const Kind& kind, const Value& d) {
+  const std::string where = std::to_string(region.x);
+  if (!d.has(kind.key)) return Value();
+  Value stored = d.get(kind.key);
+  if (!stored.isMap()) {
+    if (!stored.isNull()) region.warnRead("Warning! Region " + where + " has unreadable " + kind.key + "; left out.");
+    return Value();
+  }
+  for (const std::string& key : stored.asMap().keys()) {
+    const Value record = stored.get(key);
+    if (!record.isMap()) {
+      region.warnRead("Warning! " + key + " in region " + where + " is unreadable; removed.");
+      stored.remove(key);
+    } else if (kind.mine == &Region::mobs && key == "char") {
+      // The player lives in the world's data file; a copy here would
+      // replace the real one.
+      region.warnRead("Warning! The player was stored in region " + where + "; removed.");
+      stored.remove(key);
+    } else if (!kind.read(reader, key, record, region.x)) {
+      stored.remove(key);
+    }
+  }
+  return stored;
+}
+
+// Ids are unique in the world: a record under an id that another region's
+// record holds already (a copy made by hand) would take its place in the
+// world's map, and one of the two would be lost. It gets an id of its own; a
+// campfire's timer follows its object (renamedObjects, old id to new).
+void giveOwnIds(Region& region, SaveReader& reader, const Kind& kind, const Value& stored,
+                std::unordered_map<std::string, std::string>& renamedObjects) {
+  World& world = *region.world;
+  const Value& all = world.*kind.all;
+  for (const std::string& key : stored.asMap().keys()) {
+    const Value record = stored.get(key);
+    std::string fresh;
+    const auto followed = renamedObjects.find(key);
+    if (kind.mine == &Region::timers && followed != renamedObjects.end()) {
+      fresh = followed->second;
+    } else if (const Value* held = all.asMap().find(key); !held || held->same(record)) {
       continue;
     }
-    const bool isMobs = kind.mine == &Region::mobs;
-    Value& all = world->*kind.all;
-    for (const std::string& key : stored.asMap().keys()) {
-      Value record = stored.get(key);
-      if (!record.isMap()) {
-        warnRead("Warning! " + key + " in region " + std::to_string(x) + " is unreadable; removed.");
-        stored.remove(key);
-        continue;
-      }
-      if (isMobs && key == "char") {
-        // The player lives in the world's data file; a copy here would
-        // replace the real one.
-        warnRead("Warning! The player was stored in region " + std::to_string(x) + "; removed.");
-        stored.remove(key);
-        continue;
-      }
-      if (!kind.read(*reader_, key, record, x)) {
-        stored.remove(key);
-        continue;
-      }
-      // Ids are unique in the world: a record under an id that another
-      // region's record holds already (a copy made by hand) would take its
-      // place in the world's map, and one of the two would be lost. It gets
-      // an id of its own; a campfire's timer follows its object.
-      std::string fresh;
-      const auto followed = renamedObjects.find(key);
-      if (kind.mine == &Region::timers && followed != renamedObjects.end()) {
-        fresh = followed->second;
-      } else if (const Value* held = all.asMap().find(key); !held || held->same(record)) {
-        continue;
-      }
-      while (fresh.empty() || all.has(fresh) || stored.has(fresh)) fresh = kind.idPrefix + world->newEntityId();
-      reader_->note("region " + std::to_string(x) + " " + kind.what + " " + key + "'s", "id",
-                    "is held by another region's record as well; read as \"" + fresh + "\"");
-      if (kind.mine == &Region::objects) renamedObjects[key] = fresh;
-      stored.remove(key);
-      stored.set(fresh, record);
-      if (record.has("id")) record.set("id", fresh);
-    }
+    while (fresh.empty() || all.has(fresh) || stored.has(fresh)) fresh = kind.name + world.newEntityId();
+    reader.note("region " + std::to_string(region.x) + " " + kind.name + " " + key + "'s", "id",
+                "is held by another region's record as well; read as \"" + fresh + "\"");
+    if (kind.mine == &Region::objects) renamedObjects[key] = fresh;
+    stored.remove(key);
+    stored.set(fresh, record);
+    if (record.has("id")) record.set("id", fresh);
+  }
+}
+
+}  // namespace
+
+void Region::loadEntities(const Value& d) {
+  std::unordered_map<std::string, std::string> renamedObjects;
+  for (const Kind& kind : kKinds) {
+    const Value stored = readRecords(*this, *reader_, kind, d);
+    if (stored.isNull()) continue;
+    giveOwnIds(*this, *reader_, kind, stored, renamedObjects);
     // The stored map itself becomes the region's map, so that what the region
     // holds and what its file lists never differ.
     this->*kind.mine = stored;
-    for (const auto& [key, record] : stored.asMap()) all.set(key, record);
+    for (const auto& [key, record] : stored.asMap()) (world->*kind.all).set(key, record);
   }
 }
 
