@@ -221,6 +221,26 @@ void Region::loadData() {
   listEntitiesWhereTheyStand();
 }
 
+const Region::MadeRegion& Region::madeFromSeed(std::int32_t seed, std::int32_t rx) {
+  // The last one made is kept: a world closed or killed before the region
+  // it filled was saved asks for the same one when it is opened again.
+  static MadeRegion last;
+  if (last.made && last.seed == seed && last.x == rx) return last;
+  // The region as generation makes it from the seed, in a world of its own.
+  World made;
+  made.inMemoryOnly = true;
+  made.seed = seed;
+  Region* fresh = made.getRegion(rx * 150.0);
+  fresh->generateWhole();
+  last = MadeRegion{true, seed, rx, {}, {}};
+  for (const auto& [cx, column] : fresh->worldChunks) {
+    for (const auto& [cy, chunk] : column) last.chunks.emplace_back(std::make_pair(cx, cy), chunk->serialize());
+  }
+  // Taken last: serializing a chunk adds its ids to the registry.
+  last.registry = fresh->registryIds;
+  return last;
+}
+
 bool Region::holdsChunk(std::int32_t cx, std::int32_t cy) const {
   const auto column = worldChunks.find(cx);
   return column != worldChunks.end() && column->second.count(cy) > 0 &&
@@ -241,35 +261,30 @@ void Region::makeMissingChunks() {
     }
   }
   if (!lacking) return;
-  // The region as generation makes it from the seed, in a world of its own:
-  // it takes the chunks this one lacks, and only those.
-  World made;
-  made.inMemoryOnly = true;
-  made.seed = world->seed;
-  Region* fresh = made.getRegion(x * 150.0);
-  fresh->generateWhole();
+  // The chunks this one lacks, and only those, as generation makes them.
+  const MadeRegion& made = madeFromSeed(world->seed, x);
   std::size_t filled = 0;
-  for (const auto& [cx, column] : fresh->worldChunks) {
-    for (const auto& [cy, chunk] : column) {
-      if (holdsChunk(cx, cy)) continue;
-      Value record = chunk->serialize();
-      // Its palette in this region's registry; its entities are the other
-      // world's, and this region's own records are listed where they stand.
-      Value palette = Value::array();
-      for (const Value& index : record.get("r").asArray()) {
-        palette.push(registryIndex(fresh->registryId(index.toNumber(-1))));
-      }
-      record.set("r", palette);
-      record.set("e", Value());
-      storedColumn(cx).set(std::to_string(cy), record);
-      if (WorldChunk* held = world->findChunk(cx, cy); held && held->region == this) {
-        // Left out as unreadable: filled now from the record made.
-        loadWorldChunk(*held, cx, cy);
-      } else {
-        world->createChunk(cx, cy);
-      }
-      ++filled;
+  for (const auto& [at, record] : made.chunks) {
+    const auto [cx, cy] = at;
+    if (holdsChunk(cx, cy)) continue;
+    // Its palette in this region's registry; its entities are the other
+    // world's, and this region's own records are listed where they stand.
+    Value palette = Value::array();
+    for (const Value& index : record.get("r").asArray()) {
+      const auto i = static_cast<std::size_t>(index.toInt(0));
+      palette.push(registryIndex(i < made.registry.size() ? made.registry[i] : BlockId::air()));
     }
+    storedColumn(cx).set(std::to_string(cy), Value::map({{"r", palette},
+                                                         {"b", record.get("b").clone()},
+                                                         {"l", record.get("l").clone()},
+                                                         {"e", Value()}}));
+    if (WorldChunk* held = world->findChunk(cx, cy); held && held->region == this) {
+      // Left out as unreadable: filled now from the record made.
+      loadWorldChunk(*held, cx, cy);
+    } else {
+      world->createChunk(cx, cy);
+    }
+    ++filled;
   }
   if (filled == 0) return;
   warnRead("Warning! Region " + std::to_string(x) + " lacks " + std::to_string(filled) +

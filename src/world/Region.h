@@ -169,6 +169,15 @@ class Region {
   // Fills the chunks a made region's file lacks as generation makes them
   // from the world's seed.
   void makeMissingChunks();
+  // Region rx as generation makes it from the seed: its registry, and each
+  // chunk's record (written against that registry) by chunk x and y.
+  struct MadeRegion {
+    bool made = false;
+    std::int32_t seed = 0, x = 0;
+    std::vector<BlockId> registry;
+    std::vector<std::pair<std::pair<std::int32_t, std::int32_t>, orvane::Value>> chunks;
+  };
+  static const MadeRegion& madeFromSeed(std::int32_t seed, std::int32_t rx);
   // The region file's map (a map of its own when there is no file).
   orvane::Value data() const;
 
