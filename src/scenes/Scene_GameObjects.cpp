@@ -10,6 +10,7 @@
 #include "app/FloorInt.h"
 #include "app/SW2Helpers.h"
 #include "content/BlockInfo.h"
+#include "content/Inventory.h"
 #include "content/Item.h"
 #include "content/ObjectInfo.h"
 #include "generation/WorldGenerator.h"
@@ -79,7 +80,7 @@ class ObjectStep {
 
   bool burns() {
     const Value timers = record_.get("fuelTimers");
-    for (std::size_t i = 0; i < 3; ++i) {
+    for (std::size_t i = 0; i < Inventory::kCampfireSlots; ++i) {
       if (timers.isArray() && timers.at(i).toNumber(0) > 0) return true;
     }
     return false;
