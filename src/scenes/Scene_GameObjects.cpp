@@ -28,6 +28,7 @@ using orvane::Value;
 
 // A burning campfire's light.
 constexpr std::int32_t kCampfireLightSize = 4;
+static_assert(kCampfireLightSize <= Light::kTorchSize, "a saved light is read up to a torch's size");
 constexpr std::int32_t kCampfireLightColor = 0xFF9933;
 
 std::string textOf(const Value& v) { return v.isString() ? v.asString() : v.toString(); }
