@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -26,5 +27,14 @@ class Inventory {
 
   static Item emptyItem();
   static std::vector<Item> resetInventory();
+  // Whether a slot holding the stack is empty: air, or none of a kind.
+  static bool holdsNothing(const Item& stack);
+  // Each of the late stacks (those past a list's last slot) into the first
+  // empty slot of slots after the one before it, in order, as the generator
+  // fills a chest and as a save is read; answers how many found none.
+  static std::size_t fitLateStacks(std::vector<Item>& slots, std::vector<Item> late);
+  // A container's list as the game keeps it: the stored stack of each slot,
+  // an empty one for a slot that holds nothing, up to its last stack.
+  static orvane::Value containerList(const std::vector<Item>& slots);
   static void calcInventorySlotCoords();
 };

@@ -147,18 +147,18 @@ void WorldGenerator::layBedrock(Region& region, World& world) {
 Value WorldGenerator::chestItems(std::vector<std::optional<Item>> drawn, std::size_t slots) {
   // The panel shows positions 0 to 19; a stack drawn for a position past
   // them could never be taken out, so it moves to the first empty one.
-  for (std::size_t late = slots; late < drawn.size(); ++late) {
-    if (!drawn[late]) continue;
-    auto empty = std::find_if(drawn.begin(), drawn.begin() + static_cast<std::ptrdiff_t>(slots),
-                              [](const std::optional<Item>& slot) { return !slot.has_value(); });
-    if (empty != drawn.begin() + static_cast<std::ptrdiff_t>(slots)) *empty = std::move(drawn[late]);
-    drawn[late].reset();
+  std::vector<Item> held;
+  std::vector<Item> late;
+  for (std::size_t position = 0; position < drawn.size(); ++position) {
+    if (position < slots) {
+      held.push_back(drawn[position] ? std::move(*drawn[position]) : Inventory::emptyItem());
+    } else if (drawn[position]) {
+      late.push_back(std::move(*drawn[position]));
+    }
   }
-  while (!drawn.empty() && !drawn.back()) drawn.pop_back();
+  Inventory::fitLateStacks(held, std::move(late));
   // Holes are empty items, so every slot can be read and dropped by its type.
-  Value items = Value::array();
-  for (const auto& slot : drawn) items.push(slot ? slot->serialize() : Inventory::emptyItem().serialize());
-  return items;
+  return Inventory::containerList(held);
 }
 
 void WorldGenerator::placeBonusChests(Region& region, World& world) {

@@ -15,6 +15,7 @@
 #include "orvane/Log.h"
 #include "orvane/QuadPoolEntity.h"
 #include "scenes/Scene_Game.h"
+#include "world/SavedRecords.h"
 #include "world/World.h"
 
 using orvane::Value;
@@ -27,12 +28,13 @@ constexpr std::int32_t kCampfireSlots = Inventory::kCampfireSlots;
 // The faded look of the item still burning in an empty fuel slot.
 constexpr std::uint32_t kBurningTint = 0x4CFFFFFFu;
 
-// A list of stacks kept in the record under `key`; a record without one gets
-// an empty list.
-Value storedList(const Value& record, const char* key) {
+// A list of `slots` stacks kept in the record under `key`; a record without
+// one gets an empty list, and one of another shape the list of what it holds,
+// never fewer stacks.
+Value storedList(const Value& record, const char* key, std::size_t slots) {
   Value list = record.get(key);
   if (!list.isArray()) {
-    list = Value::array();
+    list = SavedRecords::slotList(list, slots);
     record.set(key, list);
   }
   return list;
@@ -62,8 +64,7 @@ double readNumber(const Value& list, std::size_t index) {
 // A stored stack at count 0 or below becomes a fresh empty item.
 void normalizeStored(const Value& list, std::size_t index) {
   const Item stack = Item::deserialize(list.at(index));
-  const bool holdsNothing = stack.type == "air" || stack.count <= 0;
-  if (holdsNothing && !(stack.type == "air" && stack.count == 0)) {
+  if (Inventory::holdsNothing(stack) && !(stack.type == "air" && stack.count == 0)) {
     list.asArray()[index] = Inventory::emptyItem().serialize();
   }
 }
@@ -122,7 +123,7 @@ void Scene_Game::renderChestPanel() {
   if (Inventory::inventorySlotCoords.size() < Inventory::kSlots) Inventory::calcInventorySlotCoords();
   const auto& coords = Inventory::inventorySlotCoords;
 
-  const Value items = storedList(chest, "items");
+  const Value items = storedList(chest, "items", kChestSlots);
   // Column by column, the bottom row first; the two rows sit where the
   // inventory's two upper rows would be.
   constexpr std::int32_t kRow = kChestSlots / 2;
@@ -147,9 +148,9 @@ void Scene_Game::renderCampfirePanel() {
   const Value campfire = world->objects.get(currentInventory.id);
   if (!campfire.isMap()) return;
 
-  const Value input = storedList(campfire, "input");
-  const Value fuel = storedList(campfire, "fuel");
-  const Value output = storedList(campfire, "output");
+  const Value input = storedList(campfire, "input", kCampfireSlots);
+  const Value fuel = storedList(campfire, "fuel", kCampfireSlots);
+  const Value output = storedList(campfire, "output", kCampfireSlots);
   const Value currentFuel = campfire.get("currentFuel");
   const Value itemTimers = campfire.get("itemTimers");
   const Value fuelTimers = campfire.get("fuelTimers");

@@ -24,8 +24,6 @@ namespace {
 
 constexpr std::int32_t kLeftShift = 0x400000E1;
 
-bool holdsNothing(const Item& item) { return item.type == "air" || item.count <= 0; }
-
 // The per-vertex values of a coloured quad, six vertices of each. One map
 // serves every call: the pool copies the numbers at once.
 const orvane::QuadPoolEntity::AttribValues& colorValues(const std::array<double, 4>& color,
@@ -239,9 +237,9 @@ bool Scene_Game::applyMouseToSlot(Item& slot) {
   const bool left = main.mouseDown() == 1, right = main.rightMouseDown() == 1;
   const bool split = right || main.keyDown(kLeftShift) != 0;
   Item& hand = draggingItem.item;
-  const bool handHolds = !holdsNothing(hand);
+  const bool handHolds = !Inventory::holdsNothing(hand);
 
-  if (holdsNothing(slot)) {
+  if (Inventory::holdsNothing(slot)) {
     if (!handHolds || !(left || right)) return false;
     slot = hand.clone();
     // Never more than the kind allows in one slot; the rest stays in hand.
@@ -283,7 +281,7 @@ bool Scene_Game::applyMouseToSlot(Item& slot) {
 }
 
 void Scene_Game::normalizeStack(Item& item) {
-  if (holdsNothing(item)) item = Inventory::emptyItem();
+  if (Inventory::holdsNothing(item)) item = Inventory::emptyItem();
 }
 
 bool Scene_Game::sameItems(const Item& a, const Item& b) {

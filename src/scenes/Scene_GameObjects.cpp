@@ -10,6 +10,7 @@
 #include "app/FloorInt.h"
 #include "app/SW2Helpers.h"
 #include "content/BlockInfo.h"
+#include "content/Inventory.h"
 #include "content/Item.h"
 #include "content/ObjectInfo.h"
 #include "generation/WorldGenerator.h"
@@ -27,6 +28,7 @@ using orvane::Value;
 
 // A burning campfire's light.
 constexpr std::int32_t kCampfireLightSize = 4;
+static_assert(kCampfireLightSize <= Light::kTorchSize, "a saved light is read up to a torch's size");
 constexpr std::int32_t kCampfireLightColor = 0xFF9933;
 
 std::string textOf(const Value& v) { return v.isString() ? v.asString() : v.toString(); }
@@ -79,7 +81,7 @@ class ObjectStep {
 
   bool burns() {
     const Value timers = record_.get("fuelTimers");
-    for (std::size_t i = 0; i < 3; ++i) {
+    for (std::size_t i = 0; i < Inventory::kCampfireSlots; ++i) {
       if (timers.isArray() && timers.at(i).toNumber(0) > 0) return true;
     }
     return false;

@@ -19,6 +19,7 @@
 #include "app/SW2Helpers.h"
 #include "app/Textures.h"
 #include "content/BlockInfo.h"
+#include "content/Inventory.h"
 #include "content/ObjectInfo.h"
 #include "lighting/Lighting.h"
 #include "orvane/Entity.h"
@@ -419,7 +420,7 @@ void Scene_Game::renderObject(const std::string& id, WorldChunk* chunk) {
       if (currentInventory.id == id) textureId += "_open";
     } else if (type == "campfire") {
       Value timers = object.get("fuelTimers");
-      for (std::size_t i = 0; i < 3; ++i) {
+      for (std::size_t i = 0; i < Inventory::kCampfireSlots; ++i) {
         if (timers.isArray() && i < timers.size() && timers.at(i).toNumber(0) > 0) textureId = "campfire_lit";
       }
     } else if (type == "door_wood") {

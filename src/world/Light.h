@@ -23,6 +23,10 @@ class Light {
     friend bool operator==(const Origin&, const Origin&) = default;
   };
 
+  // A torch's size, the largest the game gives a light (World::setFG; lava's
+  // is 3, a burning campfire's 4 and a flower bulb's 6).
+  static constexpr std::int32_t kTorchSize = 9;
+
   // "radial" for placed lights, "sky" for the sky; empty when unset.
   std::string lightSourceType;
   double x = 0;

@@ -134,6 +134,8 @@ class Region {
   // included), counted while the file is read: a file that reading put
   // right is kept as it stood.
   void warnRead(const std::string& line);
+  // While the file is read: what puts its records right; null otherwise.
+  SaveReader* reading() const { return reader_; }
 
   // What the store's map holds for a chunk that is its own record: one empty
   // map, the same object everywhere.

@@ -80,19 +80,34 @@ bool SaveReader::Record::missing(std::string_view key, Absent absent, const Valu
   return true;
 }
 
+std::optional<SaveReader::Record::Judged> SaveReader::Record::judgeNumber(const Value& stored, double min, double max,
+                                                                        const Value& fresh, Beyond beyond) {
+  if (!realNumber(stored)) return Judged{notANumber(stored) ? "is not a number" : "is out of range", fresh};
+  const double v = stored.toNumber();
+  if (v >= min && v <= max) return std::nullopt;
+  return Judged{"is out of range", beyond == Beyond::Nearest ? Value(std::clamp(v, min, max)) : fresh};
+}
+
 double SaveReader::Record::number(std::string_view key, double min, double max, const Value& fresh, Absent absent,
                                   Beyond beyond) {
   if (missing(key, absent, fresh)) return fresh.toNumber(0);
   const Value stored = record_.get(key);
-  if (!realNumber(stored)) {
-    replace(key, &stored, notANumber(stored) ? "is not a number" : "is out of range", fresh);
-    return fresh.toNumber(0);
-  }
-  const double v = stored.toNumber();
-  if (v >= min && v <= max) return v;
-  const Value as = beyond == Beyond::Nearest ? Value(std::clamp(v, min, max)) : fresh;
-  replace(key, &stored, "is out of range", as);
-  return as.toNumber(0);
+  const std::optional<Judged> judged = judgeNumber(stored, min, max, fresh, beyond);
+  if (!judged) return stored.toNumber();
+  replace(key, &stored, judged->what, judged->as);
+  return judged->as.toNumber(0);
+}
+
+double SaveReader::Record::numberAt(std::string_view key, std::size_t index, double min, double max,
+                                    const Value& fresh, Beyond beyond) {
+  const Value list = record_.get(key);
+  const Value stored = list.at(index);
+  const std::optional<Judged> judged = judgeNumber(stored, min, max, fresh, beyond);
+  if (!judged) return stored.toNumber();
+  reader_.warn(whose_, std::string(key) + " " + std::to_string(index), &stored, judged->what,
+               "read as " + shown(judged->as));
+  list.asArray()[index] = judged->as;
+  return judged->as.toNumber(0);
 }
 
 std::int32_t SaveReader::Record::whole(std::string_view key, std::int32_t min, std::int32_t max, std::int32_t fresh,

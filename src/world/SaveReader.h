@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -74,6 +75,10 @@ class SaveReader {
     // A number within [min, max]; returns it as read.
     double number(std::string_view key, double min, double max, const orvane::Value& fresh,
                   Absent absent = Absent::Warn, Beyond beyond = Beyond::Fresh);
+    // The same of the entry at index of the record's list under key (a
+    // campfire's timers), named "<key> <index>" in a warning.
+    double numberAt(std::string_view key, std::size_t index, double min, double max, const orvane::Value& fresh,
+                    Beyond beyond = Beyond::Fresh);
     // A whole number within [min, max]; returns it as read.
     std::int32_t whole(std::string_view key, std::int32_t min, std::int32_t max, std::int32_t fresh,
                        Absent absent = Absent::Warn, Beyond beyond = Beyond::Fresh);
@@ -95,6 +100,14 @@ class SaveReader {
     SaveReader& reader() { return reader_; }
 
    private:
+    // What a stored number reads as, when it is no number within [min, max]:
+    // what is wrong with it, and the value put in its place.
+    struct Judged {
+      const char* what;
+      orvane::Value as;
+    };
+    static std::optional<Judged> judgeNumber(const orvane::Value& stored, double min, double max,
+                                             const orvane::Value& fresh, Beyond beyond);
     // True when the record lacks key, which is then as absent says.
     bool missing(std::string_view key, Absent absent, const orvane::Value& fresh);
     void replace(std::string_view key, const orvane::Value* stored, std::string_view what, const orvane::Value& as);

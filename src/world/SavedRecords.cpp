@@ -1,6 +1,7 @@
 #include "world/SavedRecords.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -8,7 +9,7 @@
 #include "content/BlockInfo.h"
 #include "content/Inventory.h"
 #include "content/ObjectInfo.h"
-#include "generation/WorldGenerator.h"
+#include "world/Light.h"
 #include "world/World.h"
 
 using orvane::Value;
@@ -18,7 +19,9 @@ using Record = SaveReader::Record;
 
 namespace {
 
-constexpr std::int32_t kIntMax = std::numeric_limits<std::int32_t>::max();
+// The health a placed object may be saved with at the lowest: a blow on its
+// last fraction of a point (Scene_GameInteraction, mineForeground).
+constexpr double kLowestHealth = -5;
 
 // One warning for each unsound key of a pair, with what comes instead.
 void warnEach(Record& record, const std::vector<const char*>& keys, const std::string& instead) {
@@ -88,11 +91,6 @@ void mobBody(Record& mob) {
 // A count of a stack of `type`: a whole number up to a stack's size. One
 // that is no number keeps the stack, one of it.
 void stackCount(Record& record, const std::string& type, std::int32_t fewest) {
-  const Value stored = record.record().get("count");
-  if (record.record().has("count") && !stored.isNumber()) {
-    record.mend("count", "is not a number", 1);
-    return;
-  }
   record.whole("count", fewest, Item::stackSize(type), 1, Absent::Warn, Beyond::Nearest);
 }
 
@@ -104,54 +102,74 @@ void toolWear(SaveReader& reader, const std::string& type, const Value& data, co
   wear.whole("damage", 0, std::max(0, kind.integer("damageValue", 0) - 1), 0, Absent::Keep, Beyond::Nearest);
 }
 
-// A container's list of stacks under key: at most `slots` entries. What is
-// not a list, and entries that are no stack, the panel and the rules read as
-// empty slots, as they stand. Stacks past the last slot move into its first
-// empty ones, as the generator fills a chest.
-void stackList(Record& record, const char* key, std::size_t slots) {
-  Value list = record.record().get(key);
-  if (!list.isArray()) return;
-  for (std::size_t i = 0; i < list.size(); ++i) {
-    if (list.at(i).isMap()) SavedRecords::mendStack(record.reader(), list, i, record.whose() + " " + key, true);
-  }
-  if (list.size() <= slots) return;
-  std::vector<std::optional<Item>> held;
-  std::size_t stacks = 0;
-  for (const Value& entry : list.asArray()) {
-    Item item = entry.isMap() ? Item::deserialize(entry) : Item();
-    const bool holds = item.type != "air" && item.count > 0;
-    stacks += holds ? 1 : 0;
-    held.push_back(holds ? std::optional<Item>(std::move(item)) : std::nullopt);
-  }
-  const Value fitted = WorldGenerator::chestItems(std::move(held), slots);
-  std::size_t kept = 0;
-  for (const Value& entry : fitted.asArray()) kept += Item::deserialize(entry).count > 0 ? 1 : 0;
-  std::string what = "has " + std::to_string(list.size()) + " slots of " + std::to_string(slots) +
-                     "; the stacks past them move into its empty slots";
-  if (kept < stacks) what += ", and " + std::to_string(stacks - kept) + " that found none are left out";
-  record.reader().note(record.whose(), key, what);
-  record.record().set(key, fitted);
+// What is under key, when it is not a list, put right in the record
+// (SavedRecords::asList).
+Value asList(Record& record, const char* key, std::size_t slots, const char* each) {
+  Value list = SavedRecords::asList(record.reader(), record.record().get(key), slots, record.whose(), key, each);
+  record.record().set(key, list);
+  return list;
 }
 
-// A campfire's list of numbers under key: one for each slot, none negative
-// (the cooking goes on counting while the output is full). What is not a
-// list the rules read as nothing burning.
-void numberList(Record& record, const char* key) {
+// Whether what is under a list's key holds entries by slot: a map.
+bool bySlot(const Value& stored) { return stored.isMap() || stored.isIntMap(); }
+
+// A container's list of stacks under key, as `slots` slots
+// (SavedRecords::readSlots). Missing, the panel makes it when it opens; a
+// number or a text holds no stack, and the panel and the rules read it as
+// an empty list, as they always have.
+void stackList(Record& record, const char* key, std::size_t slots) {
   Value list = record.record().get(key);
+  if (bySlot(list)) list = asList(record, key, slots, "stack");
   if (!list.isArray()) return;
-  if (list.size() > Inventory::kCampfireSlots) {
-    record.reader().note(record.whose(), key, "has " + std::to_string(list.size()) + " entries; the 3 first are read");
-    list.asArray().resize(Inventory::kCampfireSlots);
+  const std::vector<Item> held = SavedRecords::readSlots(record.reader(), list, slots, record.whose(), key, true);
+  if (list.size() > slots) record.record().set(key, Inventory::containerList(held));
+}
+
+// The largest number of ticks an item burns for: what a campfire's fuel
+// timer is set to when it loads a fuel (Scene_GameTimers, Campfire::burn).
+double longestBurn() {
+  double longest = 0;
+  for (const auto& [id, kind] : BlockInfo::blockData.asMap()) {
+    longest = std::max(longest, kind.get("fuel").get("amount").toNumber(0));
   }
-  for (std::size_t i = 0; i < list.size(); ++i) {
-    const Value stored = list.at(i);
-    if (SaveReader::numberWithin(stored, 0, kIntMax)) continue;
-    const bool real = stored.isNumber() && !std::isnan(stored.toNumber());
-    const Value as = real ? Value(std::clamp(stored.toNumber(), 0.0, static_cast<double>(kIntMax))) : Value(0);
-    record.reader().warn(record.whose(), std::string(key) + " " + std::to_string(i), &stored,
-                         real ? "is out of range" : "is not a number", "read as " + as.toString());
-    list.asArray()[i] = as;
+  return longest;
+}
+
+// A campfire's list of numbers under key: one for each slot, within [min,
+// max]. Missing, or a number or a text, the rules read it as nothing
+// burning or cooking.
+void numberList(Record& record, const char* key, double min, double max) {
+  Value list = record.record().get(key);
+  constexpr std::size_t slots = Inventory::kCampfireSlots;
+  if (bySlot(list)) {
+    list = asList(record, key, slots, "number");
+    for (Value& entry : list.asArray()) {
+      if (entry.isNull()) entry = 0;
+    }
   }
+  if (!list.isArray()) return;
+  const std::string each = std::to_string(slots);
+  if (list.size() > slots) {
+    record.reader().note(record.whose(), key,
+                         "has " + std::to_string(list.size()) + " entries; the " + each + " first are read");
+    list.asArray().resize(slots);
+  } else if (list.size() < slots) {
+    // The rules keep no count in a slot the list lacks: a fuel there would
+    // burn away at every tick.
+    record.reader().note(record.whose(), key,
+                         "has " + std::to_string(list.size()) + " entries; filled to " + each + " with 0");
+    list.asArray().resize(slots, Value(0));
+  }
+  for (std::size_t i = 0; i < slots; ++i) record.numberAt(key, i, min, max, 0, Beyond::Nearest);
+}
+
+// The key of a map's entry as the slot it names: a plain whole number.
+std::optional<std::size_t> slotNamed(const std::string& key) {
+  std::size_t slot = 0;
+  const char* end = key.data() + key.size();
+  auto [ptr, error] = std::from_chars(key.data(), end, slot);
+  if (error != std::errc() || ptr != end || std::to_string(slot) != key) return std::nullopt;
+  return slot;
 }
 
 }  // namespace
@@ -162,6 +180,74 @@ std::vector<const char*> SavedRecords::unsoundPlace(const Value& record, const c
   if (!SaveReader::numberWithin(record.get(xKey), -kPlaceLimit, kPlaceLimit)) unsound.push_back(xKey);
   if (!SaveReader::numberWithin(record.get(yKey), lowestY, kPlaceLimit)) unsound.push_back(yKey);
   return unsound;
+}
+
+Value SavedRecords::slotList(const Value& stored, std::size_t slots) {
+  std::vector<Value> placed;
+  std::vector<Value> late;
+  auto take = [&](std::optional<std::size_t> slot, const Value& entry) {
+    if (entry.isNull()) return;
+    if (slot && *slot < slots) {
+      if (placed.size() <= *slot) placed.resize(*slot + 1);
+      if (placed[*slot].isNull()) {
+        placed[*slot] = entry;
+        return;
+      }
+    }
+    late.push_back(entry);
+  };
+  if (stored.isMap()) {
+    for (const auto& [key, entry] : stored.asMap()) take(slotNamed(key), entry);
+  } else if (stored.isIntMap()) {
+    for (const auto& [key, entry] : stored.asIntMap()) {
+      take(key >= 0 ? std::optional<std::size_t>(static_cast<std::size_t>(key)) : std::nullopt, entry);
+    }
+  }
+  // The others take the empty slots in turn; those that find none follow
+  // the slots, as entries past a list's last slot.
+  auto next = late.begin();
+  if (next != late.end()) placed.resize(std::max(placed.size(), slots));
+  for (Value& entry : placed) {
+    if (entry.isNull() && next != late.end()) entry = std::move(*next++);
+  }
+  if (next == late.end()) {
+    while (!placed.empty() && placed.back().isNull()) placed.pop_back();
+  }
+  Value list = Value::array();
+  for (Value& entry : placed) list.push(std::move(entry));
+  for (; next != late.end(); ++next) list.push(std::move(*next));
+  return list;
+}
+
+Value SavedRecords::asList(SaveReader& reader, const Value& stored, std::size_t slots, const std::string& whose,
+                           const std::string& key, const char* each) {
+  reader.warn(whose, key, &stored, "is not a list",
+              bySlot(stored) ? std::string("read as one, each ") + each + " in the slot its key names"
+                             : std::string("read as an empty one"));
+  return slotList(stored, slots);
+}
+
+std::vector<Item> SavedRecords::readSlots(SaveReader& reader, const Value& list, std::size_t slots,
+                                          const std::string& whose, const std::string& key, bool container) {
+  const std::string named = whose + " " + key;
+  std::vector<Item> held;
+  std::vector<Item> late;
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    const bool stack = list.at(i).isMap();
+    if (i < slots) {
+      held.push_back(stack || !container ? mendStack(reader, list, i, named, container) : Inventory::emptyItem());
+    } else if (stack) {
+      Item item = mendStack(reader, list, i, named, container);
+      if (!Inventory::holdsNothing(item)) late.push_back(std::move(item));
+    }
+  }
+  if (list.size() <= slots) return held;
+  const std::size_t none = Inventory::fitLateStacks(held, std::move(late));
+  std::string what = "has " + std::to_string(list.size()) + " slots of " + std::to_string(slots) +
+                     "; the stacks past them move into its empty slots";
+  if (none > 0) what += ", and " + std::to_string(none) + " that found none are left out";
+  reader.note(whose, key, what);
+  return held;
 }
 
 Item SavedRecords::mendStack(SaveReader& reader, const Value& list, std::size_t index, const std::string& whose,
@@ -200,9 +286,10 @@ void SavedRecords::mendPlayer(SaveReader& reader, const Value& player, const orv
   record.text("id", {"char"}, "char");
   record.text("type", {"char"}, "char");
   record.text("graphicsType", {"char"}, "char");
-  // A place is a pair: one half of it is no place. Below the world's floor
-  // the player would fall through the void.
-  if (const auto unsound = unsoundPlace(player, "x", "y"); !unsound.empty()) {
+  // A place is a pair: one half of it is no place. Creative play flies
+  // through the floor in noclip, or falls through a hole in it, and goes on
+  // down without end (MobPhysicsChar::runStateDefault): any row is one.
+  if (const auto unsound = unsoundPlace(player, "x", "y", -kPlaceLimit); !unsound.empty()) {
     warnEach(record, unsound,
              "the player is read at the spawn place " + Value(spawnPlace.x).toString() + ", " +
                  Value(spawnPlace.y).toString());
@@ -257,15 +344,17 @@ bool SavedRecords::mendObject(SaveReader& reader, const std::string& key, const 
   }
   const ObjectDefinition kind = ObjectInfo::get(type);
   if (kind.has("maxHealth")) {
-    // Healing may just pass the kind's full health by its last step. At or
-    // below 0 the object broke as it was saved, which the game never leaves:
-    // it stands whole.
+    // Healing may just pass the kind's full health by its last step. A blow
+    // takes 5 from what is left of it (Scene_GameInteraction), and the
+    // object's next step breaks it at or below 0: a save between the two
+    // keeps down to -5, and the object breaks as it is read, as in play.
+    // Lower, it was never saved by the game: it stands whole.
     const double full = kind.get("maxHealth").toNumber(0);
     const Value health = record.get("health");
-    if (health.isNumber() && health.toNumber() <= 0) {
+    if (health.isNumber() && health.toNumber() < kLowestHealth) {
       object.mend("health", "is out of range", full);
     } else {
-      object.number("health", 0, full + 0.01, full, Absent::Warn, Beyond::Nearest);
+      object.number("health", kLowestHealth, full + 0.01, full, Absent::Warn, Beyond::Nearest);
     }
   }
   // A blow sets 40, and it fades.
@@ -280,11 +369,22 @@ bool SavedRecords::mendObject(SaveReader& reader, const std::string& key, const 
     for (const char* list : {"fuel", "currentFuel", "input", "output"}) {
       stackList(object, list, Inventory::kCampfireSlots);
     }
-    for (const char* list : {"fuelTimers", "itemTimers"}) numberList(object, list);
+    // A fuel timer goes on counting down below 0 after the last fuel burnt
+    // out, for as long as the burnt stack stays (Campfire::burn); cooking
+    // goes on counting up while the output is full (Campfire::cook).
+    numberList(object, "fuelTimers", std::numeric_limits<double>::lowest(), longestBurn());
+    numberList(object, "itemTimers", 0, std::numeric_limits<double>::max());
   } else if (type == "door_wood") {
     object.flag("isClosed", true);
     direction(object, "direction", Absent::Warn);
-    object.text("doorType", {}, "door_wood");
+    // What breaking the door gives back and how it is drawn: the item it
+    // was placed from, one of the doors (Scene_GameInteraction, placeDoor).
+    if (const Value doorType = record.get("doorType");
+        !(doorType.isString() && BlockInfo::inBlockGroup("door_wood", doorType.asString()))) {
+      const Value doors = BlockInfo::blockGroups.get("door_wood");
+      object.mend("doorType", doorType.isString() ? "is not one of the game's doors" : "is not a text",
+                  doors.isMap() && doors.size() > 0 ? Value(doors.asMap().keys().front()) : Value("door_wood_pine"));
+    }
     object.number("swing", 0, 1e6, 0, Absent::Keep, Beyond::Nearest);
   } else if (type == "bed") {
     direction(object, "direction", Absent::Warn);
@@ -340,14 +440,35 @@ bool SavedRecords::mendTimer(SaveReader& reader, const std::string& key, const V
   const std::string& kind = type.asString();
   const bool campfire = kind == "campfire";
   const double period = timer.number("tickTime", 0.001, 3600, campfire ? 0.2 : 5.0);
-  timer.number("tick", 0, period + 1, 0, Absent::Keep, Beyond::Nearest);
+  // Seconds since it last fired: below its period, a frame's time is added
+  // to it (Scene_Game::runTimers), and a frame may be as long as the clock
+  // tells.
+  timer.number("tick", 0, period + kLongestFrame, 0, Absent::Keep, Beyond::Nearest);
   if (World::isPlantTimer(kind)) {
     // A growing plant: its cell, where it was planted, and a chance that
-    // falls by 2 a tick from 200. One without them looks for its plant at
-    // the world's origin and ends, as it always has.
+    // falls by 2 a tick from 200, and on below 0 while the regions beside
+    // the plant are away (Scene_Game::runTimers). One without them looks for
+    // its plant at the world's origin and ends, as it always has.
     timer.whole("blockX", INT32_MIN, INT32_MAX, World::floorToInt(record.get("x").toNumber()), Absent::Keep);
     timer.whole("blockY", 0, INT32_MAX, World::floorToInt(record.get("y").toNumber()), Absent::Keep);
-    timer.number("chance", INT32_MIN, 200, 200, Absent::Keep, Beyond::Nearest);
+    timer.number("chance", std::numeric_limits<double>::lowest(), 200, 200, Absent::Keep, Beyond::Nearest);
   }
+  return true;
+}
+
+bool SavedRecords::mendLight(SaveReader& reader, const std::string& whose, const Value& record) {
+  // The sky's light is the lighting's own and never stored: every light a
+  // chunk holds is a point light (World::setLight).
+  const Value type = record.get("type");
+  if (type != Value("radial")) {
+    reader.warn(whose, "type", record.has("type") ? &type : nullptr, "is not one the game places",
+                "the light is left out");
+    return false;
+  }
+  Record light(reader, record, whose);
+  // A torch's, in white, where there is no number. Below 1 a light gives
+  // nothing, or (below 0) more than white.
+  light.whole("size", 1, Light::kTorchSize, Light::kTorchSize, Absent::Warn, Beyond::Nearest);
+  light.whole("color", 0, 0xFFFFFF, 0xFFFFFF, Absent::Warn, Beyond::Nearest);
   return true;
 }

@@ -32,11 +32,35 @@ class SavedRecords {
   // The highest spawn spot a world is given: the top of a column, which the
   // column scans look for up to row 499.
   static constexpr double kHighestSpawn = 500;
+  // The longest frame the game's clock tells, in seconds: its milliseconds
+  // are counted in 32 bits, and a frame's time is taken as it comes, however
+  // long (Main::calculateDeltaTime).
+  static constexpr double kLongestFrame = 2147483647 / 1000.0;
 
   // The keys of the pair under xKey and yKey that are no place: real numbers
   // within the limit, and y not below lowestY.
   static std::vector<const char*> unsoundPlace(const orvane::Value& record, const char* xKey, const char* yKey,
                                                double lowestY = 0);
+
+  // A list of slots (the inventory's, a container's) in the shape of
+  // stored, which is not a list: a map of entries by slot, as an edit may
+  // leave it, gives each entry at the slot its key names, and those of
+  // other keys in the empty slots in turn, or after the `slots` slots when
+  // none is left, as entries past a list's last slot; anything else holds
+  // nothing, and gives an empty list.
+  static orvane::Value slotList(const orvane::Value& stored, std::size_t slots);
+  // The same, with one warning, for a list that whose and key name ("the
+  // world's inventory"); each names what its entries are ("stack").
+  static orvane::Value asList(SaveReader& reader, const orvane::Value& stored, std::size_t slots,
+                              const std::string& whose, const std::string& key, const char* each);
+  // The stacks of a list of slots (the inventory's, a container's), each
+  // put right in place (mendStack), as `slots` slots: stacks past the last
+  // one move into the first empty ones, with one warning that says so and
+  // how many found none. In a container, entries that are no stack read as
+  // empty slots without a word, as its panel and rules read them. whose and
+  // key name the list ("world's", "inventory").
+  static std::vector<Item> readSlots(SaveReader& reader, const orvane::Value& list, std::size_t slots,
+                                     const std::string& whose, const std::string& key, bool container);
 
   // The stored stack list[index] (an inventory slot, a container's slot),
   // put right in place; the item as read. A null entry is a hole, an empty
@@ -58,4 +82,8 @@ class SavedRecords {
   static bool mendDrop(SaveReader& reader, const std::string& key, const orvane::Value& record, std::int32_t regionX);
   static bool mendMob(SaveReader& reader, const std::string& key, const orvane::Value& record, std::int32_t regionX);
   static bool mendTimer(SaveReader& reader, const std::string& key, const orvane::Value& record, std::int32_t regionX);
+  // A chunk's light record, put right in place: a size and a colour within
+  // those the game gives its lights. False: it is not of the one type the
+  // game places, and it is left out, with a warning.
+  static bool mendLight(SaveReader& reader, const std::string& whose, const orvane::Value& record);
 };

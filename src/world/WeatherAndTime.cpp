@@ -6,8 +6,7 @@
 #include "orvane/Mathz.h"
 
 void WeatherAndTime::tickTimeOfDay(double timeDelta) {
-  // 0.08333 as it always was, not 1/12: saved worlds keep their day length.
-  timeOfDay += timeDelta * 0.08333;
+  timeOfDay += timeDelta * kTimePerSecond;
   // The moons follow the unbroken time, taken before the day wraps, so they do
   // not jump at midnight.
   double continuous = dayNum * 100.0 + timeOfDay;

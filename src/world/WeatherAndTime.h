@@ -20,8 +20,14 @@ class WeatherAndTime {
   double skySpot = 0;
   double cloudiness = 20.0;
 
+  // Units of the time of day a second of play adds: 0.08333 as it always
+  // was, not 1/12, so that saved worlds keep their day length.
+  static constexpr double kTimePerSecond = 0.08333;
+
   bool isDay() const { return timeOfDay < 50; }
   // Advances the time of day and the moons by one frame of timeDelta seconds.
+  // At midnight it takes one day off: a frame longer than a day leaves the
+  // time of day past 100, and the frames after it bring it back.
   void tickTimeOfDay(double timeDelta);
   // Advances the sky drift by one frame of timeDelta seconds.
   void tickSkySpot(double timeDelta);

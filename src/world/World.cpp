@@ -14,8 +14,9 @@
 
 std::shared_ptr<World> World::currentGame;
 
-World::World()
-    : inventory(Inventory::resetInventory()), spawnSpot(50, 0.5 - WorldGenerator::worldHeight) {
+orvane::Point World::unmadeSpawnSpot() { return orvane::Point(50, 0.5 - WorldGenerator::worldHeight); }
+
+World::World() : inventory(Inventory::resetInventory()), spawnSpot(unmadeSpawnSpot()) {
   std::int32_t ms = orvane::Helpers::getTimer();
   gameStartTimer = ms >= 1 ? ms / 1000.0 : 0;
 }

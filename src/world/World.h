@@ -87,6 +87,11 @@ class World {
   // 1 foreground, 2 background.
   std::int32_t editLayer = 1;
   orvane::Point spawnSpot;
+  // The spawn spot of a world that has none yet: a new one until it is
+  // entered, which a save while its first regions are made writes, and one
+  // whose spot is still to be worked out (respawnSpot). Read back, it is
+  // worked out as such a world's.
+  static orvane::Point unmadeSpawnSpot();
   // Sets the spawn spot (entering a world, a spot worked out).
   void setSpawnSpot(const orvane::Point& spot);
   // Where a respawn goes without a bed: the spawn spot. One that the data

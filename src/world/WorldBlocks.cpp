@@ -127,7 +127,7 @@ bool World::setFG(double x, double y, BlockId id, bool refresh) {
     if (isSoil(getFG(x, y - 1))) setLight(floorToInt(x), floorToInt(y), "radial", 6, 0x99FFFF, blockOrigin(id, x, y));
   } else if (id == k.torch) {
     if (torchSide) setDataFG(x, y, "orientation", torchSide, false);
-    setLight(floorToInt(x), floorToInt(y), "radial", 9, 0xFFBB77, blockOrigin(id, x, y));
+    setLight(floorToInt(x), floorToInt(y), "radial", Light::kTorchSize, 0xFFBB77, blockOrigin(id, x, y));
   } else if (grows) {
     addTimer(numberText(x) + "x" + numberText(y), id.name(), x, y, 5,
              Value::map({{"chance", 200}, {"blockX", x}, {"blockY", y}}));

@@ -16,6 +16,8 @@
 #include "content/BlockInfo.h"
 #include "orvane/Log.h"
 #include "world/Region.h"
+#include "world/SaveReader.h"
+#include "world/SavedRecords.h"
 #include "world/WorldChunk.h"
 
 using orvane::Value;
@@ -179,16 +181,22 @@ void WorldChunk::readLights(const Value& l) {
     lights.emplace();
     const double left = chunkX * 8.0;
     const double bottom = chunkY * 8.0;
+    SaveReader alone;
+    SaveReader& reader = region && region->reading() ? *region->reading() : alone;
     for (const auto& [key, stored] : l.asMap()) {
       Light light = Light::deserialize(stored);
       // A light sits in a cell of its chunk. Every light pass traces a light
       // from where it stands up to its size: one standing millions of blocks
       // away with a size of millions held the game for minutes.
-      if (!(light.x >= left && light.x <= left + 8 && light.y >= bottom && light.y <= bottom + 8)) {
+      if (!stored.isMap() ||
+          !(light.x >= left && light.x <= left + 8 && light.y >= bottom && light.y <= bottom + 8)) {
         warnRead("Warning! Light " + key + " of chunk " + id + " in region " + std::to_string(regionX()) +
                    " stands outside the chunk; left out.");
         continue;
       }
+      const std::string whose = "region " + std::to_string(regionX()) + " chunk " + id + " light " + key + "'s";
+      if (!SavedRecords::mendLight(reader, whose, stored)) continue;
+      light = Light::deserialize(stored);
       lights->set(key, std::move(light));
     }
   } else if (!l.isNull()) {

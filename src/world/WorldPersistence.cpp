@@ -31,6 +31,12 @@ namespace {
 // frame's time still counts (a double's step there is some microseconds).
 constexpr double kLongestPlay = 1e10;
 
+// The latest time of day a save holds. Midnight takes one day off
+// (WeatherAndTime::tickTimeOfDay), so a frame longer than a day leaves all
+// of its time but a day, once a frame and up to 99 times more while a bed
+// skips the night (MobPhysicsChar::timeSkipsPerFrame).
+constexpr double kLatestTimeOfDay = 100 + 100 * SavedRecords::kLongestFrame * WeatherAndTime::kTimePerSecond;
+
 }  // namespace
 
 bool World::isSafeSaveName(std::string_view name) {
@@ -131,7 +137,7 @@ bool World::load() {
   seed = file.whole("seed", INT32_MIN, INT32_MAX, 0, Absent::Fresh, Beyond::Nearest);
   // The count of days stops at its top (WeatherAndTime).
   weatherAndTime.dayNum = file.whole("dayNum", 0, INT32_MAX, 0, Absent::Fresh, Beyond::Nearest);
-  weatherAndTime.timeOfDay = file.number("timeOfDay", 0, 100, 0, Absent::Fresh);
+  weatherAndTime.timeOfDay = file.number("timeOfDay", 0, kLatestTimeOfDay, 0, Absent::Fresh);
   weatherAndTime.moon2Spot = file.number("moon2Spot", 0, 100, 0, Absent::Fresh);
   weatherAndTime.moon3Spot = file.number("moon3Spot", 0, 100, 0, Absent::Fresh);
   weatherAndTime.cloudiness = file.number("cloudiness", 0, 100, 0, Absent::Fresh);
@@ -182,8 +188,15 @@ void World::readSpawnSpot(SaveReader& reader, const Value& data) {
   std::vector<const char*> unsound;
   if (spot.isMap()) {
     unsound = SavedRecords::unsoundPlace(spot, "x", "y");
-    if (unsound.empty() && spot.get("y").toNumber() <= SavedRecords::kHighestSpawn) {
-      spawnSpot = orvane::Point(spot.get("x").toNumber(), spot.get("y").toNumber());
+    const orvane::Point read(spot.get("x").toNumber(), spot.get("y").toNumber());
+    if (unsound.empty() && read.y <= SavedRecords::kHighestSpawn) {
+      spawnSpot = read;
+      return;
+    }
+    // What a world holds before it has a spot of its own: as its save wrote
+    // it, to be worked out.
+    if (unsound.size() == 1 && unsound[0] == std::string_view("y") && read == unmadeSpawnSpot()) {
+      spawnPending_ = true;
       return;
     }
     if (unsound.empty()) unsound.push_back("y");
@@ -224,27 +237,23 @@ void World::setSpawnSpot(const orvane::Point& spot) {
 
 void World::readInventory(SaveReader& reader, const Value& stored) {
   inventory = Inventory::resetInventory();
-  if (!stored.isArray()) {
-    if (!stored.isNull()) reader.warn("world's", "inventory", &stored, "is not a list", "read as an empty one");
-    return;
+  Value list = stored;
+  if (!list.isArray()) {
+    if (list.isNull()) return;
+    list = SavedRecords::asList(reader, stored, Inventory::kSlots, "world's", "inventory", "stack");
+    if (list.size() == 0) return;
+    // Slots its keys name none of are empty.
+    list.asArray().resize(std::max<std::size_t>(list.size(), Inventory::kSlots));
+    for (Value& slot : list.asArray()) {
+      if (slot.isNull()) slot = Inventory::emptyItem().serialize();
+    }
   }
   // The screens and the hotbar index exactly the 40 slots, and the next
   // save writes no more.
-  const std::size_t slots = std::min<std::size_t>(stored.size(), Inventory::kSlots);
-  for (std::size_t i = 0; i < slots; ++i) inventory[i] = SavedRecords::mendStack(reader, stored, i, "world's inventory", false);
-  if (stored.size() < Inventory::kSlots) {
-    reader.note("world's", "inventory", "has " + std::to_string(stored.size()) + " slots; filled to 40 with empty ones");
-  } else if (stored.size() > Inventory::kSlots) {
-    std::size_t stacks = 0;
-    for (std::size_t i = Inventory::kSlots; i < stored.size(); ++i) {
-      const Value entry = stored.at(i);
-      if (!entry.isMap()) continue;
-      const Item item = Item::deserialize(entry);
-      stacks += item.type != "air" && item.count > 0 ? 1 : 0;
-    }
-    reader.note("world's", "inventory",
-                "has " + std::to_string(stored.size()) + " slots; the 40 first are read" +
-                    (stacks > 0 ? ", and the " + std::to_string(stacks) + " stacks past them are left out" : ""));
+  const std::vector<Item> held = SavedRecords::readSlots(reader, list, Inventory::kSlots, "world's", "inventory", false);
+  std::copy(held.begin(), held.end(), inventory.begin());
+  if (list.size() < Inventory::kSlots) {
+    reader.note("world's", "inventory", "has " + std::to_string(list.size()) + " slots; filled to 40 with empty ones");
   }
 }
 
@@ -261,9 +270,11 @@ bool World::saveWorldInfo() {
   data.set("gameTime", gameTime);
   data.set("editLayer", editLayer);
   data.set("selectedInventoryItem", selectedInventoryItem);
-  // A spot still to be worked out stays as it was read, to be read so again.
+  // A spot still to be worked out is written as a world's that has none
+  // yet, and read again as one (not as the edit it may have been).
   resolveSpawnSpot(false);
-  if (!spawnPending_) data.set("spawnSpot", Value::map({{"x", spawnSpot.x}, {"y", spawnSpot.y}}));
+  const orvane::Point spot = spawnPending_ ? unmadeSpawnSpot() : spawnSpot;
+  data.set("spawnSpot", Value::map({{"x", spot.x}, {"y", spot.y}}));
   Value items = Value::array();
   for (const Item& item : inventory) items.push(item.serialize());
   data.set("inventory", items);

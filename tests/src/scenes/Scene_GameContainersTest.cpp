@@ -128,6 +128,32 @@ TEST_F(ContainersTest, AStackPutIntoAChestMarksItsRegionAndIsThereAfterAReload) 
   EXPECT_EQ(kept.data.get("type").asString(), "red");
 }
 
+// Stacks kept by slot in a map (an edit's shape) are read as a list with a
+// warning; opening the chest shows them and empties nothing, nor does a
+// record the reading never saw.
+TEST_F(ContainersTest, AChestOfStacksBySlotOpensWithItsStacks) {
+  const Value byKey = Value::map({{"0", Item("dirt", 5).serialize()}, {"1", Item("torch", 3).serialize()}});
+  Value unread = world->addObject("chest", 14, 250, Value::map({{"items", byKey.clone()}}));
+  ASSERT_TRUE(unread.isMap());
+  open(INVENTORY_TYPE::CHEST, unread.get("id").asString());
+  screenFrame();
+  EXPECT_EQ(stackText(record(unread.get("id").asString()).get("items").at(1)), "torch x3");
+
+  const std::string id = placeChest();
+  record(id).set("items", byKey.clone());
+  orvane::LogCapture log;
+  reopen();
+  EXPECT_TRUE(log.contains("chest " + id + "'s items {0 => ")) << log.text();
+  open(INVENTORY_TYPE::CHEST, id);
+  screenFrame();
+  const Value items = record(id).get("items");
+  ASSERT_EQ(items.size(), 20u);
+  EXPECT_EQ(stackText(items.at(0)), "dirt x5");
+  EXPECT_EQ(stackText(items.at(1)), "torch x3");
+  reopen();
+  EXPECT_EQ(stackText(record(id).get("items").at(1)), "torch x3") << "and saved so";
+}
+
 TEST_F(ContainersTest, AChestTakesClicksOnlyAfterTheOpeningClickIsReleased) {
   const std::string id = placeChest();
   game->showInventory(INVENTORY_TYPE::CHEST, id);

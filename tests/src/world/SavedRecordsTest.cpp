@@ -45,7 +45,7 @@ Value chest() {
 }
 Value door() {
   return Value::map({{"id", "object1"}, {"type", "door_wood"}, {"x", 3.375}, {"y", 200}, {"health", 50},
-                     {"hitAnimation", 0}, {"isClosed", true}, {"direction", -1}, {"doorType", "door_wood"},
+                     {"hitAnimation", 0}, {"isClosed", true}, {"direction", -1}, {"doorType", "door_wood_pine"},
                      {"swing", 0}, {"lastInChunk", Value::map({{"x", 0}, {"y", 25}})}});
 }
 Value campfire() {
@@ -148,6 +148,18 @@ TEST_F(SavedRecordsTest, EachFieldOfARegionsRecordsIsReadAsTheGameCouldHaveWritt
       {"a drop saved as it crossed into the next chunk", "drop", drop(), field("x", 16.5), same, nullptr},
       {"a mob", "mob", mob(), same, same, nullptr},
       {"a growing plant", "timer", growth(), same, same, nullptr},
+      // What the game writes after any length of play: a campfire that
+      // burnt out long ago, an input cooking on while the output is full,
+      // an object saved between a blow on its last points and its breaking,
+      // a tick after the longest frame, a plant whose neighbours are away.
+      {"a burnt-out campfire", "object", campfire(), field("fuelTimers", Value::array({-3e7, 300, 0})), same,
+       nullptr},
+      {"cooking on", "object", campfire(), field("itemTimers", Value::array({0, 1e12, 0})), same, nullptr},
+      {"an object hit on its last point", "object", chest(), field("health", -5), same, nullptr},
+      {"a tick after the longest frame", "timer", fireTimer(), field("tick", 0.2 + SavedRecords::kLongestFrame), same,
+       nullptr},
+      {"a chance long past 0", "timer", growth(), field("chance", -4e9), same, nullptr},
+      {"a door of each kind", "object", door(), field("doorType", "door_wood_orange"), same, nullptr},
       // What the panels and the rules read as empty stays.
       {"a campfire without its lists", "object", campfire(), without("fuel"), same, nullptr},
       {"a chest's slot that is no stack", "object", chest(), [](Value& r) { r.get("items").asArray()[1] = 7; },
@@ -157,8 +169,8 @@ TEST_F(SavedRecordsTest, EachFieldOfARegionsRecordsIsReadAsTheGameCouldHaveWritt
        "chest object1's health \"abc\" is not a number; read as 50."},
       {"health missing", "object", chest(), without("health"), field("health", 50),
        "chest object1's health is missing; read as 50."},
-      {"health at 0", "object", chest(), field("health", 0), field("health", 50),
-       "chest object1's health 0 is out of range; read as 50."},
+      {"health below a blow's", "object", chest(), field("health", -6), field("health", 50),
+       "chest object1's health -6 is out of range; read as 50."},
       {"health past full", "object", chest(), field("health", 1e9), field("health", 50.01),
        "chest object1's health 1000000000 is out of range; read as 50.01."},
       {"hit animation not a number", "object", chest(), field("hitAnimation", std::nan("")),
@@ -176,7 +188,28 @@ TEST_F(SavedRecordsTest, EachFieldOfARegionsRecordsIsReadAsTheGameCouldHaveWritt
       {"a campfire's timer as text", "object", campfire(), field("fuelTimers", Value::array({0, "a", 0})),
        field("fuelTimers", Value::array({0, 0, 0})), "campfire object1's fuelTimers 1 \"a\" is not a number; read as 0."},
       {"a campfire's timer past counting", "object", campfire(), field("itemTimers", Value::array({0, 0, inf})),
-       field("itemTimers", Value::array({0, 0, 2147483647})), "itemTimers 2 Infinity is out of range"},
+       field("itemTimers", Value::array({0, 0, 0})), "itemTimers 2 Infinity is out of range; read as 0."},
+      {"a fuel timer past the longest burn", "object", campfire(), field("fuelTimers", Value::array({0, 301, 0})),
+       field("fuelTimers", Value::array({0, 300, 0})), "campfire object1's fuelTimers 1 301 is out of range; read as 300."},
+      {"cooking gone back", "object", campfire(), field("itemTimers", Value::array({-2, 0, 0})),
+       field("itemTimers", Value::array({0, 0, 0})), "campfire object1's itemTimers 0 -2 is out of range; read as 0."},
+      {"a campfire's timers short of its slots", "object", campfire(), field("fuelTimers", Value::array({5})),
+       field("fuelTimers", Value::array({5, 0, 0})), "campfire object1's fuelTimers has 1 entries; filled to 3 with 0."},
+      {"a campfire's timers by slot", "object", campfire(), field("itemTimers", Value::map({{"2", 7.5}})),
+       field("itemTimers", Value::array({0, 0, 7.5})),
+       "campfire object1's itemTimers {2 => 7.5} is not a list; read as one, each number in the slot its key names."},
+      {"a chest's stacks by slot", "object", chest(),
+       field("items", Value::map({{"0", stack("dirt", 5)}, {"2", stack("torch", 3)}})),
+       field("items", Value::array({stack("dirt", 5), Value(), stack("torch", 3)})),
+       "is not a list; read as one, each stack in the slot its key names."},
+      {"a campfire's stacks under other keys", "object", campfire(),
+       field("fuel", Value::map({{"a", stack("coal", 2)}, {"7", stack("wood_pine", 1)}})),
+       field("fuel", Value::array({stack("coal", 2), stack("wood_pine", 1)})), "campfire object1's fuel {a => {type => coal"},
+      {"a door of a kind the game has not", "object", door(), field("doorType", "door_gold"),
+       field("doorType", "door_wood_pine"),
+       "door_wood object1's doorType \"door_gold\" is not one of the game's doors; read as \"door_wood_pine\"."},
+      {"a door of no kind", "object", door(), without("doorType"), field("doorType", "door_wood_pine"),
+       "door_wood object1's doorType is missing; read as \"door_wood_pine\"."},
       {"an id not its key", "object", chest(), field("id", "object9"), field("id", "object1"),
        "chest object1's id \"object9\" is not the object's own; read as \"object1\"."},
       {"an object of no kind", "object", chest(), field("type", 7), leftOut,
@@ -270,6 +303,69 @@ TEST_F(SavedRecordsTest, AChestsStacksPastItsSlotsMoveIntoItsEmptyOnes) {
   EXPECT_TRUE(log.contains("items has 25 slots of 20; the stacks past them move into its empty slots, and 4 that "
                            "found none are left out."))
       << log.text();
+}
+
+// A chunk's lights are the game's point lights: a size up to a torch's (a
+// size below 1 lights nothing, or more than white) and a colour of 24 bits.
+TEST_F(SavedRecordsTest, AChunksLightsAreReadWithinThoseTheGameGives) {
+  const Value torch = Value::map({{"x", 3.5}, {"y", 201.5}, {"origin", Value()}, {"type", "radial"}, {"size", 9},
+                                  {"color", 0xFFBB77}});
+  auto field = [](const char* key, Value v) { return [=](Value& r) { r.set(key, v); }; };
+  auto without = [](const char* key) { return [=](Value& r) { r.remove(key); }; };
+  const std::function<void(Value&)> same = [](Value&) {};
+  const struct {
+    const char* what;
+    std::function<void(Value&)> edit, read;  // read null: left out
+    const char* warning;                     // null: none
+  } cases[] = {
+      {"a torch's", same, same, nullptr},
+      {"a campfire's", field("size", 4), field("size", 4), nullptr},
+      {"lava's", field("color", 0x991100), field("color", 0x991100), nullptr},
+      {"a negative size", field("size", -20), field("size", 1),
+       "region 0 chunk X0Y25 light bX3Y1's size -20 is out of range; read as 1."},
+      {"a size past a torch's", field("size", 2000000000), field("size", 9), "size 2000000000 is out of range; read as 9."},
+      {"a size as text", field("size", "big"), field("size", 9), "size \"big\" is not a number; read as 9."},
+      {"a colour past white", field("color", 0x1000000), field("color", 0xFFFFFF), "color 16777216 is out of range"},
+      {"a colour missing", without("color"), field("color", 0xFFFFFF), "color is missing; read as 16777215."},
+      {"the sky's", field("type", "sky"), nullptr, "type \"sky\" is not one the game places; the light is left out."},
+      {"of no type", without("type"), nullptr, "light bX3Y1's type is missing; the light is left out."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    world->close();
+    world.reset();
+    std::filesystem::remove_all(storePath("test"));
+    Value light = torch.clone();
+    c.edit(light);
+    Value data = regionFile({});
+    data.get("worldChunks").get("0").set("25", Value::map({{"r", Value::array()},
+                                                           {"b", Value()},
+                                                           {"l", Value::map({{"bX3Y1", light}})},
+                                                           {"e", Value()}}));
+    writeFile(regionPath(0), data);
+    world = World::fromNew("test", fixture::worldStore("test"), 1234, "survival");
+    orvane::LogCapture log;
+    world->getRegion(0);
+    WorldChunk* chunk = world->findChunk(0, 25);
+    ASSERT_TRUE(chunk && chunk->lights);
+    const Light* read = chunk->lights->find("bX3Y1");
+    if (!c.read) {
+      EXPECT_FALSE(read);
+    } else {
+      Value expected = light.clone();
+      c.read(expected);
+      ASSERT_TRUE(read);
+      EXPECT_EQ(read->serialize(), expected) << read->serialize().toString();
+    }
+    if (c.warning) {
+      EXPECT_EQ(fixture::occurrences(log.text(), "Warning!"), 1u) << log.text();
+      EXPECT_TRUE(log.contains(c.warning)) << log.text();
+      EXPECT_EQ(copiesOf(regionPath(0), "edited").size(), 1u);
+    } else {
+      EXPECT_FALSE(log.contains("Warning!")) << log.text();
+      EXPECT_TRUE(copiesOf(regionPath(0), "edited").empty());
+    }
+  }
 }
 
 // Ids are unique in the world. A record copied by hand into a second region

@@ -364,6 +364,12 @@ TEST_F(WorldPersistenceTest, TheDataFilesNumbersAreReadAsTheGameCouldHaveWritten
        "selectedInventoryItem 9.5 is not a whole number; read as 0."},
       {"timeOfDay", true, [](const World& w) { return w.weatherAndTime.timeOfDay; }, 0,
        "timeOfDay true is not a number; read as 0."},
+      // Midnight takes one day off: after a frame of weeks (the machine
+      // asleep) the time of day is weeks long until the frames after it
+      // bring it back.
+      {"timeOfDay", 179039.75, [](const World& w) { return w.weatherAndTime.timeOfDay; }, 179039.75, nullptr},
+      {"timeOfDay", -0.5, [](const World& w) { return w.weatherAndTime.timeOfDay; }, 0,
+       "timeOfDay -0.5 is out of range; read as 0."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.key) + " " + c.stored.toString());
@@ -458,9 +464,9 @@ TEST_F(WorldPersistenceTest, InventorySlotsAreReadAsStacksTheGameCouldHold) {
 }
 
 // The screens show exactly 40 slots and the save writes no more: a list of
-// millions (a few characters of an edit) is read as its first 40, and every
-// save after it still writes.
-TEST_F(WorldPersistenceTest, AnInventoryOfMoreThan40SlotsIsReadAsItsFirst40AndSavedAgain) {
+// millions (a few characters of an edit) is read as 40, the stacks past them
+// in its empty slots, as a chest's are, and every save after it still writes.
+TEST_F(WorldPersistenceTest, StacksPastTheInventorysSlotsMoveIntoItsEmptyOnes) {
   world->close();
   Value data = dataWith(savedPlayer());
   orvane::ValueArray slots(2200040);
@@ -472,19 +478,44 @@ TEST_F(WorldPersistenceTest, AnInventoryOfMoreThan40SlotsIsReadAsItsFirst40AndSa
   ASSERT_TRUE(back);
   ASSERT_EQ(back->inventory.size(), 40u);
   EXPECT_EQ(back->inventory[3].count, 7);
-  EXPECT_TRUE(log.contains("Warning! The world's inventory has 2200040 slots; the 40 first are read, and the 1 "
-                           "stacks past them are left out."))
+  EXPECT_TRUE(log.contains("Warning! The world's inventory has 2200040 slots of 40; the stacks past them move into "
+                           "its empty slots."))
       << log.text();
+  EXPECT_EQ(back->inventory[0].type, "torch") << "the stack past the slots takes the first empty one";
+  EXPECT_EQ(back->inventory[0].count, 5);
   back->saveAll();
   EXPECT_TRUE(back->saveWorldInfo());
   EXPECT_EQ(readFile(storePath("edited/data")).get("inventory").size(), 40u);
+  back->close();
+
+  // With every slot full, what finds no room is said and left out.
+  Value full = Value::array();
+  for (int i = 0; i < 43; ++i) full.push(Item(i < 41 ? "dirt" : "torch", 1 + i).serialize());
+  data.set("inventory", full);
+  orvane::LogCapture again;
+  back = openEdited(data);
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->inventory[39].count, 40);
+  EXPECT_TRUE(again.contains("Warning! The world's inventory has 43 slots of 40; the stacks past them move into its "
+                             "empty slots, and 3 that found none are left out."))
+      << again.text();
+  back->close();
+
+  // Stacks by slot, as a map: each in its slot.
+  data.set("inventory", Value::map({{"3", Item("dirt", 7).serialize()}, {"x", Item("torch", 2).serialize()}}));
+  orvane::LogCapture byKey;
+  back = openEdited(data);
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->inventory[3].count, 7);
+  EXPECT_EQ(back->inventory[0].type, "torch");
+  EXPECT_EQ(fixture::occurrences(byKey.text(), "Warning!"), 1u) << byKey.text();
+  EXPECT_TRUE(byKey.contains("is not a list; read as one, each stack in the slot its key names.")) << byKey.text();
   back->close();
 }
 
 // An edited file may hold anything where the player stands. A place is a
 // pair, and one half of it is no place: the player starts where a new player
-// would, at the spawn place. The game reckons columns and rows in 32 bits,
-// and below row 0 there is only the void.
+// would, at the spawn place. The game reckons columns and rows in 32 bits.
 TEST_F(WorldPersistenceTest, APlayerPlaceThatIsNoPlaceIsReadAsTheSpawnPlace) {
   world->close();
   const double inf = std::numeric_limits<double>::infinity();
@@ -496,9 +527,10 @@ TEST_F(WorldPersistenceTest, APlayerPlaceThatIsNoPlaceIsReadAsTheSpawnPlace) {
       {"x",
        {std::nan(""), inf, -inf, 1e300, -1e13, 2147483647.0, -limit - 1, "12", true, Value()},
        {-17.25, 3, limit, -limit, 0}},
+      // Below row 0 too: creative play flies there, or falls for ever.
       {"y",
-       {std::nan(""), inf, -inf, 1e300, -1e13, 2147483647.0, -17.25, -0.5, -limit, "12", true, Value()},
-       {17.25, 3, limit, 0}},
+       {std::nan(""), inf, -inf, 1e300, -1e13, 2147483647.0, -limit - 1, "12", true, Value()},
+       {17.25, 3, limit, 0, -17.25, -0.5, -limit}},
   };
   const Value spot = Value::map({{"x", -12}, {"y", 190.5}});
   for (const auto& f : fields) {
@@ -699,7 +731,7 @@ TEST_F(WorldPersistenceTest, ASpawnSpotThatIsNoPlaceIsReadAsANewWorlds) {
                          Value::map({{"x", 1e300}, {"y", 1e300}}),
                          Value::map({{"x", -3e9}, {"y", 210}}),
                          Value::map({{"x", 5}, {"y", -100}}),
-                         Value::map({{"x", 50}, {"y", -199.5}}),
+                         Value::map({{"x", 49}, {"y", -199.5}}),
                          Value::map({{"x", 5}, {"y", 5000}})};
   for (const Value& spot : spots) {
     for (const bool playerPlaced : {true, false}) {
@@ -739,15 +771,26 @@ TEST_F(WorldPersistenceTest, ASpawnSpotThatIsNoPlaceIsReadAsANewWorlds) {
       back->close();
     }
   }
-  // Saved before region 0 is made, the spot stays as it was. Once the world
-  // holds region 0 made, a respawn reads the top of column 0 from it, made
-  // as the world made it.
+  // Saved before region 0 is made, the spot is written as a world's that
+  // has none yet (a new world's until it is entered), and read again so
+  // without a word. Once the world holds region 0 made, a respawn reads the
+  // top of column 0 from it, made as the world made it.
   std::filesystem::remove_all(storePath("edited"));
   const Value below = Value::map({{"x", 5}, {"y", -100}});
   auto pending = openEdited(Value::map({{"seed", 77}, {"spawnSpot", below}, {"char", savedPlayer()}}));
   ASSERT_TRUE(pending);
   pending->saveAll();
-  EXPECT_EQ(readFile(storePath("edited/data")).get("spawnSpot"), below);
+  const Value unmade = Value::map({{"x", 50}, {"y", -199.5}});
+  EXPECT_EQ(readFile(storePath("edited/data")).get("spawnSpot"), unmade);
+  pending->close();
+  {
+    orvane::LogCapture silent;
+    pending = open("edited");
+    ASSERT_TRUE(pending);
+    EXPECT_FALSE(silent.contains("Warning!")) << silent.text();
+    EXPECT_TRUE(copiesOf(storePath("edited/data"), "edited").size() == 1u) << "one copy, of the edit";
+    EXPECT_EQ(pending->loadedRegions.size(), 0u);
+  }
   pending->respawnSpot();
   const double top = pending->getFGHeight(0).value();
   pending->saveAll();

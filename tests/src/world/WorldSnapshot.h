@@ -6,6 +6,7 @@
 // play the same.
 
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 
@@ -37,8 +38,12 @@ inline orvane::Value worldSnapshot(const World& world) {
     if (chunk->lights) {
       for (const auto& [k, light] : *chunk->lights) lights.set(k, light.serialize());
     }
+    // A set: the file keeps no order of them, and a chunk read lists them
+    // in the order of its cells.
+    std::set<std::string> updateCells;
+    for (const auto& u : chunk->updateBlocks) updateCells.insert(WorldChunk::cellKey(u.x, u.y));
     Value updates = Value::array();
-    for (const auto& u : chunk->updateBlocks) updates.push(WorldChunk::cellKey(u.x, u.y));
+    for (const std::string& cell : updateCells) updates.push(cell);
     Value entities = Value::array();
     if (chunk->entities) {
       for (const auto& [k, ref] : *chunk->entities) entities.push(ref.type + " " + k);
