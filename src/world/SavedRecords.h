@@ -29,9 +29,6 @@ class SavedRecords {
   // step, which the collision probes still follow. The physics itself never
   // makes more than a fall's terminal speed (about 3.4).
   static constexpr double kSpeedLimit = 4;
-  // The highest spawn spot a world is given: the top of a column, which the
-  // column scans look for up to row 499.
-  static constexpr double kHighestSpawn = 500;
   // The longest frame the game's clock tells, in seconds: its milliseconds
   // are counted in 32 bits, and a frame's time is taken as it comes, however
   // long (Main::calculateDeltaTime).

@@ -164,7 +164,7 @@ class World {
                  bool refresh = true, bool relight = false);
   bool mineFG(double x, double y, bool dropItem = false, bool refresh = true);
   bool mineBG(double x, double y, bool dropItem = false, bool refresh = true);
-  // The row above the highest block of the column among rows 499 down to 1.
+  // The row above the highest block of the column among rows kHighestRow down to 1.
   std::optional<std::int32_t> getFGHeight(std::int32_t x);
   std::optional<std::int32_t> getBGHeight(std::int32_t x);
   // The same, counting only solid foreground kinds.

@@ -189,7 +189,9 @@ void World::readSpawnSpot(SaveReader& reader, const Value& data) {
   if (spot.isMap()) {
     unsound = SavedRecords::unsoundPlace(spot, "x", "y");
     const orvane::Point read(spot.get("x").toNumber(), spot.get("y").toNumber());
-    if (unsound.empty() && read.y <= SavedRecords::kHighestSpawn) {
+    // The highest spot a world is given: above the top of a column, which
+    // the column scans look for up to their highest row.
+    if (unsound.empty() && read.y <= kHighestRow + 1) {
       spawnSpot = read;
       return;
     }
