@@ -126,6 +126,8 @@ void Scene_Game::logic() {
     } else {
       Scene_MainMenu::menuFrame = "main";
       paused = !paused;
+      // A failed save and quit is told until the game is paused anew.
+      saveFailure.reset();
     }
   }
 

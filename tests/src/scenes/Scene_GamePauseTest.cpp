@@ -9,9 +9,12 @@
 #include <vector>
 
 #include "app/SaveManager.h"
+#include "orvane/LocalStorage.h"
+#include "orvane/Log.h"
 #include "orvane/Unserializer.h"
 #include "orvane/platform/FileSystem.h"
 #include "src/scenes/MenuFixture.h"
+#include "support/FullDisk.h"
 #include "support/SlowDisk.h"
 
 namespace {
@@ -154,6 +157,50 @@ TEST_F(PauseTest, SaveAndQuitShowsTheTitlePageOnlyOnceTheFilesHaveLanded) {
   };
   EXPECT_EQ(orvane::Unserializer::read(plain("play/data")).get("char").get("x").toNumber(), 11.25);
   EXPECT_NE(plain("play/0").find("gold_block"), std::string::npos) << "the region with the placed block";
+}
+
+// Nothing is lost: the world stays open, paused, with all it held, the page
+// says why in the game's words and the system's, and the button tries again.
+TEST_F(PauseTest, SaveAndQuitThatCannotSaveStaysInThePausedWorldSaysWhyAndTriesAgain) {
+  const std::string words = Language::get("SAVE_FAILED");
+  const std::string why = "No space left on device";
+  auto game = playing(10.5, 201);
+  ASSERT_TRUE(world->setFG(12, 150, "gold_block"));
+  placePlayer(11.25, 201);
+  tap(kEscape);
+  {
+    FullDisk disk;
+    orvane::LogCapture log;
+    clickAt(kBarX, kSaveAndQuitY);
+    EXPECT_TRUE(log.contains("Save and quit stays in world play, paused: it could not be saved")) << log.text();
+  }
+  EXPECT_EQ(main.currentScene, game);
+  EXPECT_TRUE(game->paused);
+  EXPECT_FALSE(world->isClosed());
+  EXPECT_EQ(world->getFG(12, 150).name(), "gold_block") << "the region stays in memory";
+  frame();
+  EXPECT_EQ(Scene_MainMenu::menuFrame, "pause");
+  EXPECT_TRUE(shown("Save and quit", "button2"));
+  EXPECT_TRUE(shown(words));
+  EXPECT_TRUE(shown(why));
+  EXPECT_EQ(textColour(why), 0xFF0000u);
+  EXPECT_NE(orvane::LocalStorage::peek("play/data", "/Stonewick2/saves")->get("char").get("x").toNumber(), 11.25)
+      << "nothing written on the full disk";
+
+  // Told until the game is paused anew.
+  tap(kEscape);
+  tap(kEscape);
+  EXPECT_TRUE(game->paused);
+  EXPECT_FALSE(shown(words));
+
+  clickAt(kBarX, kSaveAndQuitY);
+  EXPECT_EQ(main.currentScene, main.mainMenuScene);
+  EXPECT_TRUE(world->isClosed());
+  std::shared_ptr<World> back = reopen();
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->getFG(12, 150).name(), "gold_block");
+  EXPECT_EQ(back->mobs.get("char").get("x").toNumber(), 11.25);
+  back->close();
 }
 
 TEST_F(PauseTest, AWorldLeftBySaveAndQuitAndThenDeletedStaysDeletedAfterExit) {
