@@ -90,7 +90,7 @@ void Scene_Game::exitGame() {
     return;
   }
   if (Main* main = Main::Instance) main->currentScene = main->mainMenuScene;
-  Scene_MainMenu::menuFrame = "main";
+  Scene_MainMenu::showMenuScreen("main");
 }
 
 std::optional<std::string> Scene_Game::leaveWorld() {

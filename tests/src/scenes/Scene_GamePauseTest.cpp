@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "app/GlobalSave.h"
+#include "app/Main.h"
+#include "app/SaveFileMeta.h"
 #include "app/SaveManager.h"
 #include "orvane/LocalStorage.h"
 #include "orvane/Log.h"
@@ -69,6 +72,51 @@ TEST_F(PauseTest, EscapeShowsThePausePageAndTheUnpauseButtonOrEscapeResumes) {
   tap(kEscape);
   EXPECT_TRUE(game->paused);
   EXPECT_EQ(Scene_MainMenu::menuFrame, "pause");
+}
+
+// Whatever page change the menus had under way: the world list still coming
+// in when a world was opened from it, or the settings asked for just before
+// the game was resumed and paused again.
+TEST_F(PauseTest, EscapeAlwaysShowsThePausePageWithItsButtons) {
+  auto showsThePausePage = [this](const char* what) {
+    // Longer than any page change runs.
+    for (int i = 0; i < 30; ++i) {
+      frame();
+      ASSERT_EQ(Scene_MainMenu::menuFrame, "pause") << what << ", frame " << i;
+      ASSERT_TRUE(shown("Unpause", "button2")) << what << ", frame " << i;
+    }
+  };
+  placePlayer(10.5, 201);
+  generated(-4, 4);
+  world->saveAll();
+  world->close();
+  GlobalSave::saveList.set("play", std::make_shared<SaveFileMeta>(Value::map(
+                                       {{"name", "play"}, {"date", 5}, {"lastOpenedVersion", Main::VERSION}})));
+  showMenuPage("main");
+  // The Play bar's page change, and the first world row clicked as soon as
+  // the list shows.
+  Scene_MainMenu::changeMenuScreen("singleplayer");
+  for (int i = 0; i < 30 && Scene_MainMenu::menuFrame != "singleplayer"; ++i) frame();
+  ASSERT_EQ(Scene_MainMenu::menuFrame, "singleplayer");
+  ASSERT_GT(Scene_MainMenu::menuTimer, 0) << "the list still coming in";
+  menu().loadWorldClick("play", *GlobalSave::saveList.find("play"));
+  ASSERT_EQ(main.currentScene, main.gameScene);
+  world = main.gameScene->world;
+  World::currentGame = world;
+  auto game = main.gameScene;
+  for (int i = 0; i < 30 && game->initialLoadingWorld; ++i) frame();
+  ASSERT_FALSE(game->initialLoadingWorld);
+
+  tap(kEscape);
+  ASSERT_TRUE(game->paused);
+  showsThePausePage("a world opened as the list came in");
+
+  clickAt(kBarX, kSettingsY);
+  tap(kEscape);
+  ASSERT_FALSE(game->paused);
+  tap(kEscape);
+  ASSERT_TRUE(game->paused);
+  showsThePausePage("paused again as the settings were coming in");
 }
 
 TEST_F(PauseTest, TheSettingsBackButtonsLeadBackToThePausePage) {
