@@ -42,7 +42,8 @@ void Main::leaveWorldAtExit() {
   if (!world || world->isClosed()) return;
   std::optional<std::string> failure;
   try {
-    failure = gameScene && gameScene->world == world ? gameScene->leaveWorld() : scenes::Scene_Game::saveAndClose(*world);
+    const bool played = gameScene && gameScene->world == world;
+    failure = played ? gameScene->leaveWorld() : scenes::Scene_Game::saveAndClose(*world);
   } catch (const std::exception& error) {
     // The world's exit save and the stores after this still write what they
     // hold.
