@@ -172,6 +172,16 @@ std::string LocalStorage::validatePath(const std::string& path) {
 }
 
 void LocalStorage::save() {
+  try {
+    write();
+  } catch (const std::exception& error) {
+    saveFailure_ = error.what();
+    throw;
+  }
+  saveFailure_.clear();
+}
+
+void LocalStorage::write() {
   // Reused from save to save: a region's text is hundreds of kilobytes, and
   // fresh pages for it cost more than writing it.
   static thread_local std::string text;

@@ -89,6 +89,10 @@ class LocalStorage {
   // store that writes in the background, those of the part done here, and
   // of the last background write of the file when it failed).
   void save();
+  // Why the last save() failed, in the words it threw; empty once a save went
+  // through (for a store that writes in the background: once its write was
+  // queued).
+  const std::string& saveFailure() const { return saveFailure_; }
   // Reads the file (see above); puts the store on the exit notification the
   // first time; runs callbackWhenLoaded once and then callback with `data`.
   // Returns `data`.
@@ -162,7 +166,11 @@ class LocalStorage {
   static void removeLeftoversWith(const std::string& where, const std::function<std::vector<std::string>()>& remove);
   static std::string moveAsideAt(const std::string& path);
 
+  // The work of save(), which keeps what it throws in saveFailure_.
+  void write();
+
   LoadResult lastLoad_ = LoadResult::NoFile;
+  std::string saveFailure_;
   std::string movedAsidePath_;
 };
 

@@ -186,7 +186,24 @@ void FileSystem::writeAtomic(const std::string& path, std::string_view content) 
   writeAtomicNow(path, content, beforeReplaceHook());
 }
 
+namespace {
+
+// How many WritesAtOnce live on this thread.
+thread_local int writesAtOnce = 0;
+
+}  // namespace
+
+FileSystem::WritesAtOnce::WritesAtOnce() { ++writesAtOnce; }
+
+FileSystem::WritesAtOnce::~WritesAtOnce() { --writesAtOnce; }
+
 void FileSystem::writeAtomicInBackground(const std::string& path, std::string_view content) {
+  if (writesAtOnce > 0) {
+    FileWriteQueue::waitFor(path);
+    FileWriteQueue::takeFailure(path);
+    writeAtomicNow(path, content, beforeReplaceHook());
+    return;
+  }
   if (std::optional<std::string> failure = FileWriteQueue::takeFailure(path)) throw FileError(*failure);
   // A folder where the file should go can never be replaced: said now, while
   // the caller can still keep what it meant to write. (Asked of the folder as

@@ -49,6 +49,18 @@ class FileSystem {
   // refused here; any other failure is logged on the main thread and goes
   // out of the next writeAtomicInBackground of the path.
   static void writeAtomicInBackground(const std::string& path, std::string_view content);
+  // While one lives, writeAtomicInBackground on its thread writes at once, as
+  // writeAtomic does (after the writes still queued for the path): a caller
+  // that must know how a whole save went before it goes on (leaving a world)
+  // learns each file's outcome from its own call. An earlier failure of the
+  // path is history then; this write's own outcome replaces it.
+  class WritesAtOnce {
+   public:
+    WritesAtOnce();
+    ~WritesAtOnce();
+    WritesAtOnce(const WritesAtOnce&) = delete;
+    WritesAtOnce& operator=(const WritesAtOnce&) = delete;
+  };
   // Returns once every queued write has landed; the program calls it on its
   // way out.
   static void waitForBackgroundWrites();

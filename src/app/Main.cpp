@@ -1,6 +1,8 @@
 #include "app/Main.h"
 
 #include <exception>
+#include <memory>
+#include <optional>
 #include <string>
 
 #include "app/GlobalSave.h"
@@ -15,6 +17,7 @@
 #include "orvane/Image.h"
 #include "orvane/Log.h"
 #include "orvane/Scene.h"
+#include "orvane/platform/SdlMessageBox.h"
 #include "orvane/screens/SplashScreen.h"
 #include "scenes/Scene_Base.h"
 #include "scenes/Scene_Game.h"
@@ -25,21 +28,33 @@
 Main::Main() {
   Instance = this;
   splash = std::make_shared<orvane::screens::SplashScreen>();
-  // Ahead of the world's own exit save (priority 1), so that it holds what
-  // an open screen held when the window closed.
-  onExit.add(
-      this,
-      [this](int) {
-        if (!gameScene || !gameScene->world || gameScene->world->isClosed()) return;
-        try {
-          gameScene->putAwayOpenScreen();
-        } catch (const std::exception& error) {
-          // The world's exit save and the stores after this still write what
-          // they hold.
-          ORVANE_LOG("Error: the open screen could not be put away at exit: " + std::string(error.what()));
-        }
-      },
-      2);
+  // Ahead of the world's own exit save (priority 1): the world played is
+  // left here as save and quit leaves it, what an open screen held saved
+  // with it, so that a save that fails can still be told before the window
+  // goes.
+  onExit.add(this, [this](int) { leaveWorldAtExit(); }, 2);
+}
+
+void Main::leaveWorldAtExit() {
+  std::shared_ptr<World> world = gameScene ? gameScene->world : nullptr;
+  // A new world still generating has no game scene yet.
+  if (!world || world->isClosed()) world = World::currentGame;
+  if (!world || world->isClosed()) return;
+  std::optional<std::string> failure;
+  try {
+    const bool played = gameScene && gameScene->world == world;
+    failure = played ? gameScene->leaveWorld() : scenes::Scene_Game::saveAndClose(*world);
+  } catch (const std::exception& error) {
+    // The world's exit save and the stores after this still write what they
+    // hold.
+    ORVANE_LOG("Error: world " + world->saveName + " could not be left at exit: " + error.what());
+    return;
+  }
+  if (!failure) return;
+  // The program's error box, as for an error that ends it.
+  orvane::platform::SdlMessageBox::showError("Error", Language::get("SAVE_FAILED_AT_EXIT") + "\n" + *failure);
+  // Told once: nothing of the world tries again on the way out.
+  world->close();
 }
 
 Main::~Main() {

@@ -58,6 +58,9 @@ class Main : public orvane::Orvane {
   void calculateDeltaTime();
   double getNow() const;
   void afterTexturePackLoads();
+  // At exit: the world played (or still generating) saved and closed; when
+  // it cannot be saved, the error box says so before the program ends.
+  void leaveWorldAtExit();
   // Marks the current key-down event as handled, so the platform skips its
   // own handling of it.
   void keyPreventDefault();

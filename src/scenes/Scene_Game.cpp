@@ -125,8 +125,10 @@ void Scene_Game::logic() {
     if (currentInventory.type != INVENTORY_TYPE::CLOSED) {
       showInventory(INVENTORY_TYPE::CLOSED, "");
     } else {
-      Scene_MainMenu::menuFrame = "main";
+      Scene_MainMenu::showMenuScreen("main");
       paused = !paused;
+      // A failed save and quit is told until the game is paused anew.
+      saveFailure.reset();
     }
   }
 

@@ -205,6 +205,10 @@ class Scene_Game : public Scene_Base {
   DraggingItem draggingItem;
   std::int32_t creativeInventoryPage = 0;
   bool paused = false;
+  // Why the last save and quit could not save the world (the words of its
+  // first fault): the pause page tells the player so until the game is
+  // paused anew.
+  std::optional<std::string> saveFailure;
   bool loadingImportantChunks = true;
   bool cinematic = false;
   bool debugMenu = false;
@@ -301,13 +305,19 @@ class Scene_Game : public Scene_Base {
   static bool pointerInSlot(std::int32_t x, std::int32_t y);
 
   // ---- the pause menu and save-and-quit (Scene_GamePause.cpp) ----
-  // Leaves the world and shows the main menu's title page.
+  // Leaves the world and shows the main menu's title page; when the world
+  // cannot be saved, stays in it, paused, and keeps why in saveFailure.
   void exitGame();
   // Leaves a world not left yet: what the open screen holds is put away,
-  // the whole world saved, and the world closed (none of its stores writes
-  // at exit any more). A world left already is not touched: the menus may
-  // since have deleted its files.
-  void leaveWorld();
+  // and the world saved and closed (saveAndClose). A world left already is
+  // not touched: the menus may since have deleted its files. Returns why
+  // the save failed; the world is then still open.
+  std::optional<std::string> leaveWorld();
+  // Saves the whole world, its files on disk when it returns, and closes it
+  // (none of its stores writes at exit any more) once all of them are.
+  // Returns why the save failed: the world then stays open with all it
+  // holds, for another try.
+  static std::optional<std::string> saveAndClose(World& world);
 
   // ---- helpers of the frame ----
 

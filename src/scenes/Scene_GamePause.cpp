@@ -2,10 +2,13 @@
 // page of its own: it shows the main menu's page state, so that the
 // settings pages run in it unchanged.
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "app/Language.h"
 #include "app/Main.h"
 #include "app/Textures.h"
+#include "orvane/Log.h"
 #include "orvane/QuadPoolEntity.h"
 #include "orvane/Rectangle.h"
 #include "orvane/Scene.h"
@@ -20,6 +23,15 @@ constexpr std::uint32_t kWhite = 0xFFFFFF, kBlack = 0x000000;
 // The main menu's wide buttons.
 constexpr double kButtonX = 144, kButtonScale = 1.2;
 constexpr std::int32_t kButtonWidth = 15;
+// The words of a save that failed, and the red of the menus' errors.
+constexpr double kFailureX = 240;
+constexpr std::uint32_t kFailureRed = 0xFF0000;
+// A fault's words are "what failed, on which file: why"; the player reads
+// the why, the log keeps the rest.
+std::string reasonOf(const std::string& failure) {
+  const std::size_t colon = failure.rfind(": ");
+  return colon == std::string::npos ? failure : failure.substr(colon + 2);
+}
 
 }  // namespace
 
@@ -46,6 +58,11 @@ void Scene_Game::renderPauseMenu() {
                                kButtonWidth);
     Scene_MainMenu::addButton2(Language::get("SAVE_AND_QUIT"), kButtonX, 250, [this] { exitGame(); }, kButtonScale,
                                target, pool, kButtonWidth);
+    if (saveFailure) {
+      // Right of the buttons, where the panel leaves the screen free.
+      drawString(Language::get("SAVE_FAILED"), kFailureX, 190, 20, target, 1, kWhite, 0, kBlack, 1, w - kFailureX);
+      drawString(reasonOf(*saveFailure), kFailureX, 250, 20, target, 1, kFailureRed, 0, kBlack, 1, w - kFailureX);
+    }
   } else if (page.rfind("help", 0) == 0) {
     if (page.size() > 4 && page[4] == '1') {
       drawString(Language::get("INFO"), 0, 110, 40, target, 1, kWhite, 0, kBlack, 1, w, true, "title");
@@ -65,18 +82,29 @@ void Scene_Game::renderPauseMenu() {
 }
 
 void Scene_Game::exitGame() {
-  leaveWorld();
+  saveFailure = leaveWorld();
+  if (saveFailure) {
+    // Nothing is lost: the world stays in memory as it is, the page says
+    // why, and the button tries again.
+    ORVANE_LOG("Save and quit stays in world " + world->saveName + ", paused: it could not be saved");
+    return;
+  }
   if (Main* main = Main::Instance) main->currentScene = main->mainMenuScene;
-  Scene_MainMenu::menuFrame = "main";
+  Scene_MainMenu::showMenuScreen("main");
 }
 
-void Scene_Game::leaveWorld() {
-  if (!world || world->isClosed()) return;
+std::optional<std::string> Scene_Game::leaveWorld() {
+  if (!world || world->isClosed()) return std::nullopt;
   putAwayOpenScreen();
-  world->saveAll();
+  return saveAndClose(*world);
+}
+
+std::optional<std::string> Scene_Game::saveAndClose(World& world) {
+  if (std::optional<std::string> failure = world.saveAll(true)) return failure;
   // Everything is on disk: from here on the world may be deleted from the
   // list, and nothing of it may write itself back at exit.
-  world->close();
+  world.close();
+  return std::nullopt;
 }
 
 }  // namespace scenes

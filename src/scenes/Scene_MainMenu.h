@@ -54,11 +54,15 @@ class Scene_MainMenu : public Scene_Base {
   // ---- page state, shared with the pause menu ----
 
   // The page shown. A change started by changeMenuScreen shows after 0.1 s
-  // of frame time; a direct write of menuFrame shows at once.
+  // of frame time; showMenuScreen shows a page at once.
   static inline std::string menuFrame = "main";
   static inline std::string nextMenu;
   static inline double menuTimer = 0;
   static void changeMenuScreen(const std::string& screen = "main");
+  // Shows the page at once and ends a change still under way, which would
+  // otherwise take the page back at the next transition step: a world
+  // opened while the world list came in would pause onto the list.
+  static void showMenuScreen(const std::string& screen);
   // The page transition, run once a frame by the main menu and the pause
   // menu before they draw the page of menuFrame.
   static void runMenuTransition(double timeDelta);

@@ -15,12 +15,17 @@ void Scene_MainMenu::changeMenuScreen(const std::string& screen) {
   if (screen == "singleplayer") GlobalSave::updateSaveList();
 }
 
+void Scene_MainMenu::showMenuScreen(const std::string& screen) {
+  menuFrame = screen;
+  nextMenu = screen;
+  menuTimer = 0;
+}
+
 void Scene_MainMenu::runMenuTransition(double timeDelta) {
   if (menuTimer <= 0) return;
   menuTimer -= timeDelta * 5;
   if (menuTimer < 0) menuTimer = 0;
-  // Halfway through, the new page replaces the old one (also one written
-  // directly since the change began).
+  // Halfway through, the new page replaces the old one.
   if (menuTimer <= 0.5 && menuFrame != nextMenu) menuFrame = nextMenu;
 }
 

@@ -78,14 +78,14 @@ void Scene_MainMenu::startGame(const std::string& gameMode, const std::shared_pt
         [this, &main](std::shared_ptr<World> world) {
           replaceCurrentGame(world);
           main.playWorld(scene, world);
-          menuFrame = "main";
+          showMenuScreen("main");
           if (std::shared_ptr<SaveFileMeta> meta = GlobalSave::saveList.find(saveName)) {
             meta->date = nowMilliseconds();
             meta->lastOpenedVersion = Main::VERSION;
             GlobalSave::saveSaveList();
           }
         },
-        [] { menuFrame = "failLoad"; });
+        [] { showMenuScreen("failLoad"); });
     return;
   }
   if (!saveFile) return;
@@ -94,7 +94,7 @@ void Scene_MainMenu::startGame(const std::string& gameMode, const std::shared_pt
   ORVANE_LOG("Generating the new world " + saveName + " from the seed " + std::to_string(seed));
   replaceCurrentGame(World::fromNew(saveName, saveFile, seed, mode));
   main.showLoadingScene(scene);
-  menuFrame = "main";
+  showMenuScreen("main");
 }
 
 void Scene_MainMenu::loadWorldClick(const std::string& name, const SaveFileMeta& meta, bool force) {
@@ -103,7 +103,7 @@ void Scene_MainMenu::loadWorldClick(const std::string& name, const SaveFileMeta&
   toEditN = meta.visibleName.value_or(name);
   if (!force && (!meta.lastOpenedVersion ||
                  Main::versionToNumber(*meta.lastOpenedVersion) > Main::versionToNumber(Main::VERSION))) {
-    menuFrame = "confirmLoadFuture";
+    showMenuScreen("confirmLoadFuture");
     return;
   }
   loadWorld = true;

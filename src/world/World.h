@@ -230,8 +230,13 @@ class World {
   // every loaded region written (and unloaded), then the data file. When
   // frames are reported, the log says "World saved: NAME, its files on disk"
   // once all of its writes have landed, at a later frame; a save of which
-  // anything failed says nothing of the kind.
-  void saveAll();
+  // anything failed says nothing of the kind. Returns why the save failed,
+  // in the words of the first fault met; nothing when no file failed. With
+  // atOnce (leaving the world) the files are written before it returns, so
+  // that is the whole outcome, and a region whose file could not be written
+  // stays in memory, all it holds with it, for the next save; otherwise only
+  // what failed at once is known here.
+  std::optional<std::string> saveAll(bool atOnce = false);
   // Leaves the world: no store of it writes itself at exit any more, and
   // its writes still queued have landed when it returns. The destructor
   // closes too.

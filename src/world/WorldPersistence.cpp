@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "app/SW2Helpers.h"
@@ -15,6 +17,7 @@
 #include "orvane/LocalStorage.h"
 #include "orvane/Log.h"
 #include "orvane/platform/Application.h"
+#include "orvane/platform/FileSystem.h"
 #include "orvane/platform/FileWriteQueue.h"
 #include "world/Region.h"
 #include "world/SavePaths.h"
@@ -371,10 +374,19 @@ void World::saveAllAtExit() {
       1);
 }
 
-void World::saveAll() {
+std::optional<std::string> World::saveAll(bool atOnce) {
+  // Written at once, every file's outcome is known here, and a region whose
+  // file could not be written is not unloaded: it stays with all it holds.
+  std::optional<orvane::platform::FileSystem::WritesAtOnce> now;
+  if (atOnce) now.emplace();
   // The writes of this save are those queued from here on.
   const std::uint64_t since = orvane::platform::FileWriteQueue::queuedSoFar();
   bool written = true;
+  std::optional<std::string> failure;
+  auto failed = [&written, &failure](const orvane::LocalStorage& store) {
+    written = false;
+    if (!failure) failure = store.saveFailure();
+  };
   for (const std::string& key : savingChunks.keys()) {
     SaveEntry* entry = savingChunks.find(key);
     if (!entry) continue;
@@ -392,11 +404,14 @@ void World::saveAll() {
     if (!region->storage) written = false;
     if (region->unload()) {
       dropRegion(rx);
-    } else {
-      written = false;
+    } else if (region->storage) {
+      failed(*region->storage);
     }
   }
-  if (!saveWorldInfo()) written = false;
+  if (!saveWorldInfo()) {
+    written = false;
+    if (saveFile) failed(*saveFile);
+  }
   if (written && orvane::Log::framesReported()) {
     // Told from the main thread once the writes are on disk: a script may
     // then read the world's files.
@@ -404,4 +419,5 @@ void World::saveAll() {
       if (landed) ORVANE_LOG("World saved: " + name + ", its files on disk");
     });
   }
+  return failure;
 }

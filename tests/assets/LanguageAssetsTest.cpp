@@ -87,6 +87,8 @@ const std::vector<std::pair<std::string, SectionTexts>> kEnglish = {
         {"OKAY", "Okay"},
         {"CANCEL", "Cancel"},
         {"SAVE_AND_QUIT", "Save and quit"},
+        {"SAVE_FAILED", "The world could not be saved! You are still in it, and nothing is lost.\nFix the fault below, then press Save and quit again."},
+        {"SAVE_FAILED_AT_EXIT", "The world could not be saved before the game closed.\nWhat was played since its last save is lost."},
         {"PAUSE", "Pause"},
         {"PAUSED", "Paused"},
         {"UNPAUSE", "Unpause"},
@@ -360,7 +362,7 @@ TEST(LanguageAssets, EnglishHasExactlyTheHouseTexts) {
         }
         total += texts.size();
     }
-    EXPECT_EQ(total, 204u);
+    EXPECT_EQ(total, 206u);
 }
 
 TEST(LanguageAssets, TranslationsHaveTheEnglishKeysInTheSameSections) {

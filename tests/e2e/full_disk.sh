@@ -2,8 +2,9 @@
 # A start on a full disk: the settings file is gone, so the world in the
 # saves folder goes back on the world list, and the list cannot be saved.
 # The game says so in one line and shows its title screen; the world opens
-# and is left again all the same. The list stays in memory, and once the
-# disk has room again the save at exit writes it.
+# all the same, but save and quit cannot save it: the player stays in the
+# paused world. Once the disk has room again, save and quit leaves it, and
+# the save at exit writes the list kept in memory.
 #
 #   bash tests/e2e/full_disk.sh <stonewick2> <build dir>
 #
@@ -42,14 +43,24 @@ grep -qE "The world list could not be saved now; it is kept and saved again late
   "$work/log" || fail "no line saying the list could not be saved"
 [[ ! -e "$storage/Stonewick2/Settings" ]] || fail "a settings file was written on the full disk"
 
-echo "== the world opened from the list and left again, on the full disk"
-# Opening it saves the list with the world's new date, and leaving it saves
-# the world: both are logged, and the game goes on.
+echo "== the world opened from the list, and save and quit on the full disk"
+# Opening it saves the list with the world's new date, which is logged, and
+# the game goes on; the world cannot be saved, so it is not left.
 open_world Inside_Rock
-save_and_quit
+pause
+# shellcheck disable=SC2086
+click_at $save_and_quit_bar
+await "Save and quit stays in world Inside_Rock, paused: it could not be saved"
+grep -qE "Error: world Inside_Rock could not be saved: .*No space left on device$" "$work/log" ||
+  fail "no line saying why the world could not be saved"
+[[ "$(last_said "Pause page: ")" == "Pause page: pause" ]] || fail "the pause page is not shown"
 
-echo "== with room again, the save at exit writes the list it kept"
+echo "== with room again, save and quit leaves, and the save at exit writes the list it kept"
 rm "$disk/fill"
+from="$(log_length)"
+# shellcheck disable=SC2086
+click_at $save_and_quit_bar
+await_after "$from" "Menu page: main"
 "$build/close_window" "$window"
 finish
 [[ "$("$build/save_value" "$storage/Stonewick2/Settings" saveList.Inside_Rock.name)" == Inside_Rock ]] ||

@@ -455,16 +455,27 @@ TEST_F(LocalStorageTest, OversizedFilesAreNotRead) {
   FileSystem::remove(store.movedAsidePath());
 }
 
-TEST_F(LocalStorageTest, AFailedSaveLeavesTheOldFile) {
+TEST_F(LocalStorageTest, AFailedSaveLeavesTheOldFileAndSaysWhyUntilASaveGoesThrough) {
   LocalStorage store("/Stonewick2/saves/w/data", "/");
   store.data.set("good", true);
   store.save();
+  EXPECT_EQ(store.saveFailure(), "");
   Value loop = Value::array();
   loop.push(loop);
   store.data.set("loop", loop);
-  EXPECT_THROW(store.save(), orvane::SerializationError);
+  std::string thrown;
+  try {
+    store.save();
+  } catch (const orvane::SerializationError& error) {
+    thrown = error.what();
+  }
+  EXPECT_NE(thrown, "");
+  EXPECT_EQ(store.saveFailure(), thrown);
   EXPECT_EQ(FileSystem::readText(store.fullPath), "by4:goodth");
   loop.asArray().clear();
+  store.data.remove("loop");
+  store.save();
+  EXPECT_EQ(store.saveFailure(), "");
 }
 
 TEST_F(LocalStorageTest, AFailingExitSaveIsLoggedAndTheOthersStillWrite) {

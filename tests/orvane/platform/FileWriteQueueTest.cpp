@@ -116,6 +116,40 @@ TEST_F(FileWriteQueueTest, AfterQueuedWaitsForTheWritesAndTellsWhetherTheBatchLa
   }
 }
 
+// Under WritesAtOnce a write in the background is made in the call: it lands
+// after the writes still queued for its file, its own failure goes out of
+// it, and a failure of an earlier write of the file is no longer told.
+TEST_F(FileWriteQueueTest, WritesAtOnceLandOrFailInTheCallAndReplaceAnEarlierFailure) {
+  orvane::LogCapture log;
+  {
+    SlowDisk disk;
+    FileSystem::writeAtomicInBackground(path("a"), "queued");
+    FileSystem::WritesAtOnce now;
+    FileSystem::writeAtomicInBackground(path("a"), "at once");
+    EXPECT_EQ(plainRead(path("a")), "at once") << "landed in the call, after the queued write";
+  }
+
+  const std::string file = path("missing-folder/file");
+  FileSystem::writeAtomicInBackground(file, "lost");
+  FileSystem::waitForBackgroundWrites();
+  {
+    FileSystem::WritesAtOnce now;
+    try {
+      FileSystem::writeAtomicInBackground(file, "again");
+      ADD_FAILURE() << "a write at once into a missing folder went through";
+    } catch (const FileError& error) {
+      EXPECT_NE(std::string(error.what()).find("Cannot create " + file), std::string::npos) << error.what();
+    }
+    std::filesystem::create_directories(path("missing-folder"));
+    FileSystem::writeAtomicInBackground(file, "now");
+    EXPECT_EQ(plainRead(file), "now");
+  }
+  // Back in the background, no older failure of the file goes out.
+  EXPECT_NO_THROW(FileSystem::writeAtomicInBackground(file, "later"));
+  EXPECT_EQ(FileSystem::readText(file), "later");
+  orvane::platform::MainThreadQueue::instance().drain();
+}
+
 TEST_F(FileWriteQueueTest, AFolderInTheFilesPlaceIsRefusedAtOnce) {
   std::filesystem::create_directories(path("folder"));
   EXPECT_THROW(FileSystem::writeAtomicInBackground(path("folder"), "x"), FileError);

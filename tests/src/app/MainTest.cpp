@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <ctime>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <stdexcept>
 
 #include "app/GlobalSave.h"
@@ -23,6 +25,7 @@
 #include "src/app/GameState.h"
 #include "src/scenes/GameSceneFixture.h"
 #include "support/FakeWindow.h"
+#include "support/FullDisk.h"
 #include "support/PinnedClock.h"
 #include "support/StorageTestFolder.h"
 #include "world/World.h"
@@ -359,6 +362,47 @@ TEST_F(MainExit, AnOpenScreenThatCannotBePutAwayStillLetsTheWorldAndItsStoresSav
   EXPECT_EQ(orvane::Unserializer::read(plain("play/data")).get("char").get("x").toNumber(), 11.25)
       << "the world's data store was written";
   EXPECT_NE(plain("play/0").find("gold_block"), std::string::npos) << "the region with the placed block";
+}
+
+// A world whose save fails as the window closes, the one played or a new
+// one still generating: the program's error box tells it, in the game's
+// words with the fault in a line, and the world is closed, so nothing of it
+// tries again on the way out. A save that goes through shows no box.
+TEST_F(MainExit, AWorldThatCannotBeSavedAtExitIsToldInTheErrorBox) {
+  struct Case {
+    const char* world;
+    bool played;
+    bool full;
+  } cases[] = {{"played_full", true, true}, {"generating_full", false, true}, {"played_fine", true, false}};
+  const bool boxesOff = std::getenv("STONEWICK_NO_MESSAGE_BOX") != nullptr;
+  setenv("STONEWICK_NO_MESSAGE_BOX", "1", 1);
+  Language::initLanguage();
+  const std::string box = "Error: " + Language::get("SAVE_FAILED_AT_EXIT") + "\nCannot write ";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.world);
+    if (world) world->close();
+    world = World::fromNew(c.world, fixture::worldStore(c.world), 1234, "survival");
+    World::currentGame = world;
+    main.gameScene.reset();
+    if (c.played) playing(10.5, 201);
+    ASSERT_TRUE(world->setFG(12, 150, "gold_block"));
+    orvane::LogCapture log;
+    {
+      std::optional<FullDisk> disk;
+      if (c.full) disk.emplace();
+      main.onExit.dispatch(0);
+    }
+    EXPECT_EQ(log.contains(box), c.full) << log.text();
+    EXPECT_TRUE(log.contains("No space left on device\n") || !c.full) << log.text();
+    EXPECT_EQ(log.text().find("could not be saved at exit"), std::string::npos) << "tried again: " << log.text();
+    EXPECT_TRUE(world->isClosed());
+    EXPECT_FALSE(main.onExit.has(world.get()));
+    EXPECT_FALSE(main.onExit.has(world->saveFile.get()));
+    std::ifstream region(storePath(std::string(c.world) + "/0"), std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(region)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text.find("gold_block") != std::string::npos, !c.full);
+  }
+  if (!boxesOff) unsetenv("STONEWICK_NO_MESSAGE_BOX");
 }
 
 }  // namespace

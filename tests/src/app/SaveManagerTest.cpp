@@ -19,6 +19,7 @@
 #include "orvane/Serializer.h"
 #include "orvane/platform/FileSystem.h"
 #include "src/app/GameState.h"
+#include "support/FullDisk.h"
 #include "support/SlowDisk.h"
 #include "support/StorageTestFolder.h"
 #include "world/SavePaths.h"
@@ -40,20 +41,6 @@ Value record(const std::string& name, double date, Value seed = 7) {
                      {"type", "survival"},
                      {"seed", seed}});
 }
-
-// A disk where every atomic write fails as a full one does, once its
-// temporary file is made, while the object lives.
-class FullDisk {
- public:
-  FullDisk() {
-    orvane::platform::FileSystem::setBeforeReplaceHook([](const std::string& temporary) {
-      throw orvane::platform::FileError("Cannot write " + temporary + ": No space left on device");
-    });
-  }
-  ~FullDisk() { orvane::platform::FileSystem::setBeforeReplaceHook(nullptr); }
-  FullDisk(const FullDisk&) = delete;
-  FullDisk& operator=(const FullDisk&) = delete;
-};
 
 class WorldListTest : public ::testing::Test {
  protected:

@@ -8,10 +8,16 @@
 #include <string>
 #include <vector>
 
+#include "app/GlobalSave.h"
+#include "app/Main.h"
+#include "app/SaveFileMeta.h"
 #include "app/SaveManager.h"
+#include "orvane/LocalStorage.h"
+#include "orvane/Log.h"
 #include "orvane/Unserializer.h"
 #include "orvane/platform/FileSystem.h"
 #include "src/scenes/MenuFixture.h"
+#include "support/FullDisk.h"
 #include "support/SlowDisk.h"
 
 namespace {
@@ -66,6 +72,51 @@ TEST_F(PauseTest, EscapeShowsThePausePageAndTheUnpauseButtonOrEscapeResumes) {
   tap(kEscape);
   EXPECT_TRUE(game->paused);
   EXPECT_EQ(Scene_MainMenu::menuFrame, "pause");
+}
+
+// Whatever page change the menus had under way: the world list still coming
+// in when a world was opened from it, or the settings asked for just before
+// the game was resumed and paused again.
+TEST_F(PauseTest, EscapeAlwaysShowsThePausePageWithItsButtons) {
+  auto showsThePausePage = [this](const char* what) {
+    // Longer than any page change runs.
+    for (int i = 0; i < 30; ++i) {
+      frame();
+      ASSERT_EQ(Scene_MainMenu::menuFrame, "pause") << what << ", frame " << i;
+      ASSERT_TRUE(shown("Unpause", "button2")) << what << ", frame " << i;
+    }
+  };
+  placePlayer(10.5, 201);
+  generated(-4, 4);
+  world->saveAll();
+  world->close();
+  GlobalSave::saveList.set("play", std::make_shared<SaveFileMeta>(Value::map(
+                                       {{"name", "play"}, {"date", 5}, {"lastOpenedVersion", Main::VERSION}})));
+  showMenuPage("main");
+  // The Play bar's page change, and the first world row clicked as soon as
+  // the list shows.
+  Scene_MainMenu::changeMenuScreen("singleplayer");
+  for (int i = 0; i < 30 && Scene_MainMenu::menuFrame != "singleplayer"; ++i) frame();
+  ASSERT_EQ(Scene_MainMenu::menuFrame, "singleplayer");
+  ASSERT_GT(Scene_MainMenu::menuTimer, 0) << "the list still coming in";
+  menu().loadWorldClick("play", *GlobalSave::saveList.find("play"));
+  ASSERT_EQ(main.currentScene, main.gameScene);
+  world = main.gameScene->world;
+  World::currentGame = world;
+  auto game = main.gameScene;
+  for (int i = 0; i < 30 && game->initialLoadingWorld; ++i) frame();
+  ASSERT_FALSE(game->initialLoadingWorld);
+
+  tap(kEscape);
+  ASSERT_TRUE(game->paused);
+  showsThePausePage("a world opened as the list came in");
+
+  clickAt(kBarX, kSettingsY);
+  tap(kEscape);
+  ASSERT_FALSE(game->paused);
+  tap(kEscape);
+  ASSERT_TRUE(game->paused);
+  showsThePausePage("paused again as the settings were coming in");
 }
 
 TEST_F(PauseTest, TheSettingsBackButtonsLeadBackToThePausePage) {
@@ -154,6 +205,50 @@ TEST_F(PauseTest, SaveAndQuitShowsTheTitlePageOnlyOnceTheFilesHaveLanded) {
   };
   EXPECT_EQ(orvane::Unserializer::read(plain("play/data")).get("char").get("x").toNumber(), 11.25);
   EXPECT_NE(plain("play/0").find("gold_block"), std::string::npos) << "the region with the placed block";
+}
+
+// Nothing is lost: the world stays open, paused, with all it held, the page
+// says why in the game's words and the system's, and the button tries again.
+TEST_F(PauseTest, SaveAndQuitThatCannotSaveStaysInThePausedWorldSaysWhyAndTriesAgain) {
+  const std::string words = Language::get("SAVE_FAILED");
+  const std::string why = "No space left on device";
+  auto game = playing(10.5, 201);
+  ASSERT_TRUE(world->setFG(12, 150, "gold_block"));
+  placePlayer(11.25, 201);
+  tap(kEscape);
+  {
+    FullDisk disk;
+    orvane::LogCapture log;
+    clickAt(kBarX, kSaveAndQuitY);
+    EXPECT_TRUE(log.contains("Save and quit stays in world play, paused: it could not be saved")) << log.text();
+  }
+  EXPECT_EQ(main.currentScene, game);
+  EXPECT_TRUE(game->paused);
+  EXPECT_FALSE(world->isClosed());
+  EXPECT_EQ(world->getFG(12, 150).name(), "gold_block") << "the region stays in memory";
+  frame();
+  EXPECT_EQ(Scene_MainMenu::menuFrame, "pause");
+  EXPECT_TRUE(shown("Save and quit", "button2"));
+  EXPECT_TRUE(shown(words));
+  EXPECT_TRUE(shown(why));
+  EXPECT_EQ(textColour(why), 0xFF0000u);
+  EXPECT_NE(orvane::LocalStorage::peek("play/data", "/Stonewick2/saves")->get("char").get("x").toNumber(), 11.25)
+      << "nothing written on the full disk";
+
+  // Told until the game is paused anew.
+  tap(kEscape);
+  tap(kEscape);
+  EXPECT_TRUE(game->paused);
+  EXPECT_FALSE(shown(words));
+
+  clickAt(kBarX, kSaveAndQuitY);
+  EXPECT_EQ(main.currentScene, main.mainMenuScene);
+  EXPECT_TRUE(world->isClosed());
+  std::shared_ptr<World> back = reopen();
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->getFG(12, 150).name(), "gold_block");
+  EXPECT_EQ(back->mobs.get("char").get("x").toNumber(), 11.25);
+  back->close();
 }
 
 TEST_F(PauseTest, AWorldLeftBySaveAndQuitAndThenDeletedStaysDeletedAfterExit) {

@@ -33,15 +33,15 @@ class MenuPageState : public ::testing::Test {
 };
 
 // One thing that happens in a frame: a page change (with a screen, or none
-// for the default), a direct write of the page, or a transition step.
+// for the default), a page shown at once, or a transition step.
 struct Step {
-  enum Kind { CHANGE, CHANGE_DEFAULT, WRITE, FRAME } kind;
+  enum Kind { CHANGE, CHANGE_DEFAULT, SHOW, FRAME } kind;
   std::string screen;
   double timeDelta = 0;
 };
 Step change(std::string screen) { return {Step::CHANGE, std::move(screen)}; }
 Step changeToDefault() { return {Step::CHANGE_DEFAULT, ""}; }
-Step write(std::string screen) { return {Step::WRITE, std::move(screen)}; }
+Step show(std::string screen) { return {Step::SHOW, std::move(screen)}; }
 Step frame(double timeDelta) { return {Step::FRAME, "", timeDelta}; }
 
 TEST_F(MenuPageState, TheTransitionShowsTheLastPageAskedForAfterATenthOfASecond) {
@@ -72,20 +72,27 @@ TEST_F(MenuPageState, TheTransitionShowsTheLastPageAskedForAfterATenthOfASecond)
        {change("help"), frame(0.05), change("credits"), frame(0.05), frame(0.05)},
        "credits",
        0.5},
-      {"with the timer at 0 a direct write stays", "main", "singleplayer", 0, {write("failLoad"), frame(0.1)},
+      {"with the timer at 0 a page shown stays", "main", "singleplayer", 0, {show("failLoad"), frame(0.1)},
        "failLoad", 0},
-      {"a direct write during a transition shows until half time",
+      {"a page shown before half time ends the change",
        "main",
        "",
        0,
-       {change("settings"), frame(0.02), write("failLoad"), frame(0.02)},
+       {change("settings"), frame(0.02), show("failLoad"), frame(0.08)},
        "failLoad",
-       0.8},
-      {"and replaced once the timer falls to 0.5",
+       0},
+      {"a page shown after half time stays: a world opened as its list came in",
        "main",
        "",
        0,
-       {change("settings"), frame(0.02), write("failLoad"), frame(0.08)},
+       {change("singleplayer"), frame(0.12), show("main"), frame(0.02), frame(0.1)},
+       "main",
+       0},
+      {"and a change asked for after it runs as any",
+       "main",
+       "",
+       0,
+       {change("singleplayer"), frame(0.12), show("main"), change("settings"), frame(0.1)},
        "settings",
        0.5},
   };
@@ -95,7 +102,7 @@ TEST_F(MenuPageState, TheTransitionShowsTheLastPageAskedForAfterATenthOfASecond)
       switch (step.kind) {
         case Step::CHANGE: Scene_MainMenu::changeMenuScreen(step.screen); break;
         case Step::CHANGE_DEFAULT: Scene_MainMenu::changeMenuScreen(); break;
-        case Step::WRITE: Scene_MainMenu::menuFrame = step.screen; break;
+        case Step::SHOW: Scene_MainMenu::showMenuScreen(step.screen); break;
         case Step::FRAME: Scene_MainMenu::runMenuTransition(step.timeDelta); break;
       }
     }

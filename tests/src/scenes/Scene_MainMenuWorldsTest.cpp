@@ -182,6 +182,31 @@ TEST_F(MenuClickTest, ASavedWorldThatCannotBeReadOpensNothingAndOverwritesNothin
   }
 }
 
+// Clicked as soon as the world list shows, while its page change still runs:
+// the page of the world that cannot be read (or of one from a later version)
+// stays, and the list does not come back over it.
+TEST_F(MenuClickTest, AWorldPageShownAsTheListComesInStays) {
+  struct Case {
+    const char* what;
+    const char* lastOpened;
+    const char* page;
+  } cases[] = {{"no data file", "0.8.1", "failLoad"}, {"from a later version", "9.0.0", "confirmLoadFuture"}};
+  for (const Case& c : cases) {
+    std::filesystem::remove_all(storePath("World"));
+    listWorld("World", 5);
+    GlobalSave::saveList.find("World")->lastOpenedVersion = c.lastOpened;
+    scenes::Scene_MainMenu::showMenuScreen("main");
+    scenes::Scene_MainMenu::changeMenuScreen("singleplayer");
+    for (int i = 0; i < 30 && scenes::Scene_MainMenu::menuFrame != "singleplayer"; ++i) frame();
+    ASSERT_GT(scenes::Scene_MainMenu::menuTimer, 0) << c.what << ": the list still coming in";
+    playWorld();
+    for (int i = 0; i < 30; ++i) {
+      frame();
+      ASSERT_EQ(scenes::Scene_MainMenu::menuFrame, c.page) << c.what << ", frame " << i;
+    }
+  }
+}
+
 }  // namespace
 
 namespace {
