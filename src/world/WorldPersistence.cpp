@@ -345,7 +345,14 @@ void World::runSaveCheck(double timeDelta) {
     region->unloadTimeout -= 1;
     if (region->unloadTimeout <= 0) {
       // A region whose file could not be written stays, and tries again.
-      if (region->unload()) dropRegion(rx);
+      // Its file is written at once: a write left to the background that
+      // then failed would find nothing of the region left to write again.
+      bool left = false;
+      {
+        orvane::platform::FileSystem::WritesAtOnce now;
+        left = region->unload();
+      }
+      if (left) dropRegion(rx);
       saveWorldInfo();
     } else {
       region->nextSave -= 1;

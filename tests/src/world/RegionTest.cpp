@@ -12,6 +12,7 @@
 #include "orvane/Unserializer.h"
 #include "orvane/platform/FileSystem.h"
 #include "src/world/WorldFixture.h"
+#include "support/FullDisk.h"
 
 using orvane::Value;
 using orvane::platform::FileSystem;
@@ -238,6 +239,37 @@ TEST_F(RegionTest, AFailedWriteKeepsTheRegionAndItsChanges) {
   world->gameTime = 2;
   world->runSaveCheck(1);
   EXPECT_FALSE(world->loadedRegions.has(0));
+  EXPECT_EQ(id(3, 200), "dirt");
+}
+
+// The disk fills up just as a region's unload countdown runs out: the region
+// stays, with what it holds, until its file is written.
+TEST_F(RegionTest, ARegionLeavesMemoryOnlyOnceItsFileIsWritten) {
+  world->setFG(3, 200, "dirt");
+  Region* region = world->getRegion(0);
+  world->saveAll();
+  region = world->getRegion(0);
+  world->setFG(4, 200, "wool");
+  // Its chunk written into its data, as the save queue does; the queue's
+  // entry would keep touching the region.
+  world->savingChunks.clear();
+  region->needsSave = true;
+  {
+    FullDisk full;
+    orvane::LogCapture log;
+    for (int second = 1; second <= 3; ++second) {
+      world->gameTime = second;
+      region->unloadTimeout = 1;
+      world->runSaveCheck(1);
+      ASSERT_TRUE(world->loadedRegions.has(0)) << second << "\n" << log.text();
+    }
+    EXPECT_TRUE(log.contains("No space left on device")) << log.text();
+  }
+  world->gameTime = 4;
+  region->unloadTimeout = 1;
+  world->runSaveCheck(1);
+  EXPECT_FALSE(world->loadedRegions.has(0));
+  EXPECT_EQ(id(4, 200), "wool");
   EXPECT_EQ(id(3, 200), "dirt");
 }
 
