@@ -289,7 +289,7 @@ void SavedRecords::mendPlayer(SaveReader& reader, const Value& player, const orv
   // A place is a pair: one half of it is no place. Creative play flies
   // through the floor in noclip, or falls through a hole in it, and goes on
   // down without end (MobPhysicsChar::runStateDefault): any row is one.
-  if (const auto unsound = unsoundPlace(player, "x", "y", -kPlaceLimit); !unsound.empty()) {
+  if (const auto unsound = unsoundPlayerPlace(player); !unsound.empty()) {
     warnEach(record, unsound,
              "the player is read at the spawn place " + Value(spawnPlace.x).toString() + ", " +
                  Value(spawnPlace.y).toString());

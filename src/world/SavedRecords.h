@@ -66,6 +66,12 @@ class SavedRecords {
   static Item mendStack(SaveReader& reader, const orvane::Value& list, std::size_t index, const std::string& whose,
                     bool holesAllowed);
 
+  // The keys of the player's place that are no place: a pair of real numbers
+  // within the limit, at any row (play goes on below the world's floor).
+  static std::vector<const char*> unsoundPlayerPlace(const orvane::Value& player) {
+    return unsoundPlace(player, "x", "y", -kPlaceLimit);
+  }
+
   // The player's record, after the world's spawn spot is read: spawnPlace is
   // where a player whose own place is no place starts. Only a creative
   // player flies or passes through rock.

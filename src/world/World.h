@@ -300,6 +300,12 @@ class World {
   // could have written it.
   void readInventory(SaveReader& reader, const orvane::Value& stored);
   void readSpawnSpot(SaveReader& reader, const orvane::Value& data);
+  // The data file's numbers: the mode, the seed, the day, the clock, the
+  // layer and the hotbar slot.
+  void readNumbers(SaveReader& reader, const orvane::Value& data);
+  // The player's record, after the spawn spot: one that is no record reads
+  // as a new player's.
+  void readPlayer(SaveReader& reader, const orvane::Value& data);
   // Works out a spawn spot read as a new world's, once region 0 is in
   // memory and made (brought in and made here when generate is set).
   void resolveSpawnSpot(bool generate);

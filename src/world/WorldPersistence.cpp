@@ -128,10 +128,26 @@ void World::fromSave(const std::string& saveName, const std::function<void(std::
 bool World::load() {
   if (!saveFile) return false;
   SaveReader reader;
-  Value data = saveFile->data;
   // What the data file holds is read into the world; what had to be put
   // right is put right in the store's map as well, which the next save
   // writes over anyway.
+  const Value data = saveFile->data;
+  readNumbers(reader, data);
+  // The world's other mobs come with its regions: region 0 may come in
+  // below, for the spawn spot.
+  mobs = Value::map();
+  if (data.get("char").isMap()) mobs.set("char", data.get("char"));
+  // Respawns go there: a spot below the world's floor would respawn in the
+  // void, for ever, and one high up into a fall of minutes.
+  readSpawnSpot(reader, data);
+  readInventory(reader, data.get("inventory"));
+  readPlayer(reader, data);
+  lastSaveSecond_ = std::floor(gameTime);
+  if (reader.warnings() > 0) SaveReader::keepAsItStood(*saveFile);
+  return true;
+}
+
+void World::readNumbers(SaveReader& reader, const Value& data) {
   SaveReader::Record file(reader, data, "world's");
   using Absent = SaveReader::Absent;
   using Beyond = SaveReader::Beyond;
@@ -149,41 +165,28 @@ bool World::load() {
   // as a new world's, the foreground.
   editLayer = file.whole("editLayer", 1, 2, 1, Absent::Fresh);
   selectedInventoryItem = file.whole("selectedInventoryItem", 0, Inventory::kHotbarSlots - 1, 0, Absent::Fresh);
+}
 
-  // The world's other mobs come with its regions: region 0 may come in
-  // below, for the spawn spot.
-  mobs = Value::map({{"char", data.get("char")}});
-
-  // Respawns go there: a spot below the world's floor would respawn in the
-  // void, for ever, and one high up into a fall of minutes.
-  readSpawnSpot(reader, data);
-
-  readInventory(reader, data.get("inventory"));
-
-  if (!mobs.get("char").isMap()) {
-    // A player of another shape (an edit) is none the game can step: a new
-    // one, where a new player starts. The inventory is kept apart from it.
-    const Value stored = mobs.get("char");
+void World::readPlayer(SaveReader& reader, const Value& data) {
+  const Value stored = data.get("char");
+  if (!stored.isMap()) {
+    // A player of another shape (an edit), or none, is none the game can
+    // step: a new one, where a new player starts. The inventory is kept
+    // apart from it. Working the spot out may bring region 0 in, with mobs
+    // of its own that stay in the world's map.
     const bool held = data.has("char");
-    // Working the spot out may bring region 0 in, with mobs of its own that
-    // stay in the world's map.
     const orvane::Point spot = respawnSpot();
-    mobs.remove("char");
     data.set("char", newMob("char", "char", "char", spot.x + 0.5, spot.y, 100));
     reader.warn("world's", "char", held ? &stored : nullptr, "is not a record",
                 "read as a new player's at the spawn place " + Value(spot.x + 0.5).toString() + ", " +
                     Value(spot.y).toString());
+    return;
   }
-  if (Value player = mobs.get("char"); player.isMap()) {
-    // Where a player whose own place is no place starts: on the spawn spot,
-    // worked out now if it has to be.
-    const bool placed = SavedRecords::unsoundPlace(player, "x", "y").empty();
-    const orvane::Point spot = placed ? spawnSpot : respawnSpot();
-    SavedRecords::mendPlayer(reader, player, orvane::Point(spot.x + 0.5, spot.y), gameMode == "creative");
-  }
-  lastSaveSecond_ = std::floor(gameTime);
-  if (reader.warnings() > 0) SaveReader::keepAsItStood(*saveFile);
-  return true;
+  // Where a player whose own place is no place starts: on the spawn spot,
+  // worked out now if it has to be.
+  const bool placed = SavedRecords::unsoundPlayerPlace(stored).empty();
+  const orvane::Point spot = placed ? spawnSpot : respawnSpot();
+  SavedRecords::mendPlayer(reader, stored, orvane::Point(spot.x + 0.5, spot.y), gameMode == "creative");
 }
 
 void World::readSpawnSpot(SaveReader& reader, const Value& data) {
