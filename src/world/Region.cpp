@@ -206,8 +206,10 @@ void Region::loadData() {
   Value spot = d.get("biomeSpot");
   biomeSpot = spot.toInt(0);
   const double first = x * 150.0;
+  // A missing spot reads as 0, in any region, and so the game writes 0 back:
+  // a spot of 0 is one it writes.
   if (!spot.isNull() &&
-      (!spot.isNumber() || (biomeSpot != -1 && (biomeSpot < first || biomeSpot > first + 149)))) {
+      (!spot.isNumber() || (biomeSpot != -1 && biomeSpot != 0 && (biomeSpot < first || biomeSpot > first + 149)))) {
     warnRead("Warning! Region " + std::to_string(x) + " has the biome spot " + spot.toString() +
              "; it will be worked out again.");
     biomeSpot = -1;
@@ -343,6 +345,9 @@ Value readRecords(Region& region, SaveReader& reader, const Kind& kind, const Va
   Value stored = d.get(kind.key);
   if (!stored.isMap()) {
     if (!stored.isNull()) region.warnRead("Warning! Region " + where + " has unreadable " + kind.key + "; left out.");
+    // Gone from the file at its next save, and kept in the copy as it stood:
+    // written back, it would be left out again at every opening.
+    d.remove(kind.key);
     return Value();
   }
   for (const std::string& key : stored.asMap().keys()) {
@@ -437,6 +442,7 @@ void Region::loadChunks(const Value& d) {
   Value stored = d.get("worldChunks");
   if (!stored.isMap()) {
     if (!stored.isNull()) warnRead("Warning! Region " + std::to_string(x) + " has no readable chunk list.");
+    d.remove("worldChunks");
     return;
   }
   // The world's table grows once rather than step by step.

@@ -387,6 +387,35 @@ TEST_F(RegionTest, DamagedValuesAreCheckedAndTheRestKept) {
   EXPECT_TRUE(world->objects.has("object1"));
 }
 
+// What reading leaves out goes from the file at its next save: written back,
+// it would be left out again, with a warning and another copy, at every
+// opening.
+TEST_F(RegionTest, WhatReadingLeavesOutIsLeftOutOnce) {
+  const char* const lists[] = {"objects", "timers", "mobs", "drops", "worldChunks"};
+  for (const char* list : lists) {
+    SCOPED_TRACE(list);
+    world->saveAll();
+    for (const std::string& copy : copiesOf(regionPath(1), "edited")) std::filesystem::remove(copy);
+    Value data = Value::map({{"registry", Value::array()},
+                             {"generated", true},
+                             {"genStage", 100},
+                             {"worldChunks", fixture::everyChunk(1)}});
+    data.set(list, "a text");
+    writeFile(regionPath(1), data);
+    {
+      orvane::LogCapture log;
+      reopen();
+      world->getRegion(150);
+      EXPECT_TRUE(log.contains("Warning!")) << log.text();
+    }
+    orvane::LogCapture log;
+    reopen();
+    world->getRegion(150);
+    EXPECT_FALSE(log.contains("Warning!")) << log.text();
+    EXPECT_EQ(copiesOf(regionPath(1), "edited").size(), 1u);
+  }
+}
+
 TEST_F(RegionTest, ClosingAWorldTakesItsStoresOffTheExitList) {
   world->getRegion(0);
   world->getRegion(-150);
