@@ -1,5 +1,6 @@
 #include "world/Region.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <unordered_map>
@@ -492,11 +493,38 @@ void Region::addWorldChunk(const std::shared_ptr<WorldChunk>& chunk) {
   slot = chunk;
 }
 
+bool Region::readableRecord(const Value& record, const WorldChunk::StoredRecord* stored) const {
+  // Every palette entry names an id of the registry (the game adds each id
+  // it writes), and the cells are a list of lists: anything else reads as
+  // air, which no chunk of a region the game made holds.
+  const auto known = [this](double index) {
+    return index >= 0 && index < static_cast<double>(registryIds.size()) && index == std::trunc(index);
+  };
+  if (stored) return std::all_of(stored->palette.begin(), stored->palette.end(), known);
+  if (!record.isMap()) return false;
+  const Value palette = record.get("r");
+  if (!palette.isArray()) return false;
+  for (const Value& index : palette.asArray()) {
+    if (!index.isNumber() || !known(index.toNumber())) return false;
+  }
+  const Value cells = record.get("b");
+  if (cells.isNull()) return true;
+  if (!cells.isArray()) return false;
+  for (const Value& column : cells.asArray()) {
+    if (!column.isNull() && !column.isArray()) return false;
+    if (!column.isArray()) continue;
+    for (const Value& cell : column.asArray()) {
+      if (!cell.isNull() && !cell.isString()) return false;
+    }
+  }
+  return true;
+}
+
 void Region::loadWorldChunk(WorldChunk& chunk, std::int32_t cx, std::int32_t cy) {
   Value* record = storedRecord(cx, cy);
   const WorldChunk::StoredRecord* stored = stored_ && record ? stored_->find(*record) : nullptr;
   if (record && !record->isNull() && !record->same(chunkInMemory())) {
-    if (stored || record->isMap()) {
+    if (readableRecord(*record, stored)) {
       if (stored) {
         chunk.deserialize(*stored, stored_->strings, stored_->pairs);
       } else {

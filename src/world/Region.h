@@ -165,6 +165,9 @@ class Region {
   // anew.
   void setAsideWithoutFlags();
   void loadChunks(const orvane::Value& data);
+  // Whether a chunk's stored record (or the record read apart, stored) is
+  // one the game could have written against the region's registry.
+  bool readableRecord(const orvane::Value& record, const WorldChunk::StoredRecord* stored) const;
   // Whether the region holds the chunk as its file had it (not left out as
   // unreadable).
   bool holdsChunk(std::int32_t cx, std::int32_t cy) const;

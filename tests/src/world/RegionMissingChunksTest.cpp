@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -89,6 +90,11 @@ TEST_F(RegionMissingChunksTest, ChunksAFileLacksAreMadeFromTheSeed) {
        },
        true},
       {"a record that is a text", [](Value& file) { file.get("worldChunks").get("4").set("24", "a text"); }, true},
+      {"a record whose cells are a text",
+       [](Value& file) { file.get("worldChunks").get("4").get("24").set("b", "a text"); }, true},
+      {"a record naming ids the registry lacks",
+       [](Value& file) { file.get("worldChunks").get("4").get("24").set("r", Value::array({0, 1000})); }, true},
+      {"the registry not a list", [](Value& file) { file.set("registry", std::nan("")); }, false},
       {"region 1's file in its place", nullptr, false},
   };
   for (const Case& c : cases) {

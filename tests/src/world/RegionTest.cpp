@@ -354,7 +354,7 @@ TEST_F(RegionTest, DamagedValuesAreCheckedAndTheRestKept) {
        // Whole, but for the chunks an edit put wrong.
        {"worldChunks",
         fixture::everyChunk(1, Value::map({{"0", Value::map({{"25", Value::map({{"r", Value::array()}})}, {"x", 1}})},
-                                           {"19", Value::map({{"25", Value::map()}})},
+                                           {"19", Value::map({{"25", fixture::emptyChunkRecord()}})},
                                            {"+1", Value::map()},
                                            {"2", 7}}))}});
   writeFile(regionPath(1), data);
