@@ -301,17 +301,17 @@ void makeBaseWorld() {
   const std::string fixture = std::string(STONEWICK_SOURCE_DIR) + "/tests/fixtures/saves/Inside_Rock/";
   for (const char* file : {"data", "0"}) std::filesystem::copy_file(fixture + file, folder + file);
   std::shared_ptr<World> world = game.open();
-  if (!world) fuzz::fault("the fixture world does not open");
+  if (!world) fail("the fixture world does not open");
   for (std::int32_t rx : kRegions) {
     Region* region = world->getRegion(rx * 150.0);
     for (int call = 0; call < kGenerationCalls && !region->generated; ++call) region->generate();
-    if (!region->generated) fuzz::fault("region", std::to_string(rx) + " of the base world is not made");
+    if (!region->generated) fail("region " + std::to_string(rx) + " of the base world is not made");
   }
   furnish(*world);
   game.main.playWorld(game.main.scene, world);
   game.play(60);
   game.main.gameScene->leaveWorld();
-  if (!warnings().empty()) fuzz::fault("the base world logged:", firstWarnings());
+  if (!warnings().empty()) fail("the base world logged:" + firstWarnings());
   for (const auto& entry : std::filesystem::directory_iterator(folder)) {
     base().texts[entry.path().filename().string()] = orvane::platform::FileSystem::readText(entry.path().string());
   }
@@ -321,11 +321,11 @@ void makeBaseWorld() {
     for (const auto& [name, text] : base().texts) std::ofstream(std::string(keep) + "/" + name, std::ios::binary) << text;
   }
   std::shared_ptr<World> again = game.open();
-  if (!again) fuzz::fault("the base world does not open again");
+  if (!again) fail("the base world does not open again");
   for (const auto& [rx, region] : base().regions) again->getRegion(rx * 150.0);
   baseCells() = Cells::of(*again);
   again->close();
-  if (!warnings().empty()) fuzz::fault("the base world reads back with:", firstWarnings());
+  if (!warnings().empty()) fail("the base world reads back with:" + firstWarnings());
 }
 
 // ---------------------------------------------------------------------------
