@@ -13,6 +13,8 @@
 //     anew (its file kept aside);
 //   - the cells of a chunk whose record, palette or cells an edit reached,
 //     or of a region whose block registry it did, and what stands on them;
+//   - an object whose health an edit set to what a blow can leave (0 down
+//     to -5): its break is due as it is read, as in play;
 //   - what play itself changes: the fire burns a campfire's fuel and cooks
 //     its inputs, a plant whose timer was edited may grow.
 // An edit that keeps what stood in another shape (a list of stacks as a
@@ -101,10 +103,14 @@ class Reach {
   }
 
   // A placed object the edits may take by design: left out, moved (it may
-  // stand nowhere now), or with the ground under it edited. A chest needs
+  // stand nowhere now), broken (its health edited to what a blow leaves, 5
+  // below the last fraction of a point at the least: the break is due as it
+  // is read, as in play), or with the ground under it edited. A chest needs
   // nothing under it; every other kind stands or hangs on cells.
   bool objectMayGo(const RecordAt& r, const Value& record) const {
-    return recordLeftOut(r, record) || edits_.touchedAny(r.path(), {"x", "y"}) ||
+    const Value health = record.get("health");
+    const bool broken = edits_.touched(r.path() + "/health") && SaveReader::numberWithin(health, -5, 0);
+    return recordLeftOut(r, record) || edits_.touchedAny(r.path(), {"x", "y"}) || broken ||
            (record.get("type") != Value("chest") &&
             groundEdited(record.get("x").toNumber(), record.get("y").toNumber()));
   }
