@@ -12,7 +12,8 @@
 //     generation flag: it is no file the game wrote, and the region is made
 //     anew (its file kept aside);
 //   - the cells of a chunk whose record, palette or cells an edit reached,
-//     or of a region whose block registry it did, and what stands on them;
+//     or of a region whose block registry it did, what stands on them, and
+//     what flows or falls out of them (water, sand) where it comes to;
 //   - an object whose health an edit set to what a blow can leave (0 down
 //     to -5): its break is due as it is read, as in play;
 //   - what play itself changes: the fire burns a campfire's fuel and cooks
@@ -100,6 +101,19 @@ class Reach {
     if (regionRemade(r.region) || edits_.replaced(path) || !record.isMap()) return true;
     if (edits_.touched(path + "/type")) return true;
     return edits_.touchedAny(path, {"x", "y"}) && !SavedRecords::unsoundPlace(record, "x", "y").empty();
+  }
+
+  // An edited cell lies within reach of a place: what flows or falls out of
+  // an edited chunk (the water or the sand of a chunk made from the seed)
+  // may come there.
+  bool editedNear(std::int32_t x, std::int32_t y) const {
+    constexpr std::int32_t kReach = 8;
+    for (std::int32_t i = x - kReach; i <= x + kReach; ++i) {
+      for (std::int32_t j = y - kReach; j <= y + kReach; ++j) {
+        if (cellEdited(i, j)) return true;
+      }
+    }
+    return false;
   }
 
   // A placed object the edits may take by design: left out, moved (it may
@@ -399,8 +413,9 @@ inline void checkTimers(const Reach& reach, const Saved& saved, const Fail& fail
 
 // ---------------------------------------------------------------------------
 // The built room: every cell of it, on both layers, as the base world has
-// it, unless an edit reached it or the cell under it, or a plant whose timer
-// was edited may have grown there.
+// it, unless an edit reached it or the cell under it, water or sand from
+// edited cells nearby came there, or a plant whose timer was edited may have
+// grown there.
 
 struct Cells {
   std::vector<BlockData> cells;
@@ -421,6 +436,14 @@ struct Cells {
   }
 };
 
+// Water and lava flow, sand and gravel fall.
+inline bool flowsOrFalls(BlockId id) {
+  for (const char* kind : {"water", "lava", "sand", "gravel", "sand_gravel"}) {
+    if (id.name() == kind) return true;
+  }
+  return false;
+}
+
 inline void checkBuiltCells(const Reach& reach, const Cells& base, const Cells& now, const Fail& fail) {
   // The cells a plant may fill as it grows: its own, and a tree's above it.
   std::vector<std::pair<std::int32_t, std::int32_t>> growing;
@@ -433,8 +456,11 @@ inline void checkBuiltCells(const Reach& reach, const Cells& base, const Cells& 
   }
   for (std::int32_t x = kBoxLeft; x <= kBoxRight; ++x) {
     for (std::int32_t y = kBoxBottom; y <= kBoxTop; ++y) {
-      // A plant or a torch on an edited cell breaks by the rules.
+      // A plant or a torch on an edited cell breaks by the rules, and what
+      // flows or falls out of edited cells takes the place of what it
+      // reaches.
       if (reach.cellEdited(x, y) || reach.cellEdited(x, y - 1)) continue;
+      if (flowsOrFalls(now.at(x, y).fg) && reach.editedNear(x, y)) continue;
       bool grown = false;
       for (const auto& [px, py] : growing) grown = grown || (std::abs(x - px) <= 3 && y >= py);
       if (grown || fuzz::sameCell(base.at(x, y), now.at(x, y))) continue;
