@@ -65,12 +65,15 @@ class Storage {
     app_.setMeta("company", "Quenbrook");
     app_.setMeta("file", "Stonewick 2");
   }
-  ~Storage() {
+  ~Storage() { remove(); }
+  Storage(const Storage&) = delete;
+  Storage& operator=(const Storage&) = delete;
+
+  // Takes the folder away now: a fault ends the run without the destructor.
+  void remove() const {
     std::error_code ignored;
     std::filesystem::remove_all(root_, ignored);
   }
-  Storage(const Storage&) = delete;
-  Storage& operator=(const Storage&) = delete;
 
   // A path under the storage folder ("Stonewick2/Settings").
   std::string path(const std::string& relative) const { return root_ + "/Quenbrook/Stonewick 2/" + relative; }

@@ -31,6 +31,50 @@
 #include "world/Region.h"
 #include "world/World.h"
 
+namespace fixture {
+
+// The language of the game scene: the items' names and the texts the scene
+// draws itself.
+inline void loadSceneTexts() {
+  loadEnglish();
+  Language::strings["SWITCH_TO_FOREGROUND"] = "Switch to foreground";
+  Language::strings["SWITCH_TO_BACKGROUND"] = "Switch to background";
+  Language::strings["GENERATING"] = "Generating";
+  Language::strings["SAVE_WARNING"] = "Do not exit when this icon is showing!";
+}
+
+// The game root on the window at the scene's size, as the game starts it,
+// with the drawing caches empty.
+inline void startGame(Main& main, orvane::test::FakeWindow& window) {
+  Fonts::jaggedDreams.reset();
+  TextCache::entityCache.clear();
+  main.setMeta("company", "Quenbrook");
+  main.setMeta("file", "Stonewick 2");
+  main.setWindow(&window);
+  main.scene->setup2D(900, 360, orvane::Color(0xFF011F2Du));
+  Main::screenWidth = 900;
+  Main::screenHeight = 360;
+  main.lastTime = 1000;
+  scenes::Scene_MainMenu::menuFrame = "main";
+}
+
+// The game closed: its scenes gone, the current world and `world` closed,
+// the drawing caches emptied, the window let go.
+inline void endGame(Main& main, std::shared_ptr<World>& world) {
+  main.gameScene.reset();
+  main.loadingScene.reset();
+  main.currentScene.reset();
+  if (World::currentGame) World::currentGame->close();
+  World::currentGame.reset();
+  if (world) world->close();
+  world.reset();
+  TextCache::entityCache.clear();
+  Fonts::jaggedDreams.reset();
+  main.setWindow(nullptr);
+}
+
+}  // namespace fixture
+
 // Base is ::testing::Test, or the GL tests' base with its context.
 template <class Base>
 class GameSceneTestOf : public Base {
@@ -39,44 +83,22 @@ class GameSceneTestOf : public Base {
 
   void SetUp() override {
     Base::SetUp();
-    fixture::loadEnglish();
-    Language::strings["SWITCH_TO_FOREGROUND"] = "Switch to foreground";
-    Language::strings["SWITCH_TO_BACKGROUND"] = "Switch to background";
-    Language::strings["GENERATING"] = "Generating";
-    Language::strings["SAVE_WARNING"] = "Do not exit when this icon is showing!";
+    fixture::loadSceneTexts();
     savedImages_ = orvane::AssetManager::images;
     // The text drawn is read back from the text cache; the font only needs
     // its sheet.
     orvane::AssetManager::images["font_jagged_dreams"] = std::make_shared<orvane::Image>(512, 462, 0xFFFFFFFFu);
     orvane::AssetManager::images["loading_bg"] = std::make_shared<orvane::Image>(250, 100, 0xFF202020u);
-    Fonts::jaggedDreams.reset();
-    TextCache::entityCache.clear();
-    main.setMeta("company", "Quenbrook");
-    main.setMeta("file", "Stonewick 2");
-    main.setWindow(&window);
-    main.scene->setup2D(900, 360, orvane::Color(0xFF011F2Du));
-    Main::screenWidth = 900;
-    Main::screenHeight = 360;
+    fixture::startGame(main, window);
     main.timeDelta = 1.0 / 60;
     main.performCount = 2;
-    main.lastTime = 1000;
-    scenes::Scene_MainMenu::menuFrame = "main";
     world = World::fromNew("play", fixture::worldStore("play"), 1234, "survival");
     World::currentGame = world;
   }
 
   void TearDown() override {
-    main.gameScene.reset();
-    main.loadingScene.reset();
-    main.currentScene.reset();
-    if (World::currentGame) World::currentGame->close();
-    World::currentGame.reset();
-    if (world) world->close();
-    world.reset();
-    TextCache::entityCache.clear();
-    Fonts::jaggedDreams.reset();
+    fixture::endGame(main, world);
     orvane::AssetManager::images = savedImages_;
-    main.setWindow(nullptr);
     Base::TearDown();
   }
 

@@ -1,0 +1,799 @@
+#pragma once
+
+// The edits of the world edit target (WorldEditFuzz.cpp): a world's files as
+// maps, the places in them a player could open in an editor, and what an
+// edit does there. An input names its edits with its bytes; the table rows
+// below are in the order the bytes pick them, so the seeds keep their meaning
+// only while rows are added at the end.
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "FuzzSupport.h"
+#include "orvane/Serializer.h"
+#include "orvane/Unserializer.h"
+#include "world/SavePaths.h"
+
+namespace world_edit {
+
+using orvane::Value;
+
+inline std::string regionPath(std::int32_t rx) { return "region" + std::to_string(rx); }
+
+// The input's bytes, read one at a time; past the end they read as 0.
+class Bytes {
+ public:
+  Bytes(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
+  std::uint8_t next() { return size_ ? (--size_, *data_++) : 0; }
+  // One of n choices (n > 0).
+  std::size_t pick(std::size_t n) { return next() % n; }
+
+ private:
+  const std::uint8_t* data_;
+  std::size_t size_;
+};
+
+// ---------------------------------------------------------------------------
+// Integers the game never writes: the serialization text writes an integer
+// as "i<digits>", and a value can hold no more than 32 bits of it. An edit
+// puts a marker number in the map, and the text written gets the digits in
+// its place.
+
+struct LongInteger {
+  double marker;
+  const char* digits;
+};
+inline const LongInteger kLongIntegers[] = {{1234567.890625, "3000000000"},
+                                            {-1234567.890625, "-100000000000000000000"}};
+
+inline std::string withLongIntegers(std::string text) {
+  for (const LongInteger& big : kLongIntegers) {
+    const std::string marker = orvane::Serializer::write(Value(big.marker));
+    const std::string digits = std::string("i") + big.digits;
+    for (std::size_t at = text.find(marker); at != std::string::npos; at = text.find(marker, at + digits.size())) {
+      text.replace(at, marker.size(), digits);
+    }
+  }
+  return text;
+}
+
+// ---------------------------------------------------------------------------
+// The files of a world as maps: the data file and the region files by x,
+// and the text each was written as. The base world's maps are shared by
+// every input and never changed: a region is copied the first time an edit
+// reaches into it, and the others are written as the base's own text.
+
+struct BaseFiles {
+  std::map<std::string, std::string> texts;
+  Value data;
+  std::map<std::int32_t, Value> regions;
+
+  void read() {
+    for (const auto& [name, text] : texts) {
+      if (name == "data") {
+        data = orvane::Unserializer::read(text);
+      } else if (auto rx = SavePaths::regionX(name)) {
+        regions[*rx] = orvane::Unserializer::read(text);
+      }
+    }
+  }
+};
+
+class Files {
+ public:
+  explicit Files(const BaseFiles& base) : data(base.data.clone()), regions(base.regions), base_(base) {}
+
+  // The region's map, this input's own copy from now on.
+  Value own(std::int32_t rx) {
+    auto found = regions.find(rx);
+    if (found == regions.end()) return Value();
+    if (owned_.insert(rx).second) found->second = found->second.clone();
+    return found->second;
+  }
+  // A region file of this input's own (another region's copy, an edited
+  // value), or none.
+  void replace(std::int32_t rx, std::optional<Value> file) {
+    owned_.insert(rx);
+    if (file) {
+      regions[rx] = *file;
+    } else {
+      regions.erase(rx);
+    }
+  }
+
+  // Writes the files into the folder as the game writes a store's map, and
+  // keeps the text of each for the kept copies to be compared with.
+  void write(const std::string& folder) {
+    written.clear();
+    written["data"] = withLongIntegers(orvane::Serializer::write(data));
+    for (const auto& [rx, region] : regions) {
+      const std::string name = std::to_string(rx);
+      written[name] = owned_.count(rx) ? withLongIntegers(orvane::Serializer::write(region)) : base_.texts.at(name);
+    }
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    for (const auto& [name, text] : written) std::ofstream(folder + name, std::ios::binary) << text;
+  }
+
+  Value data;
+  std::map<std::int32_t, Value> regions;
+  std::map<std::string, std::string> written;
+
+ private:
+  const BaseFiles& base_;
+  std::set<std::int32_t> owned_;
+};
+
+// A list index in a path, or none for a key that is not one.
+inline std::optional<std::size_t> indexIn(const Value& list, const std::string& segment) {
+  if (segment.empty() || segment.size() > 9 || segment.find_first_not_of("0123456789") != std::string::npos) {
+    return std::nullopt;
+  }
+  const std::size_t i = std::stoul(segment);
+  return i < list.size() ? std::optional<std::size_t>(i) : std::nullopt;
+}
+
+// The value at a path of segments ("data" or "region0", then keys and list
+// indices), or null.
+inline Value valueAt(const Files& files, const std::vector<std::string>& at) {
+  Value v;
+  if (at.empty()) return v;
+  if (at[0] == "data") {
+    v = files.data;
+  } else {
+    for (const auto& [rx, region] : files.regions) {
+      if (regionPath(rx) == at[0]) v = region;
+    }
+  }
+  for (std::size_t i = 1; i < at.size() && !v.isNull(); ++i) {
+    if (v.isMap()) {
+      v = v.get(at[i]);
+    } else if (auto index = v.isArray() ? indexIn(v, at[i]) : std::nullopt) {
+      v = v.at(*index);
+    } else {
+      v = Value();
+    }
+  }
+  return v;
+}
+
+// ---------------------------------------------------------------------------
+// Where an edit lands: a path of segments, and for a place inside an entity
+// or timer record of a region, that record, for the edits that copy records.
+
+struct RecordAt {
+  std::int32_t region;
+  std::string kind;  // "objects", "mobs", "drops", "timers"
+  std::string id;
+  std::string path() const { return regionPath(region) + "/" + kind + "/" + id; }
+};
+
+struct Place {
+  std::vector<std::string> at;
+  std::optional<RecordAt> record;
+
+  std::string path() const {
+    std::string p;
+    for (const std::string& s : at) p += (p.empty() ? "" : "/") + s;
+    return p;
+  }
+  // A whole region file: the place is only "region<x>".
+  std::optional<std::int32_t> regionFile(const Files& files) const {
+    if (at.size() != 1) return std::nullopt;
+    for (const auto& [rx, region] : files.regions) {
+      if (regionPath(rx) == at[0]) return rx;
+    }
+    return std::nullopt;
+  }
+};
+
+// The map or list holding a place in this input's own files, and the key or
+// index there.
+struct Spot {
+  Value holder;
+  std::string key;
+  std::size_t index = 0;
+
+  Value get() const { return holder.isArray() ? holder.at(index) : holder.get(key); }
+  void put(Value v) const {
+    if (holder.isArray()) {
+      holder.asArray()[index] = std::move(v);
+    } else {
+      holder.set(key, std::move(v));
+    }
+  }
+  bool has() const { return holder.isArray() ? index < holder.size() : holder.has(key); }
+  void erase() const {
+    if (holder.isArray()) {
+      holder.asArray().erase(holder.asArray().begin() + static_cast<std::ptrdiff_t>(index));
+    } else {
+      holder.remove(key);
+    }
+  }
+};
+
+// The spot of a place below a file's top, in this input's own copy.
+inline std::optional<Spot> spotOf(Files& files, const Place& place) {
+  if (place.at.size() < 2) return std::nullopt;
+  Value v;
+  if (place.at[0] == "data") {
+    v = files.data;
+  } else {
+    for (const auto& [rx, region] : files.regions) {
+      if (regionPath(rx) == place.at[0]) v = files.own(rx);
+    }
+  }
+  for (std::size_t i = 1; i + 1 < place.at.size() && !v.isNull(); ++i) {
+    const auto index = v.isArray() ? indexIn(v, place.at[i]) : std::nullopt;
+    v = v.isMap() ? v.get(place.at[i]) : index ? v.at(*index) : Value();
+  }
+  if (v.isMap()) return Spot{v, place.at.back(), 0};
+  if (auto index = v.isArray() ? indexIn(v, place.at.back()) : std::nullopt) return Spot{v, "", *index};
+  return std::nullopt;
+}
+
+// ---------------------------------------------------------------------------
+// Finding places. A finder reads the files as they stand and picks with the
+// input's bytes; an edit then makes the place its own.
+
+inline std::vector<std::string> with(std::vector<std::string> at, std::string more) {
+  at.push_back(std::move(more));
+  return at;
+}
+
+// The keys a map has, then the ones the game reads from such maps that it
+// lacks: an edit may add a key as well as change one.
+inline std::optional<Place> field(const Files& files, std::vector<std::string> at,
+                                  std::initializer_list<const char*> read, Bytes& in,
+                                  std::optional<RecordAt> record = std::nullopt) {
+  const Value map = valueAt(files, at);
+  if (!map.isMap()) return std::nullopt;
+  std::vector<std::string> keys = map.asMap().keys();
+  for (const char* key : read) {
+    if (!map.has(key)) keys.emplace_back(key);
+  }
+  if (keys.empty()) return std::nullopt;
+  return Place{with(std::move(at), keys[in.pick(keys.size())]), std::move(record)};
+}
+
+inline std::optional<Place> element(const Files& files, std::vector<std::string> at, Bytes& in,
+                                    std::optional<RecordAt> record = std::nullopt) {
+  const Value list = valueAt(files, at);
+  if (!list.isArray() || list.size() == 0) return std::nullopt;
+  return Place{with(std::move(at), std::to_string(in.pick(list.size()))), std::move(record)};
+}
+
+// The regions play loads, with the player in region 0: the view reaches two
+// regions to either side. A file of another region is never read, and an
+// edit there changes nothing.
+inline bool played(std::int32_t rx) { return rx >= -2 && rx <= 2; }
+
+// Every record of a kind in the region files (in the regions play loads),
+// in file order.
+inline std::vector<RecordAt> recordsOf(const Files& files, const char* kind, bool playedOnly = false) {
+  std::vector<RecordAt> all;
+  for (const auto& [rx, region] : files.regions) {
+    if (playedOnly && !played(rx)) continue;
+    const Value map = region.get(kind);
+    if (!map.isMap()) continue;
+    for (const auto& [id, record] : map.asMap()) all.push_back({rx, kind, id});
+  }
+  return all;
+}
+
+inline std::vector<std::string> segments(const RecordAt& r) { return {regionPath(r.region), r.kind, r.id}; }
+
+inline std::optional<RecordAt> pickRecord(const Files& files, const char* kind, Bytes& in) {
+  std::vector<RecordAt> all = recordsOf(files, kind, true);
+  if (all.empty()) return std::nullopt;
+  return all[in.pick(all.size())];
+}
+
+// A record as a place: the whole record is the value edited.
+inline std::optional<Place> wholeRecord(const Files& files, const char* kind, Bytes& in) {
+  auto r = pickRecord(files, kind, in);
+  if (!r) return std::nullopt;
+  return Place{segments(*r), r};
+}
+
+inline std::optional<Place> recordField(const Files& files, const char* kind, std::initializer_list<const char*> read,
+                                        Bytes& in) {
+  auto r = pickRecord(files, kind, in);
+  if (!r) return std::nullopt;
+  return field(files, segments(*r), read, in, r);
+}
+
+inline const std::initializer_list<const char*> kStackKeys = {"type", "count", "data"};
+inline const std::initializer_list<const char*> kContainerLists = {"items",      "input",      "output",    "fuel",
+                                                                   "currentFuel", "fuelTimers", "itemTimers"};
+
+// A list of a placed object that holds stacks or their timers.
+inline std::optional<Place> containerList(const Files& files, Bytes& in) {
+  std::vector<Place> lists;
+  for (const RecordAt& r : recordsOf(files, "objects", true)) {
+    for (const char* key : kContainerLists) {
+      if (valueAt(files, with(segments(r), key)).isArray()) lists.push_back({with(segments(r), key), r});
+    }
+  }
+  if (lists.empty()) return std::nullopt;
+  return lists[in.pick(lists.size())];
+}
+
+inline std::optional<Place> containerSlot(const Files& files, Bytes& in) {
+  auto list = containerList(files, in);
+  if (!list) return std::nullopt;
+  return element(files, list->at, in, list->record);
+}
+
+inline std::optional<Place> stackField(const Files& files, const std::optional<Place>& slot, Bytes& in) {
+  if (!slot) return std::nullopt;
+  return field(files, slot->at, kStackKeys, in, slot->record);
+}
+
+inline std::optional<Place> inventorySlot(const Files& files, Bytes& in) {
+  return element(files, {"data", "inventory"}, in);
+}
+
+// A field of the data map of a stack that has one, in the inventory or in a
+// container (a tool's wear, a wool's colour).
+inline std::optional<Place> stackDataField(const Files& files, Bytes& in) {
+  std::vector<Place> maps;
+  auto collect = [&](const std::vector<std::string>& at, const std::optional<RecordAt>& r) {
+    const Value list = valueAt(files, at);
+    if (!list.isArray()) return;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      if (list.at(i).get("data").isMap()) maps.push_back({with(with(at, std::to_string(i)), "data"), r});
+    }
+  };
+  collect({"data", "inventory"}, std::nullopt);
+  for (const RecordAt& r : recordsOf(files, "objects", true)) {
+    for (const char* key : kContainerLists) collect(with(segments(r), key), r);
+  }
+  if (maps.empty()) return std::nullopt;
+  const Place& map = maps[in.pick(maps.size())];
+  return field(files, map.at, {"damage", "type"}, in, map.record);
+}
+
+inline std::optional<std::int32_t> pickRegion(const Files& files, Bytes& in) {
+  std::vector<std::int32_t> regions;
+  for (const auto& [rx, region] : files.regions) {
+    if (played(rx)) regions.push_back(rx);
+  }
+  if (regions.empty()) return std::nullopt;
+  return regions[in.pick(regions.size())];
+}
+
+inline std::optional<Place> regionKey(const Files& files, Bytes& in) {
+  const auto rx = pickRegion(files, in);
+  if (!rx) return std::nullopt;
+  return field(files, {regionPath(*rx)},
+               {"version", "registry", "generated", "genStage", "biome", "startHeight", "biomeSpot", "objects",
+                "timers", "mobs", "drops", "worldChunks"},
+               in);
+}
+
+// The chunk columns and the chunks by the built room: the room's floor and
+// air lie in chunk rows 23 and 24 of region 0, columns 2 to 7.
+inline bool byTheRoom(const std::string& cx) { return cx.size() == 1 && cx[0] >= '2' && cx[0] <= '7'; }
+
+inline std::optional<Place> chunkColumn(const Files& files, Bytes& in, bool room) {
+  const auto rx = room ? std::optional<std::int32_t>(0) : pickRegion(files, in);
+  if (!rx) return std::nullopt;
+  const std::vector<std::string> at = {regionPath(*rx), "worldChunks"};
+  const Value chunks = valueAt(files, at);
+  if (!chunks.isMap()) return std::nullopt;
+  std::vector<std::string> keys;
+  for (const std::string& key : chunks.asMap().keys()) {
+    if (!room || byTheRoom(key)) keys.push_back(key);
+  }
+  if (keys.empty()) return std::nullopt;
+  return Place{with(at, keys[in.pick(keys.size())]), std::nullopt};
+}
+
+inline std::optional<Place> chunk(const Files& files, Bytes& in, bool room) {
+  auto column = chunkColumn(files, in, room);
+  if (!column) return std::nullopt;
+  const Value rows = valueAt(files, column->at);
+  if (!rows.isMap()) return std::nullopt;
+  std::vector<std::string> keys;
+  for (const std::string& key : rows.asMap().keys()) {
+    if (!room || key == "23" || key == "24") keys.push_back(key);
+  }
+  if (keys.empty()) return std::nullopt;
+  return Place{with(column->at, keys[in.pick(keys.size())]), std::nullopt};
+}
+
+// A field of a light placed in a chunk of a region (a torch's, a
+// campfire's, lava's).
+inline std::optional<Place> chunkLightField(const Files& files, Bytes& in) {
+  const auto rx = pickRegion(files, in);
+  if (!rx) return std::nullopt;
+  std::vector<std::vector<std::string>> lights;
+  const Value chunks = files.regions.at(*rx).get("worldChunks");
+  if (!chunks.isMap()) return std::nullopt;
+  for (const auto& [cx, column] : chunks.asMap()) {
+    if (!column.isMap()) continue;
+    for (const auto& [cy, record] : column.asMap()) {
+      const Value l = record.get("l");
+      if (!l.isMap()) continue;
+      for (const auto& [key, light] : l.asMap()) lights.push_back({regionPath(*rx), "worldChunks", cx, cy, "l", key});
+    }
+  }
+  if (lights.empty()) return std::nullopt;
+  return field(files, lights[in.pick(lights.size())], {"x", "y", "origin", "type", "size", "color"}, in);
+}
+
+// The places an edit can land, by what a player would open in the files.
+struct Target {
+  const char* what;
+  std::optional<Place> (*find)(const Files& files, Bytes& in);
+};
+
+inline const Target kTargets[] = {
+    {"a key of the data file",
+     [](const Files& f, Bytes& in) {
+       return field(f, {"data"},
+                    {"gameMode", "seed", "dayNum", "timeOfDay", "moon2Spot", "moon3Spot", "cloudiness", "gameTime",
+                     "editLayer", "selectedInventoryItem", "spawnSpot", "inventory", "char", "savedRegions"},
+                    in);
+     }},
+    {"a field of the spawn spot", [](const Files& f, Bytes& in) { return field(f, {"data", "spawnSpot"}, {"x", "y"}, in); }},
+    {"an inventory slot", inventorySlot},
+    {"a field of an inventory stack", [](const Files& f, Bytes& in) { return stackField(f, inventorySlot(f, in), in); }},
+    {"a field of a stack's data", stackDataField},
+    {"a field of the player",
+     [](const Files& f, Bytes& in) {
+       return field(f, {"data", "char"},
+                    {"id", "type", "x", "y", "state", "collisionMode", "xSpeed", "ySpeed", "health", "maxHealth", "air",
+                     "graphicsType", "textureDirection", "textureSet", "textureFrame", "healTimeout", "damageTimeout",
+                     "wasFalling", "spawnX", "spawnY"},
+                    in);
+     }},
+    {"a key of a region file", regionKey},
+    {"an object", [](const Files& f, Bytes& in) { return wholeRecord(f, "objects", in); }},
+    {"a field of an object",
+     [](const Files& f, Bytes& in) {
+       return recordField(f, "objects",
+                          {"id", "type", "x", "y", "health", "hitAnimation", "lastInChunk", "items", "chestType",
+                           "input", "output", "fuel", "currentFuel", "fuelTimers", "itemTimers", "doorType",
+                           "orientation", "isClosed", "direction"},
+                          in);
+     }},
+    {"a container list", containerList},
+    {"a slot of a container list", containerSlot},
+    {"a field of a stack in a container",
+     [](const Files& f, Bytes& in) { return stackField(f, containerSlot(f, in), in); }},
+    {"a mob", [](const Files& f, Bytes& in) { return wholeRecord(f, "mobs", in); }},
+    {"a field of a mob",
+     [](const Files& f, Bytes& in) {
+       return recordField(f, "mobs", {"id", "type", "x", "y", "state", "collisionMode", "health", "lastInChunk"}, in);
+     }},
+    {"a drop", [](const Files& f, Bytes& in) { return wholeRecord(f, "drops", in); }},
+    {"a field of a drop",
+     [](const Files& f, Bytes& in) {
+       return recordField(f, "drops",
+                          {"type", "count", "x", "y", "xSpeed", "ySpeed", "r1", "data", "lastInChunk", "burnTimer"},
+                          in);
+     }},
+    {"a timer", [](const Files& f, Bytes& in) { return wholeRecord(f, "timers", in); }},
+    {"a field of a timer",
+     [](const Files& f, Bytes& in) {
+       return recordField(f, "timers",
+                          {"type", "region", "tickTime", "x", "y", "tick", "chance", "blockX", "blockY"}, in);
+     }},
+    {"a region's file",
+     [](const Files& f, Bytes& in) {
+       const auto rx = pickRegion(f, in);
+       return rx ? std::optional<Place>(Place{{regionPath(*rx)}, {}}) : std::nullopt;
+     }},
+    {"a chunk column", [](const Files& f, Bytes& in) { return chunkColumn(f, in, false); }},
+    {"a chunk column of the built room", [](const Files& f, Bytes& in) { return chunkColumn(f, in, true); }},
+    {"a chunk", [](const Files& f, Bytes& in) { return chunk(f, in, false); }},
+    {"a chunk of the built room", [](const Files& f, Bytes& in) { return chunk(f, in, true); }},
+    {"a field of a chunk of the built room",
+     [](const Files& f, Bytes& in) {
+       auto c = chunk(f, in, true);
+       return c ? field(f, c->at, {"r", "b", "l", "e"}, in) : std::nullopt;
+     }},
+    {"a field of a light in a chunk", chunkLightField},
+};
+
+// ---------------------------------------------------------------------------
+// The edits. Most put a value in the place; the rest change the place's
+// shape, move it or copy the record it lies in. Each says what it did, by
+// path: an edit that found nothing to do says nothing.
+
+struct Change {
+  std::string path;
+  // Where what stood at path went, by a move or a renaming: it keeps its
+  // content there.
+  std::optional<std::string> to;
+};
+
+// A list where a map stood (its values), a map where a list stood (its
+// elements under "0", "1"…), and an empty list where anything else stood.
+inline Value swapped(const Value& old) {
+  Value result = Value::array();
+  if (old.isMap()) {
+    for (const auto& [key, value] : old.asMap()) result.push(value);
+  } else if (old.isArray()) {
+    result = Value::map();
+    for (std::size_t i = 0; i < old.size(); ++i) result.set(std::to_string(i), old.at(i));
+  }
+  return result;
+}
+
+// The value an edit puts, in a place below a file's top or as a whole
+// region file.
+inline std::optional<Change> put(Files& files, const Place& place, Value value) {
+  if (auto rx = place.regionFile(files)) {
+    files.replace(*rx, value);
+    return Change{place.path(), {}};
+  }
+  auto spot = spotOf(files, place);
+  if (!spot) return std::nullopt;
+  spot->put(std::move(value));
+  return Change{place.path(), {}};
+}
+
+inline std::optional<Change> takeOut(Files& files, const Place& place) {
+  if (auto rx = place.regionFile(files)) {
+    files.replace(*rx, std::nullopt);
+    return Change{place.path(), {}};
+  }
+  auto spot = spotOf(files, place);
+  if (!spot || !spot->has()) return std::nullopt;
+  spot->erase();
+  return Change{place.path(), {}};
+}
+
+inline std::optional<Change> swapShape(Files& files, const Place& place) {
+  if (auto rx = place.regionFile(files)) return put(files, place, swapped(files.regions.at(*rx)));
+  auto spot = spotOf(files, place);
+  if (!spot) return std::nullopt;
+  spot->put(swapped(spot->get()));
+  return Change{place.path(), {}};
+}
+
+// Far more elements than any list of the game holds, still well inside what
+// the reader takes (it counts a run of nulls by its elements).
+inline std::optional<Change> veryLongList(Files& files, const Place& place) {
+  return put(files, place, Value::array(orvane::ValueArray(2'200'000)));
+}
+
+// What stood under a key, moved under the key `to` makes of it, over what
+// stood there. A region file moves as a file.
+inline std::optional<Change> moveKey(Files& files, const Place& place, std::optional<std::string> (*to)(const std::string&)) {
+  const std::optional<std::string> key = place.at.empty() ? std::nullopt : to(place.at.back());
+  if (!key) return std::nullopt;
+  if (auto rx = place.regionFile(files)) {
+    auto target = SavePaths::regionX(key->substr(6));
+    const Value file = files.regions.at(*rx).clone();
+    files.replace(*rx, std::nullopt);
+    if (target) files.replace(*target, file);
+    return Change{place.path(), *key};
+  }
+  auto spot = spotOf(files, place);
+  if (!spot || !spot->holder.isMap() || !spot->has()) return std::nullopt;
+  const Value moved = spot->get();
+  spot->erase();
+  spot->holder.set(*key, moved);
+  std::vector<std::string> at = place.at;
+  at.back() = *key;
+  return Change{place.path(), Place{at, {}}.path()};
+}
+
+// "4" becomes "400", "x" "x00": a key no chunk or field of the game has.
+inline std::optional<std::string> renamedKey(const std::string& key) { return key + "00"; }
+
+// A whole number's key becomes the next one's ("4" to "5", region "0" to
+// "1"); other keys stay.
+inline std::optional<std::string> nextKey(const std::string& key) {
+  std::string digits = key.rfind("region", 0) == 0 ? key.substr(6) : key;
+  std::int32_t n = 0;
+  if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("-0123456789") != std::string::npos) {
+    return std::nullopt;
+  }
+  n = std::stoi(digits) + 1;
+  return (key.rfind("region", 0) == 0 ? "region" : "") + std::to_string(n);
+}
+
+// The record the place lies in, also in the file of the region beside its
+// own, under the same id, as copying a block of lines between two files
+// would leave it.
+inline std::optional<Change> copyToRegion(Files& files, const Place& place, std::int32_t offset) {
+  if (!place.record) return std::nullopt;
+  const RecordAt& r = *place.record;
+  if (!files.regions.count(r.region + offset)) return std::nullopt;
+  const Value record = valueAt(files, segments(r));
+  Value other = files.own(r.region + offset);
+  Value map = other.get(r.kind);
+  if (!map.isMap()) {
+    map = Value::map();
+    other.set(r.kind, map);
+  }
+  map.set(r.id, record.clone());
+  return Change{RecordAt{r.region + offset, r.kind, r.id}.path(), {}};
+}
+
+// The record the place lies in, also as a mob under the player's id in its
+// region's file.
+inline std::optional<Change> asPlayer(Files& files, const Place& place) {
+  if (!place.record) return std::nullopt;
+  const RecordAt& r = *place.record;
+  const Value record = valueAt(files, segments(r));
+  Value region = files.own(r.region);
+  Value mobs = region.get("mobs");
+  if (!mobs.isMap()) {
+    mobs = Value::map();
+    region.set("mobs", mobs);
+  }
+  mobs.set("char", record.clone());
+  return Change{RecordAt{r.region, "mobs", "char"}.path(), {}};
+}
+
+// Another region's file where a region's file stood, as restoring from the
+// wrong file would leave it.
+inline std::optional<Change> otherRegionsFile(Files& files, const Place& place, std::int32_t offset) {
+  auto rx = place.regionFile(files);
+  if (!rx || !files.regions.count(*rx + offset)) return std::nullopt;
+  files.replace(*rx, files.regions.at(*rx + offset).clone());
+  return Change{place.path(), {}};
+}
+
+// What an edit does to what stood in its place.
+enum class Leaves {
+  Value,    // a value of its own in its place: what stood there is gone
+  Shape,    // what stood there, in another shape
+  Copy,     // a copy elsewhere; the place is as it was
+};
+
+struct Edit {
+  const char* what;
+  Leaves leaves;
+  Value (*value)();
+  std::optional<Change> (*change)(Files& files, const Place& place);
+};
+
+inline Value longInteger(std::size_t i) { return Value(kLongIntegers[i].marker); }
+
+inline const Edit kEdits[] = {
+    {"a text", Leaves::Value, [] { return Value("edited"); }, nullptr},
+    {"null", Leaves::Value, [] { return Value(); }, nullptr},
+    {"a flag", Leaves::Value, [] { return Value(true); }, nullptr},
+    {"missing", Leaves::Value, nullptr, takeOut},
+    {"NaN", Leaves::Value, [] { return Value(std::numeric_limits<double>::quiet_NaN()); }, nullptr},
+    {"+inf", Leaves::Value, [] { return Value(std::numeric_limits<double>::infinity()); }, nullptr},
+    {"-inf", Leaves::Value, [] { return Value(-std::numeric_limits<double>::infinity()); }, nullptr},
+    {"0", Leaves::Value, [] { return Value(0); }, nullptr},
+    {"negative", Leaves::Value, [] { return Value(-5); }, nullptr},
+    {"a fraction", Leaves::Value, [] { return Value(0.5); }, nullptr},
+    {"huge", Leaves::Value, [] { return Value(1e300); }, nullptr},
+    {"2^31-1", Leaves::Value, [] { return Value(2147483647); }, nullptr},
+    {"i3000000000, an integer past 32 bits", Leaves::Value, [] { return longInteger(0); }, nullptr},
+    {"i-100000000000000000000, an integer past 64 bits", Leaves::Value, [] { return longInteger(1); }, nullptr},
+    {"a list for a map, a map for a list", Leaves::Shape, nullptr, swapShape},
+    {"a very long list", Leaves::Value, nullptr, veryLongList},
+    {"renamed (\"4\" to \"400\")", Leaves::Shape, nullptr,
+     [](Files& f, const Place& p) { return moveKey(f, p, renamedKey); }},
+    {"moved onto the next key (\"4\" to \"5\")", Leaves::Shape, nullptr,
+     [](Files& f, const Place& p) { return moveKey(f, p, nextKey); }},
+    {"its record also in the region on the left", Leaves::Copy, nullptr,
+     [](Files& f, const Place& p) { return copyToRegion(f, p, -1); }},
+    {"its record also in the region on the right", Leaves::Copy, nullptr,
+     [](Files& f, const Place& p) { return copyToRegion(f, p, 1); }},
+    {"its record also under the player's id in its region's mobs", Leaves::Copy, nullptr, asPlayer},
+    {"the file of the region on the left in its place", Leaves::Value, nullptr,
+     [](Files& f, const Place& p) { return otherRegionsFile(f, p, -1); }},
+    {"the file of the region on the right in its place", Leaves::Value, nullptr,
+     [](Files& f, const Place& p) { return otherRegionsFile(f, p, 1); }},
+};
+
+// ---------------------------------------------------------------------------
+// The edits made, by path, for the checks.
+
+class EditLog {
+ public:
+  struct Entry {
+    std::string path;
+    const Edit* edit;
+    // The place a move or renaming left empty (the entry's path is where
+    // its content went).
+    bool left = false;
+  };
+
+  void add(const Change& change, const Edit& edit) {
+    if (change.to) {
+      entries_.push_back({change.path, &edit, true});
+      entries_.push_back({*change.to, &edit, false});
+    } else {
+      entries_.push_back({change.path, &edit, false});
+    }
+  }
+  bool empty() const { return entries_.empty(); }
+
+  // An edit at the path or at a place holding it, but another shape of the
+  // list of stacks at stackList, which still holds its stacks as they were.
+  bool touched(const std::string& path, const std::string& stackList = "") const {
+    for (const Entry& e : entries_) {
+      if (holds(e.path, path) && !(e.path == stackList && e.edit->leaves == Leaves::Shape && !e.left)) return true;
+    }
+    return false;
+  }
+  // An edit at the path or at a place holding it that took what stood there
+  // away: a value put in its place, a move away, another shape of a map or
+  // list, but of the list of stacks at stackList: in another shape it still
+  // holds its stacks.
+  bool replaced(const std::string& path, const std::string& stackList = "") const {
+    for (const Entry& e : entries_) {
+      if (!holds(e.path, path)) continue;
+      if (e.left || e.edit->leaves == Leaves::Value) return true;
+      if (e.edit->leaves == Leaves::Shape && e.path != stackList) return true;
+    }
+    return false;
+  }
+  // An edit at any of the fields of a record.
+  bool touchedAny(const std::string& record, std::initializer_list<const char*> fields) const {
+    for (const char* f : fields) {
+      if (touched(record + "/" + f)) return true;
+    }
+    return false;
+  }
+
+ private:
+  static bool holds(const std::string& edited, const std::string& path) {
+    return path == edited || path.rfind(edited + "/", 0) == 0;
+  }
+
+  std::vector<Entry> entries_;
+};
+
+// An input reads as: one byte for the number of edits (0 to 4, the byte
+// modulo 5) and the world's mode (the byte divided by 5: even creative, odd
+// survival), then for each edit a byte for the row of kTargets, the bytes
+// its finder picks with (a record, a key, a slot, a region: one to four),
+// and a byte for the row of kEdits. An edit that finds no place or nothing
+// to change is left out; an input whose edits are all left out plays the
+// world as the game wrote it. The seeds in corpus/WorldEditFuzz are written
+// that way by hand, each named for what it edits; WORLD_EDIT_SHOW=1 prints
+// the edits of every input, and WORLD_EDIT_BASE=<folder> keeps the base
+// world's files there, to find the bytes that pick a record.
+struct Input {
+  bool survival = false;
+  EditLog edits;
+  std::string shown;  // the edits, one a line, for every report
+};
+
+inline Input readInput(Files& files, Bytes& in) {
+  Input input;
+  const std::uint8_t first = in.next();
+  const int count = first % 5;
+  input.survival = (first / 5) % 2 == 1;
+  // The base world is a creative one; a survival world is the same files
+  // with the other mode.
+  if (input.survival) files.data.set("gameMode", "survival");
+  for (int i = 0; i < count; ++i) {
+    const Target& target = kTargets[in.pick(std::size(kTargets))];
+    std::optional<Place> place = target.find(files, in);
+    const Edit& edit = kEdits[in.pick(std::size(kEdits))];
+    if (!place) continue;
+    std::optional<Change> change = edit.value ? put(files, *place, edit.value()) : edit.change(files, *place);
+    if (!change) continue;
+    input.shown += std::string("  ") + target.what + ", " + change->path + ": " + edit.what +
+                   (change->to ? " (now " + *change->to + ")" : "") + "\n";
+    input.edits.add(*change, edit);
+  }
+  return input;
+}
+
+}  // namespace world_edit
