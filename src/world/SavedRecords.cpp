@@ -136,8 +136,7 @@ double longestBurn() {
 }
 
 // A campfire's list of numbers under key: one for each slot, within [min,
-// max]. Missing, or a number or a text, the rules read it as nothing
-// burning or cooking.
+// max].
 void numberList(Record& record, const char* key, double min, double max) {
   Value list = record.record().get(key);
   constexpr std::size_t slots = Inventory::kCampfireSlots;
@@ -147,7 +146,12 @@ void numberList(Record& record, const char* key, double min, double max) {
       if (entry.isNull()) entry = 0;
     }
   }
-  if (!list.isArray()) return;
+  if (!list.isArray()) {
+    // The rules keep no number in a list that is not there: a fuel would
+    // burn away at every tick, an input never cook.
+    list = Value::array(orvane::ValueArray(slots, Value(0)));
+    record.mend(key, "is not a list", list);
+  }
   const std::string each = std::to_string(slots);
   if (list.size() > slots) {
     record.reader().note(record.whose(), key,
