@@ -16,6 +16,7 @@
 #include "generation/WorldGenerator.h"
 #include "orvane/Random.h"
 #include "scenes/Scene_Game.h"
+#include "world/SavedRecords.h"
 #include "world/World.h"
 
 namespace scenes {
@@ -50,13 +51,26 @@ class Campfire {
 
  private:
   Item item(const char* list, std::size_t i) const { return Item::deserialize(record_.get(list).at(i)); }
-  void put(const char* list, std::size_t i, const Item& item) { store(list, i, item.serialize()); }
+  void put(const char* list, std::size_t i, const Item& item) {
+    store(list, i, item.serialize(), [] { return Inventory::emptyItem().serialize(); });
+  }
   double number(const char* list, std::size_t i) const { return record_.get(list).at(i).toNumber(0); }
-  void setNumber(const char* list, std::size_t i, double v) { store(list, i, numberValue(v)); }
-  // A list too short for the slot (a damaged save) keeps what it has.
-  void store(const char* list, std::size_t i, Value value) {
-    const Value held = record_.get(list);
-    if (held.isArray() && i < held.size()) held.asArray()[i] = std::move(value);
+  void setNumber(const char* list, std::size_t i, double v) {
+    store(list, i, numberValue(v), [] { return Value(0); });
+  }
+  // A list short of the slot, or no list at all (an edited save), is made
+  // whole first, as the panel makes it when it opens: a result stored
+  // nowhere would be lost with the input it was cooked from.
+  template <typename Empty>
+  void store(const char* list, std::size_t i, Value value, Empty empty) {
+    Value held = record_.get(list);
+    if (!held.isArray()) {
+      held = SavedRecords::slotList(held, kSlots);
+      record_.set(list, held);
+    }
+    orvane::ValueArray& entries = held.asArray();
+    while (entries.size() <= i) entries.push_back(empty());
+    entries[i] = std::move(value);
   }
 
   // Burns a tick of every fuel slot, loading the next item where one has

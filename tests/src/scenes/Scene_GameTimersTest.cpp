@@ -246,6 +246,21 @@ TEST_F(TimersTest, InputsCookBySharingTheHeatAndWaitForAnOutputSlotThatTakesTheR
   EXPECT_EQ(timers(cold, "itemTimers"), (std::vector<double>{0, 0, 0}));
 }
 
+// An edited save can leave a list short of its slots or no list at all:
+// the stack the fire makes is kept all the same.
+TEST_F(TimersTest, AResultGoesIntoAnOutputListThatLacksItsSlot) {
+  for (const Value& output : {Value::array(), Value(7), Value()}) {
+    SCOPED_TRACE(output.toString());
+    const Value record =
+        campfire({.currentFuel = {{"coal", 1}}, .input = {{"cobblestone", 2}}, .fuelTimers = {1000, 0, 0}});
+    record.set("output", output);
+    fire(idOf(record), 100);
+    EXPECT_EQ(slots(record, "output"), three({{"stone", 2}}));
+    EXPECT_EQ(slots(record, "input"), kEmpty);
+    takeAway(record);
+  }
+}
+
 TEST_F(TimersTest, AFinishedInputIsProducedTheTickAnOutputSlotIsEmptied) {
   const Value record = campfire({.currentFuel = {{"coal", 1}},
                                  .input = {{"cobblestone", 1}},
