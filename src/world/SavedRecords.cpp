@@ -146,9 +146,9 @@ void numberList(Record& record, const char* key, double min, double max) {
       if (entry.isNull()) entry = 0;
     }
   }
+  // Missing, the rules make it when they first keep a number in it.
+  if (list.isNull()) return;
   if (!list.isArray()) {
-    // The rules keep no number in a list that is not there: a fuel would
-    // burn away at every tick, an input never cook.
     list = Value::array(orvane::ValueArray(slots, Value(0)));
     record.mend(key, "is not a list", list);
   }

@@ -246,9 +246,18 @@ TEST_F(TimersTest, InputsCookBySharingTheHeatAndWaitForAnOutputSlotThatTakesTheR
   EXPECT_EQ(timers(cold, "itemTimers"), (std::vector<double>{0, 0, 0}));
 }
 
-// An edited save can leave a list short of its slots or no list at all:
-// the stack the fire makes is kept all the same.
-TEST_F(TimersTest, AResultGoesIntoAnOutputListThatLacksItsSlot) {
+// An edited save can leave a list short of its slots or no list at all: the
+// fire keeps its timer and the stack it makes all the same.
+TEST_F(TimersTest, AListThatLacksItsSlotIsMadeWholeAsTheFireKeepsInIt) {
+  for (const Value& timers : {Value::array(), Value()}) {
+    SCOPED_TRACE(timers.toString());
+    const Value record = campfire({.fuel = {{"coal", 3}}});
+    record.set("fuelTimers", timers);
+    fire(idOf(record), 10);
+    EXPECT_EQ(slots(record, "fuel"), three({{"coal", 2}}));
+    EXPECT_EQ(record.get("fuelTimers").at(0).toNumber(-1), 291);
+    takeAway(record);
+  }
   for (const Value& output : {Value::array(), Value(7), Value()}) {
     SCOPED_TRACE(output.toString());
     const Value record =

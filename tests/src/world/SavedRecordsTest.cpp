@@ -162,6 +162,7 @@ TEST_F(SavedRecordsTest, EachFieldOfARegionsRecordsIsReadAsTheGameCouldHaveWritt
       {"a door of each kind", "object", door(), field("doorType", "door_wood_orange"), same, nullptr},
       // What the panels and the rules read as empty stays.
       {"a campfire without its lists", "object", campfire(), without("fuel"), same, nullptr},
+      {"a campfire without its timers", "object", campfire(), without("fuelTimers"), same, nullptr},
       {"a chest's slot that is no stack", "object", chest(), [](Value& r) { r.get("items").asArray()[1] = 7; },
        same, nullptr},
       // Objects.
@@ -195,13 +196,9 @@ TEST_F(SavedRecordsTest, EachFieldOfARegionsRecordsIsReadAsTheGameCouldHaveWritt
        field("itemTimers", Value::array({0, 0, 0})), "campfire object1's itemTimers 0 -2 is out of range; read as 0."},
       {"a campfire's timers short of its slots", "object", campfire(), field("fuelTimers", Value::array({5})),
        field("fuelTimers", Value::array({5, 0, 0})), "campfire object1's fuelTimers has 1 entries; filled to 3 with 0."},
-      // Not kept as it stood: the fire would load a fuel at every tick and
-      // keep no timer for it.
       {"a campfire's timers as a number", "object", campfire(), field("fuelTimers", -inf),
        field("fuelTimers", Value::array({0, 0, 0})),
        "campfire object1's fuelTimers -Infinity is not a list; read as [0,0,0]."},
-      {"a campfire without its timers", "object", campfire(), without("itemTimers"),
-       field("itemTimers", Value::array({0, 0, 0})), "campfire object1's itemTimers is missing; read as [0,0,0]."},
       {"a campfire's timers by slot", "object", campfire(), field("itemTimers", Value::map({{"2", 7.5}})),
        field("itemTimers", Value::array({0, 0, 7.5})),
        "campfire object1's itemTimers {2 => 7.5} is not a list; read as one, each number in the slot its key names."},
