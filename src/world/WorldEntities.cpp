@@ -183,6 +183,17 @@ bool World::linkEntityToChunk(const std::string& id, const std::string& type, do
   if (held && record.isMap()) {
     if (!held->isMap()) *held = Value::map();
     held->set(id, record);
+    // A record is saved by one region only: one that another region's file
+    // listed (it stood in this region's strip) leaves that region now, or
+    // both files would hold it.
+    for (auto& [rx, other] : loadedRegions) {
+      if (other.get() == region) continue;
+      Value theirs = other->entityObject(type);
+      if (theirs.isMap() && theirs.has(id)) {
+        theirs.remove(id);
+        other->needsSave = true;
+      }
+    }
   }
   region->needsSave = true;
   if (!chunk->entities->has(id)) appendSavingChunk(chunk);

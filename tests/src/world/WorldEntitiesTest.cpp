@@ -212,6 +212,28 @@ TEST_F(WorldEntitiesTest, RelinkingFollowsAnEntityAcrossChunksAndRegions) {
   EXPECT_FALSE(listed(19, 25, "dropd"));
 }
 
+// A region's file may list a record that stands in the next region's strip
+// (another region's file copied over its own): linked where it stands, it
+// is that region's, and the file it came from no longer holds it.
+TEST_F(WorldEntitiesTest, ARecordLinkedIntoARegionLeavesTheRegionThatHeldIt) {
+  Value chest = world->addObject("chest", 10, 200);
+  ASSERT_TRUE(chest.isMap());
+  const std::string id = chest.get("id").asString();
+  Region* zero = world->getRegion(10);
+  Region* left = world->getRegion(-10);
+  zero->objects.remove(id);
+  world->findChunk(1, 25)->entities->remove(id);
+  if (!left->objects.isMap()) left->objects = Value::map();
+  left->objects.set(id, chest);
+  left->needsSave = false;
+
+  world->relinkEntityToChunk(id, "object", 0, 0, 10, 200);
+  EXPECT_TRUE(zero->objects.get(id).same(chest));
+  EXPECT_FALSE(left->objects.has(id));
+  EXPECT_TRUE(left->needsSave);
+  EXPECT_TRUE(listed(1, 25, id));
+}
+
 TEST_F(WorldEntitiesTest, RelinkingWithoutAKindOrRecordDoesNothing) {
   orvane::LogCapture log;
   world->relinkEntityToChunk("ghost", "", 0, 0, 10, 200);
