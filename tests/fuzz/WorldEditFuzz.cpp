@@ -132,6 +132,8 @@ void watchLog() {
   orvane::Log::setSink([](const std::string& line) {
     // The language stand-ins name the items, not every colour and text.
     if (says(line, {"Language string not found"})) return;
+    // Looking into an input by hand: the game's whole log as it comes.
+    if (std::getenv("WORLD_EDIT_SHOW")) std::fprintf(stderr, "log: %s\n", line.c_str());
     if (says(line, {"Warning", "Error", "could not", "will not", "Cannot", "moved", "kept as"}) &&
         warnings().size() < 16) {
       warnings().push_back(line);

@@ -113,12 +113,14 @@ class Files {
 
   // Writes the files into the folder as the game writes a store's map, and
   // keeps the text of each for the kept copies to be compared with.
+  // A map that holds a long integer's marker is read back from the text:
+  // the checks judge the number the game reads, not the marker.
   void write(const std::string& folder) {
     written.clear();
-    written["data"] = withLongIntegers(orvane::Serializer::write(data));
-    for (const auto& [rx, region] : regions) {
+    written["data"] = textOf(data);
+    for (auto& [rx, region] : regions) {
       const std::string name = std::to_string(rx);
-      written[name] = owned_.count(rx) ? withLongIntegers(orvane::Serializer::write(region)) : base_.texts.at(name);
+      written[name] = owned_.count(rx) ? textOf(region) : base_.texts.at(name);
     }
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
@@ -130,6 +132,13 @@ class Files {
   std::map<std::string, std::string> written;
 
  private:
+  static std::string textOf(Value& map) {
+    const std::string text = orvane::Serializer::write(map);
+    const std::string withLong = withLongIntegers(text);
+    if (withLong != text) map = orvane::Unserializer::read(withLong);
+    return withLong;
+  }
+
   const BaseFiles& base_;
   std::set<std::int32_t> owned_;
 };
