@@ -232,6 +232,9 @@ class Scene_Game : public Scene_Base {
   std::shared_ptr<orvane::QuadPoolEntity> statsGraph;
   std::shared_ptr<orvane::QuadPoolEntity> chunkGraph;
   bool initialLoadingWorld = true;
+  // Whether placePlayerWhereItFits has done its one test of this play: the
+  // player is not stepped before.
+  bool playerPlaceChecked = false;
   std::int32_t mouseOverX = 0;
   std::int32_t mouseOverY = -1;
   std::string mouseFG;
@@ -328,8 +331,6 @@ class Scene_Game : public Scene_Base {
   void hitTestInterface();
   // What runs in every frame past the first load, paused or not.
   void runFrameTail();
-  // Whether placePlayerWhereItFits has done its one test of this play.
-  bool playerPlaceChecked = false;
 };
 
 }  // namespace scenes

@@ -323,6 +323,11 @@ void Scene_Game::renderMob(const std::string& id, WorldChunk* chunk) {
   if (!player && chunk) world->relinkEntityToChunk(id, "", chunk->chunkX, chunk->chunkY, x, y);
 
   if (isPaused()) return;
+  // A region made anew as play starts (its file unreadable) is not there
+  // until its generation ends: the player waits where it stands until the
+  // cells around it are made and its place is checked, or it would fall
+  // through the region first.
+  if (player && !playerPlaceChecked) return;
   for (std::int32_t step = 0; step < stepsDue(); ++step) {
     // A respawn far away starts the loading of its regions: no more steps.
     if (loadingImportantChunks) break;

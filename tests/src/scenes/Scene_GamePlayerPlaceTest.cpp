@@ -270,4 +270,21 @@ TEST_F(PlayerPlaceTest, TheTestWaitsForTheCellsAroundThePlayer) {
   EXPECT_EQ(py(), 202.9375);
 }
 
+// A region made anew as play starts (its file unreadable) is empty air until
+// its generation ends: the player waits in it, and falls through nothing.
+TEST_F(PlayerPlaceTest, ThePlayerIsNotSteppedBeforeTheCellsAroundItAreMade) {
+  generated(-4, 0);
+  placePlayer(140.5, 210);
+  auto game = enter();
+  for (int i = 0; i < 30; ++i) game->renderWorld();
+  EXPECT_EQ(py(), 210);
+
+  generated(1, 1);
+  fillRect(130, 150, 190, 204);
+  game->logic();
+  for (int i = 0; i < 300; ++i) game->renderWorld();
+  EXPECT_EQ(px(), 140.5);
+  EXPECT_NEAR(py(), 205, 0.1) << "then it falls to the ground";
+}
+
 }  // namespace

@@ -73,6 +73,7 @@ class GameSceneTestBase : public WorldTestBase {
     game->camX = -kPlayerX;
     game->camY = -kPlayerY;
     game->initialLoadingWorld = false;
+    game->playerPlaceChecked = true;
     game->loadingImportantChunks = false;
     game->stepWatcher = [this](const std::string& kind, const std::string& id) { ++steps[kind + ":" + id]; };
   }
