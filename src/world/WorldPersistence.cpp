@@ -160,7 +160,11 @@ void World::readNumbers(SaveReader& reader, const Value& data) {
   weatherAndTime.moon2Spot = file.number("moon2Spot", 0, 100, 0, Absent::Fresh);
   weatherAndTime.moon3Spot = file.number("moon3Spot", 0, 100, 0, Absent::Fresh);
   weatherAndTime.cloudiness = file.number("cloudiness", 0, 100, 0, Absent::Fresh);
-  gameTime = file.number("gameTime", 0, kLongestPlay, 0, Absent::Fresh, Beyond::Nearest);
+  // Past the longest play, the count starts again from 0: the game goes on
+  // adding to it, so one read as the top would be past it at the next save,
+  // and every use of it (the save schedule, the block rules, the lighting
+  // cache) is a difference of it.
+  gameTime = file.number("gameTime", 0, kLongestPlay, 0, Absent::Fresh);
   // Layer 0 would mine and place on neither layer: a file without one reads
   // as a new world's, the foreground.
   editLayer = file.whole("editLayer", 1, 2, 1, Absent::Fresh);

@@ -332,8 +332,9 @@ TEST_F(WorldPersistenceTest, NumbersOutOfRangeAreReplaced) {
 }
 
 // The world's own numbers are held to what its clocks, counters and
-// screens follow: the day count up to its top, where it stops, the clock
-// where a frame's time still counts, the two layers, the ten hotbar slots.
+// screens follow: the day count up to its top, where it stops, the play time
+// where a frame's time still counts (past it, from 0 again: play goes on
+// adding), the two layers, the ten hotbar slots.
 TEST_F(WorldPersistenceTest, TheDataFilesNumbersAreReadAsTheGameCouldHaveWrittenThem) {
   world->close();
   const double inf = std::numeric_limits<double>::infinity();
@@ -351,8 +352,8 @@ TEST_F(WorldPersistenceTest, TheDataFilesNumbersAreReadAsTheGameCouldHaveWritten
        "dayNum 3000000000 is out of range; read as 2147483647."},
       {"dayNum", -3, [](const World& w) { return w.weatherAndTime.dayNum; }, 0, "dayNum -3 is out of range"},
       {"dayNum", 2.5, [](const World& w) { return w.weatherAndTime.dayNum; }, 3, "dayNum 2.5 is not a whole number"},
-      {"gameTime", 1e13, [](const World& w) { return w.gameTime; }, 1e10, "gameTime 10000000000000 is out of range; read as 10000000000."},
-      {"gameTime", 1e15, [](const World& w) { return w.gameTime; }, 1e10, "gameTime 1e+15 is out of range; read as 10000000000."},
+      {"gameTime", 1e13, [](const World& w) { return w.gameTime; }, 0, "gameTime 10000000000000 is out of range; read as 0."},
+      {"gameTime", 1e10 + 1.5, [](const World& w) { return w.gameTime; }, 0, "gameTime 10000000001.5 is out of range; read as 0."},
       {"gameTime", 86400.25, [](const World& w) { return w.gameTime; }, 86400.25, nullptr},
       {"gameTime", inf, [](const World& w) { return w.gameTime; }, 0, "gameTime Infinity is out of range"},
       {"seed", "abc", [](const World& w) { return w.seed; }, 0, "seed \"abc\" is not a number; read as 0."},
