@@ -21,7 +21,8 @@
 //     for byte the file as it stood;
 //   - the player, read alive and standing on the room's floor, dies or
 //     falls, and neither its health nor its place was edited (its speeds and
-//     its falling state are no place);
+//     its falling state are no place), nor the seed with the ground under
+//     it (made from the seed, it is another world's ground);
 //   - a built cell, an object, a stack of the inventory or of a container,
 //     or a timer is gone or changed, in either mode, or in creative a mob or
 //     a drop, and no edit took it by design (WorldEditChecks.h says which).
@@ -407,6 +408,12 @@ void playEditedWorld(const std::uint8_t* data, std::size_t size) {
   const bool bornAlive = player.get("health").toNumber(0) > 0;
   const bool placeEdited = edits.touchedAny("data/char", {"x", "y"});
   const bool creative = world->gameMode == "creative";
+  const Reach reach(files, edits);
+  // With the seed edited, a chunk or a region made from the seed in place of
+  // an edited one is another world's ground: the player may stand over one
+  // of its caves, and fall into it.
+  const bool otherGround =
+      edits.touched("data/seed") && reach.groundEdited(player.get("x").toNumber(), player.get("y").toNumber());
 
   auto scene = game.main.playWorld(game.main.scene, world);
   LifeWatch life;
@@ -417,7 +424,7 @@ void playEditedWorld(const std::uint8_t* data, std::size_t size) {
   game.play(1);
   openContainers(game, *scene);
   game.play(kFrames - 1);
-  if (bornAlive && !placeEdited) {
+  if (bornAlive && !placeEdited && !otherGround) {
     if (life.died) fail("the player died, read alive and standing on the floor");
     if (life.fell) fail("the player fell, read standing on the floor");
   }
@@ -430,7 +437,6 @@ void playEditedWorld(const std::uint8_t* data, std::size_t size) {
   checkKeptCopies(Game::folder(), files.written, fail);
 
   const auto [saved, cells] = openAgain(game, files);
-  const Reach reach(files, edits);
   checkBuiltCells(reach, baseCells(), cells, fail);
   Holdings(reach, saved, fail).check(creative, bornAlive);
   checkTimers(reach, saved, fail);

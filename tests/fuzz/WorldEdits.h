@@ -625,7 +625,9 @@ inline std::optional<Change> copyToRegion(Files& files, const Place& place, std:
   const RecordAt& r = *place.record;
   if (!files.regions.count(r.region + offset)) return std::nullopt;
   const Value record = valueAt(files, segments(r));
+  // An earlier edit may have left that file no map: nothing to copy into.
   Value other = files.own(r.region + offset);
+  if (!other.isMap()) return std::nullopt;
   Value map = other.get(r.kind);
   if (!map.isMap()) {
     map = Value::map();
@@ -642,6 +644,7 @@ inline std::optional<Change> asPlayer(Files& files, const Place& place) {
   const RecordAt& r = *place.record;
   const Value record = valueAt(files, segments(r));
   Value region = files.own(r.region);
+  if (!region.isMap()) return std::nullopt;
   Value mobs = region.get("mobs");
   if (!mobs.isMap()) {
     mobs = Value::map();
