@@ -28,18 +28,6 @@ constexpr std::int32_t kCampfireSlots = Inventory::kCampfireSlots;
 // The faded look of the item still burning in an empty fuel slot.
 constexpr std::uint32_t kBurningTint = 0x4CFFFFFFu;
 
-// A list of `slots` stacks kept in the record under `key`; a record without
-// one gets an empty list, and one of another shape the list of what it holds,
-// never fewer stacks.
-Value storedList(const Value& record, const char* key, std::size_t slots) {
-  Value list = record.get(key);
-  if (!list.isArray()) {
-    list = SavedRecords::slotList(list, slots);
-    record.set(key, list);
-  }
-  return list;
-}
-
 // The stack at `index` of a stored list, a missing or unreadable entry first
 // made a new empty item, so that the timers and the save read every slot the
 // panel shows.
@@ -123,7 +111,7 @@ void Scene_Game::renderChestPanel() {
   if (Inventory::inventorySlotCoords.size() < Inventory::kSlots) Inventory::calcInventorySlotCoords();
   const auto& coords = Inventory::inventorySlotCoords;
 
-  const Value items = storedList(chest, "items", kChestSlots);
+  const Value items = SavedRecords::listIn(chest, "items", kChestSlots);
   // Column by column, the bottom row first; the two rows sit where the
   // inventory's two upper rows would be.
   constexpr std::int32_t kRow = kChestSlots / 2;
@@ -148,9 +136,9 @@ void Scene_Game::renderCampfirePanel() {
   const Value campfire = world->objects.get(currentInventory.id);
   if (!campfire.isMap()) return;
 
-  const Value input = storedList(campfire, "input", kCampfireSlots);
-  const Value fuel = storedList(campfire, "fuel", kCampfireSlots);
-  const Value output = storedList(campfire, "output", kCampfireSlots);
+  const Value input = SavedRecords::listIn(campfire, "input", kCampfireSlots);
+  const Value fuel = SavedRecords::listIn(campfire, "fuel", kCampfireSlots);
+  const Value output = SavedRecords::listIn(campfire, "output", kCampfireSlots);
   const Value currentFuel = campfire.get("currentFuel");
   const Value itemTimers = campfire.get("itemTimers");
   const Value fuelTimers = campfire.get("fuelTimers");

@@ -52,24 +52,17 @@ class Campfire {
  private:
   Item item(const char* list, std::size_t i) const { return Item::deserialize(record_.get(list).at(i)); }
   void put(const char* list, std::size_t i, const Item& item) {
-    store(list, i, item.serialize(), [] { return Inventory::emptyItem().serialize(); });
+    store(list, i, item.serialize(), Inventory::emptyItem().serialize());
   }
   double number(const char* list, std::size_t i) const { return record_.get(list).at(i).toNumber(0); }
-  void setNumber(const char* list, std::size_t i, double v) {
-    store(list, i, numberValue(v), [] { return Value(0); });
-  }
+  void setNumber(const char* list, std::size_t i, double v) { store(list, i, numberValue(v), Value(0)); }
   // A list short of the slot, or no list at all (an edited save), is made
   // whole first, as the panel makes it when it opens: a result stored
   // nowhere would be lost with the input it was cooked from.
-  template <typename Empty>
-  void store(const char* list, std::size_t i, Value value, Empty empty) {
-    Value held = record_.get(list);
-    if (!held.isArray()) {
-      held = SavedRecords::slotList(held, kSlots);
-      record_.set(list, held);
-    }
+  void store(const char* list, std::size_t i, Value value, const Value& empty) {
+    const Value held = SavedRecords::listIn(record_, list, kSlots);
     orvane::ValueArray& entries = held.asArray();
-    while (entries.size() <= i) entries.push_back(empty());
+    while (entries.size() <= i) entries.push_back(empty.clone());
     entries[i] = std::move(value);
   }
 

@@ -186,6 +186,15 @@ std::vector<const char*> SavedRecords::unsoundPlace(const Value& record, const c
   return unsound;
 }
 
+Value SavedRecords::listIn(const Value& record, const char* key, std::size_t slots) {
+  Value list = record.get(key);
+  if (!list.isArray()) {
+    list = slotList(list, slots);
+    record.set(key, list);
+  }
+  return list;
+}
+
 Value SavedRecords::slotList(const Value& stored, std::size_t slots) {
   std::vector<Value> placed;
   std::vector<Value> late;

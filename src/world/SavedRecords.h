@@ -46,6 +46,10 @@ class SavedRecords {
   // none is left, as entries past a list's last slot; anything else holds
   // nothing, and gives an empty list.
   static orvane::Value slotList(const orvane::Value& stored, std::size_t slots);
+  // The list of `slots` slots kept in the record under key: a record without
+  // one gets an empty list, and one of another shape the list of what it
+  // holds (slotList), never fewer stacks, put in the record.
+  static orvane::Value listIn(const orvane::Value& record, const char* key, std::size_t slots);
   // The same, with one warning, for a list that whose and key name ("the
   // world's inventory"); each names what its entries are ("stack").
   static orvane::Value asList(SaveReader& reader, const orvane::Value& stored, std::size_t slots,
