@@ -359,8 +359,9 @@ class World {
   // The spawn spot read is no place, and a new world's is not worked out
   // yet: spawnSpot does not hold it.
   bool spawnPending_ = false;
-  // The player of a new world not entered yet (fromNew) stands where it was
-  // made, on no place of its own: it is saved as not placed.
+  // The player is not placed yet: a new world's before it is entered,
+  // where fromNew made it, or one read so, waiting on the pending spawn
+  // spot until region 0 is made. It is saved as not placed.
   bool playerUnplaced_ = false;
   // The whole second of gameTime the save schedule last acted on.
   double lastSaveSecond_ = 0;
