@@ -73,6 +73,13 @@ bool Scene_MainMenu::newWorld(const std::string& gameMode) {
 void Scene_MainMenu::startGame(const std::string& gameMode, const std::shared_ptr<orvane::LocalStorage>& saveFile) {
   Main& main = *Main::Instance;
   if (loadWorld) {
+    // What the list knows of the world opens it where its data file cannot
+    // tell.
+    World::Listing listed;
+    if (std::shared_ptr<SaveFileMeta> meta = GlobalSave::saveList.find(saveName)) {
+      listed.seed = meta->seed;
+      listed.gameMode = meta->type.value_or(listed.gameMode);
+    }
     World::fromSave(
         saveName,
         [this, &main](std::shared_ptr<World> world) {
@@ -85,7 +92,7 @@ void Scene_MainMenu::startGame(const std::string& gameMode, const std::shared_pt
             GlobalSave::saveSaveList();
           }
         },
-        [] { showMenuScreen("failLoad"); });
+        [] { showMenuScreen("failLoad"); }, listed);
     return;
   }
   if (!saveFile) return;

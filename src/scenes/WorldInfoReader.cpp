@@ -59,9 +59,17 @@ Scene_MainMenu::WorldInfo WorldInfoReader::read(const std::string& name, const S
   // A world that has been played keeps its own seed beside its spawn point.
   const bool played = data.has("spawnSpot") && data.has("seed");
   info.seed = played ? data.get("seed").toString() : std::to_string(meta.seed);
-  info.spawnSpot = spot.isMap() ? "x:" + wholeText(spot.get("x").toNumber(0)) +
-                                      ", y:" + wholeText(-spot.get("y").toNumber(0))
-                                : Language::get("UNKNOWN_VALUE");
+  const orvane::Point pending = World::unmadeSpawnSpot();
+  if (!spot.isMap()) {
+    info.spawnSpot = Language::get("UNKNOWN_VALUE");
+  } else if (spot.get("x").toNumber(0) == pending.x && spot.get("y").toNumber(0) == pending.y) {
+    // Saved before the world worked its spot out: it is found on top of
+    // the ground when the world is played.
+    info.spawnSpot = Language::get("NOT_KNOWN_YET");
+  } else {
+    info.spawnSpot =
+        "x:" + wholeText(spot.get("x").toNumber(0)) + ", y:" + wholeText(-spot.get("y").toNumber(0));
+  }
   info.createdVersion = versionOr(meta.createdVersion);
   info.lastOpenedVersion = versionOr(meta.lastOpenedVersion);
   return info;

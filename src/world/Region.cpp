@@ -149,6 +149,9 @@ void Region::load() {
   loadData();
   settleStoredRecords();
   reader_ = nullptr;
+  // What its containers held past their slots, beside them, now that the
+  // region is in the world and lists what stands in it.
+  SavedRecords::dropSpilled(*world, reader.takeSpilled());
   if (reader.warnings() == 0) return;
   // What was put right is written at the next save, and the edit it put
   // right stays at hand beside it.
@@ -672,7 +675,10 @@ void Region::generate() {
   // Generation writes without drawing: chunks in view show what stood there
   // before (nothing, for a region made anew under the player, in play or
   // for a respawn) until they are drawn again.
-  if (!wasGenerated && generated) world->resetChunksOfRegion(x);
+  if (!wasGenerated && generated) {
+    world->resetChunksOfRegion(x);
+    world->regionGenerated(x);
+  }
 }
 
 void Region::closeStorage() {

@@ -5,7 +5,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
+#include "content/Item.h"
 #include "orvane/Value.h"
 
 namespace orvane {
@@ -59,6 +62,18 @@ class SaveReader {
   void countOne() { ++warnings_; }
   // Warnings given so far.
   std::size_t warnings() const { return warnings_; }
+
+  // A stack a record held that finds no slot as it is read (a list's slots
+  // all taken): it is dropped at (x, y) once the file is read, so that
+  // nothing the file held is lost.
+  struct Spilled {
+    Item stack;
+    double x = 0;
+    double y = 0;
+  };
+  void spill(Item stack, double x, double y) { spilled_.push_back({std::move(stack), x, y}); }
+  // The stacks spilled so far, no longer held here.
+  std::vector<Spilled> takeSpilled() { return std::exchange(spilled_, {}); }
 
   // Keeps a copy of the store's file as it stood ("<file>.edited-<time>"),
   // for a file that reading put right: its next save writes what was read,
@@ -119,4 +134,5 @@ class SaveReader {
 
  private:
   std::size_t warnings_ = 0;
+  std::vector<Spilled> spilled_;
 };

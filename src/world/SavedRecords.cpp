@@ -9,6 +9,7 @@
 #include "content/BlockInfo.h"
 #include "content/Inventory.h"
 #include "content/ObjectInfo.h"
+#include "orvane/Random.h"
 #include "world/Light.h"
 #include "world/World.h"
 
@@ -89,9 +90,27 @@ void mobBody(Record& mob) {
 }
 
 // A count of a stack of `type`: a whole number up to a stack's size. One
-// that is no number keeps the stack, one of it.
-void stackCount(Record& record, const std::string& type, std::int32_t fewest) {
-  record.whole("count", fewest, Item::stackSize(type), 1, Absent::Warn, Beyond::Nearest);
+// that is no number keeps the stack, one of it. A count over a stack reads
+// as a full one; with over given, the answer is what it held beyond, up to
+// what the list's slots hold when every one is full, for stacks of their
+// own.
+std::int64_t stackCount(Record& record, const std::string& type, std::int32_t fewest,
+                        const SavedRecords::Overflow* over = nullptr) {
+  const std::int32_t size = Item::stackSize(type);
+  const Value stored = record.record().get("count");
+  const double held = stored.isNumber() ? std::round(stored.toNumber()) : 0;
+  if (!over || !std::isfinite(held) || held <= size) {
+    record.whole("count", fewest, size, 1, Absent::Warn, Beyond::Nearest);
+    return 0;
+  }
+  const double most = static_cast<double>(size) * static_cast<double>(over->slots);
+  const auto beyond = static_cast<std::int64_t>(std::min(held, most)) - size;
+  record.reader().warn(record.whose(), "count", &stored,
+                       held > most ? "is more than the whole list holds" : "is more than a stack holds",
+                       "read as " + std::to_string(size) + ", and the " + std::to_string(beyond) +
+                           " over it as stacks of their own");
+  record.record().set("count", size);
+  return beyond;
 }
 
 // A tool's wear, below its kind's durability: a tool worn to it is used up.
@@ -102,27 +121,29 @@ void toolWear(SaveReader& reader, const std::string& type, const Value& data, co
   wear.whole("damage", 0, std::max(0, kind.integer("damageValue", 0) - 1), 0, Absent::Keep, Beyond::Nearest);
 }
 
-// What is under key, when it is not a list, put right in the record
-// (SavedRecords::asList).
-Value asList(Record& record, const char* key, std::size_t slots, const char* each) {
-  Value list = SavedRecords::asList(record.reader(), record.record().get(key), slots, record.whose(), key, each);
-  record.record().set(key, list);
-  return list;
-}
-
 // Whether what is under a list's key holds entries by slot: a map.
 bool bySlot(const Value& stored) { return stored.isMap() || stored.isIntMap(); }
 
 // A container's list of stacks under key, as `slots` slots
 // (SavedRecords::readSlots). Missing, the panel makes it when it opens; a
 // number or a text holds no stack, and the panel and the rules read it as
-// an empty list, as they always have.
-void stackList(Record& record, const char* key, std::size_t slots) {
+// an empty list, as they always have. What finds no slot is dropped where a
+// broken container drops its stacks; beside null: the list holds none.
+void stackList(Record& record, const char* key, std::size_t slots, const char* beside = "it") {
   Value list = record.record().get(key);
-  if (bySlot(list)) list = asList(record, key, slots, "stack");
+  if (bySlot(list)) {
+    list = SavedRecords::readListIn(record.reader(), record.record(), key, slots, record.whose(), "stack");
+  }
   if (!list.isArray()) return;
-  const std::vector<Item> held = SavedRecords::readSlots(record.reader(), list, slots, record.whose(), key, true);
-  if (list.size() > slots) record.record().set(key, Inventory::containerList(held));
+  SavedRecords::Slots read =
+      SavedRecords::readSlots(record.reader(), list, slots, record.whose(), key, true, beside);
+  if (read.moved) record.record().set(key, Inventory::containerList(read.stacks));
+  if (read.spilled.empty()) return;
+  const Value& r = record.record();
+  const orvane::Point origin = ObjectInfo::get(r.get("type").toString()).offsetFromOrigin();
+  for (Item& stack : read.spilled) {
+    record.reader().spill(std::move(stack), r.get("x").toNumber() + origin.x, r.get("y").toNumber() + origin.y);
+  }
 }
 
 // The largest number of ticks an item burns for: what a campfire's fuel
@@ -141,7 +162,7 @@ void numberList(Record& record, const char* key, double min, double max) {
   Value list = record.record().get(key);
   constexpr std::size_t slots = Inventory::kCampfireSlots;
   if (bySlot(list)) {
-    list = asList(record, key, slots, "number");
+    list = SavedRecords::readListIn(record.reader(), record.record(), key, slots, record.whose(), "number");
     for (Value& entry : list.asArray()) {
       if (entry.isNull()) entry = 0;
     }
@@ -176,26 +197,9 @@ std::optional<std::size_t> slotNamed(const std::string& key) {
   return slot;
 }
 
-}  // namespace
-
-std::vector<const char*> SavedRecords::unsoundPlace(const Value& record, const char* xKey, const char* yKey,
-                                                    double lowestY) {
-  std::vector<const char*> unsound;
-  if (!SaveReader::numberWithin(record.get(xKey), -kPlaceLimit, kPlaceLimit)) unsound.push_back(xKey);
-  if (!SaveReader::numberWithin(record.get(yKey), lowestY, kPlaceLimit)) unsound.push_back(yKey);
-  return unsound;
-}
-
-Value SavedRecords::listIn(const Value& record, const char* key, std::size_t slots) {
-  Value list = record.get(key);
-  if (!list.isArray()) {
-    list = slotList(list, slots);
-    record.set(key, list);
-  }
-  return list;
-}
-
-Value SavedRecords::slotList(const Value& stored, std::size_t slots) {
+// The list of `slots` slots that stored, which is no list, holds
+// (SavedRecords::listIn).
+Value slotsOf(const Value& stored, std::size_t slots) {
   std::vector<Value> placed;
   std::vector<Value> late;
   auto take = [&](std::optional<std::size_t> slot, const Value& entry) {
@@ -232,39 +236,81 @@ Value SavedRecords::slotList(const Value& stored, std::size_t slots) {
   return list;
 }
 
-Value SavedRecords::asList(SaveReader& reader, const Value& stored, std::size_t slots, const std::string& whose,
-                           const std::string& key, const char* each) {
-  reader.warn(whose, key, &stored, "is not a list",
-              bySlot(stored) ? std::string("read as one, each ") + each + " in the slot its key names"
-                             : std::string("read as an empty one"));
-  return slotList(stored, slots);
+}  // namespace
+
+std::vector<const char*> SavedRecords::unsoundPlace(const Value& record, const char* xKey, const char* yKey,
+                                                    double lowestY) {
+  std::vector<const char*> unsound;
+  if (!SaveReader::numberWithin(record.get(xKey), -kPlaceLimit, kPlaceLimit)) unsound.push_back(xKey);
+  if (!SaveReader::numberWithin(record.get(yKey), lowestY, kPlaceLimit)) unsound.push_back(yKey);
+  return unsound;
 }
 
-std::vector<Item> SavedRecords::readSlots(SaveReader& reader, const Value& list, std::size_t slots,
-                                          const std::string& whose, const std::string& key, bool container) {
+Value SavedRecords::listIn(const Value& record, const char* key, std::size_t slots) {
+  Value list = record.get(key);
+  if (!list.isArray()) {
+    list = slotsOf(list, slots);
+    record.set(key, list);
+  }
+  return list;
+}
+
+Value SavedRecords::readListIn(SaveReader& reader, const Value& record, const char* key, std::size_t slots,
+                               const std::string& whose, const char* each) {
+  const Value stored = record.get(key);
+  if (!stored.isArray()) {
+    reader.warn(whose, key, &stored, "is not a list",
+                bySlot(stored) ? std::string("read as one, each ") + each + " in the slot its key names"
+                               : std::string("read as an empty one"));
+  }
+  return listIn(record, key, slots);
+}
+
+SavedRecords::Slots SavedRecords::readSlots(SaveReader& reader, const Value& list, std::size_t slots,
+                                            const std::string& whose, const std::string& key, bool container,
+                                            const char* beside) {
   const std::string named = whose + " " + key;
-  std::vector<Item> held;
-  std::vector<Item> late;
+  Slots read;
+  // What goes into the empty slots, in the list's order: the stacks over a
+  // full one, and those past the last slot.
+  std::vector<Item> extra;
   for (std::size_t i = 0; i < list.size(); ++i) {
     const bool stack = list.at(i).isMap();
+    if (i >= slots && !stack) continue;
+    Overflow over{slots, {}};
+    Item item = stack || !container ? mendStack(reader, list, i, named, container, beside ? &over : nullptr)
+                                    : Inventory::emptyItem();
     if (i < slots) {
-      held.push_back(stack || !container ? mendStack(reader, list, i, named, container) : Inventory::emptyItem());
-    } else if (stack) {
-      Item item = mendStack(reader, list, i, named, container);
-      if (!Inventory::holdsNothing(item)) late.push_back(std::move(item));
+      read.stacks.push_back(std::move(item));
+    } else if (!Inventory::holdsNothing(item)) {
+      extra.push_back(std::move(item));
     }
+    for (Item& piece : over.stacks) extra.push_back(std::move(piece));
   }
-  if (list.size() <= slots) return held;
-  const std::size_t none = Inventory::fitLateStacks(held, std::move(late));
-  std::string what = "has " + std::to_string(list.size()) + " slots of " + std::to_string(slots) +
-                     "; the stacks past them move into its empty slots";
-  if (none > 0) what += ", and " + std::to_string(none) + " that found none are left out";
-  reader.note(whose, key, what);
-  return held;
+  read.moved = list.size() > slots || !extra.empty();
+  if (!read.moved) return read;
+  // A short list's missing slots are empty ones.
+  read.stacks.resize(slots, Inventory::emptyItem());
+  const std::size_t none = Inventory::fitLateStacks(read.stacks, extra);
+  // Each takes the first empty slot after the one before it: those that
+  // found none are the last ones.
+  if (beside) read.spilled.assign(extra.end() - static_cast<std::ptrdiff_t>(none), extra.end());
+  const std::string fate = beside ? std::string("dropped beside ") + beside : std::string("left out");
+  if (list.size() > slots) {
+    std::string what = "has " + std::to_string(list.size()) + " slots of " + std::to_string(slots) +
+                       "; the stacks past them move into its empty slots";
+    if (none > 0) what += ", and " + std::to_string(none) + " that found none are " + fate;
+    reader.note(whose, key, what);
+  } else if (none > 0) {
+    reader.note(whose, key,
+                "has no empty slot left for " + std::to_string(none) + " of the stacks over a full one; they are " +
+                    fate);
+  }
+  return read;
 }
 
 Item SavedRecords::mendStack(SaveReader& reader, const Value& list, std::size_t index, const std::string& whose,
-                         bool holesAllowed) {
+                             bool holesAllowed, Overflow* over) {
   orvane::ValueArray& entries = list.asArray();
   Value& entry = entries[index];
   if (entry.isNull() && holesAllowed) return Item();
@@ -276,18 +322,36 @@ Item SavedRecords::mendStack(SaveReader& reader, const Value& list, std::size_t 
   }
   Record stored(reader, entry, whose + " " + slot);
   const std::string type = stored.text("type", {}, "air");
+  std::int64_t beyond = 0;
   if (type == "air") {
     stored.whole("count", 0, 0, 0, Absent::Warn, Beyond::Nearest);
   } else {
-    stackCount(stored, type, 0);
+    beyond = stackCount(stored, type, 0, over);
   }
   stored.mapOrNothing("data", "read as none");
   toolWear(reader, type, entry.get("data"), stored.whose());
-  return Item::deserialize(entry);
+  Item item = Item::deserialize(entry);
+  // Full stacks, then what is left, each with data of its own.
+  for (const std::int32_t size = Item::stackSize(type); beyond > 0; beyond -= size) {
+    Item part = item.clone();
+    part.count = static_cast<std::int32_t>(std::min<std::int64_t>(beyond, size));
+    over->stacks.push_back(std::move(part));
+  }
+  return item;
 }
 
-void SavedRecords::mendPlayer(SaveReader& reader, const Value& player, const orvane::Point& spawnPlace,
-                              bool creative) {
+void SavedRecords::dropSpilled(World& world, std::vector<SaveReader::Spilled> spilled) {
+  for (SaveReader::Spilled& drop : spilled) {
+    // Drawn as any drop's: its spin, then its sideways speed.
+    const double r1 = orvane::Random::next();
+    const double xSpeed = orvane::Random::next() - 0.5;
+    world.addDropEntity(drop.stack.type, drop.stack.count, drop.x, drop.y, xSpeed, -1.5, r1, std::nullopt,
+                        drop.stack.data);
+  }
+}
+
+void SavedRecords::mendPlayer(SaveReader& reader, const Value& player,
+                              const std::optional<orvane::Point>& spawnPlace, bool creative) {
   Record record(reader, player, "player's");
   // Flying and passing through rock come with creative play alone: in
   // survival there is no way back to walking from them.
@@ -299,15 +363,14 @@ void SavedRecords::mendPlayer(SaveReader& reader, const Value& player, const orv
   record.text("id", {"char"}, "char");
   record.text("type", {"char"}, "char");
   record.text("graphicsType", {"char"}, "char");
-  // A place is a pair: one half of it is no place. Creative play flies
-  // through the floor in noclip, or falls through a hole in it, and goes on
-  // down without end (MobPhysicsChar::runStateDefault): any row is one.
-  if (const auto unsound = unsoundPlayerPlace(player); !unsound.empty()) {
+  // A place is a pair: one half of it is no place.
+  if (const auto unsound = spawnPlace ? unsoundPlayerPlace(player, creative) : std::vector<const char*>();
+      !unsound.empty()) {
     warnEach(record, unsound,
-             "the player is read at the spawn place " + Value(spawnPlace.x).toString() + ", " +
-                 Value(spawnPlace.y).toString());
-    player.set("x", spawnPlace.x);
-    player.set("y", spawnPlace.y);
+             "the player is read at the spawn place " + Value(spawnPlace->x).toString() + ", " +
+                 Value(spawnPlace->y).toString());
+    player.set("x", spawnPlace->x);
+    player.set("y", spawnPlace->y);
   }
   // A bed's spawn comes in a pair too, and where there is none the world's
   // serves.
@@ -379,9 +442,11 @@ bool SavedRecords::mendObject(SaveReader& reader, const std::string& key, const 
       object.drop("chestType", "is not one the game knows", "read as a plain chest");
     }
   } else if (type == "campfire") {
-    for (const char* list : {"fuel", "currentFuel", "input", "output"}) {
-      stackList(object, list, Inventory::kCampfireSlots);
-    }
+    for (const char* list : {"fuel", "input", "output"}) stackList(object, list, Inventory::kCampfireSlots);
+    // The burning fuel is a picture of the stack last loaded, which stays in
+    // its fuel slot: it holds nothing of its own, and a broken campfire
+    // drops none of it.
+    stackList(object, "currentFuel", Inventory::kCampfireSlots, nullptr);
     // A fuel timer goes on counting down below 0 after the last fuel burnt
     // out, for as long as the burnt stack stays (Campfire::burn); cooking
     // goes on counting up while the output is full (Campfire::cook).

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,8 @@
 #include "orvane/Point.h"
 #include "orvane/Value.h"
 #include "world/SaveReader.h"
+
+class World;
 
 // The records of a world's files read as the game could have written them:
 // stacks, the player and the other mobs, placed objects and their contents,
@@ -39,48 +42,77 @@ class SavedRecords {
   static std::vector<const char*> unsoundPlace(const orvane::Value& record, const char* xKey, const char* yKey,
                                                double lowestY = 0);
 
-  // A list of slots (the inventory's, a container's) in the shape of
-  // stored, which is not a list: a map of entries by slot, as an edit may
-  // leave it, gives each entry at the slot its key names, and those of
-  // other keys in the empty slots in turn, or after the `slots` slots when
-  // none is left, as entries past a list's last slot; anything else holds
-  // nothing, and gives an empty list.
-  static orvane::Value slotList(const orvane::Value& stored, std::size_t slots);
-  // The list of `slots` slots kept in the record under key: a record without
-  // one gets an empty list, and one of another shape the list of what it
-  // holds (slotList), never fewer stacks, put in the record.
+  // The list of `slots` slots kept in the record under key. A record
+  // without one gets an empty list; one of another shape the list of what
+  // it holds, never fewer stacks, put in the record: a map of entries by
+  // slot, as an edit may leave it, gives each entry at the slot its key
+  // names, and those of other keys in the empty slots in turn, or past the
+  // last slot when none is left; anything else holds nothing. The panels
+  // and the rules read a container's lists so.
   static orvane::Value listIn(const orvane::Value& record, const char* key, std::size_t slots);
-  // The same, with one warning, for a list that whose and key name ("the
-  // world's inventory"); each names what its entries are ("stack").
-  static orvane::Value asList(SaveReader& reader, const orvane::Value& stored, std::size_t slots,
-                              const std::string& whose, const std::string& key, const char* each);
-  // The stacks of a list of slots (the inventory's, a container's), each
-  // put right in place (mendStack), as `slots` slots: stacks past the last
-  // one move into the first empty ones, with one warning that says so and
-  // how many found none. In a container, entries that are no stack read as
-  // empty slots without a word, as its panel and rules read them. whose and
-  // key name the list ("world's", "inventory").
-  static std::vector<Item> readSlots(SaveReader& reader, const orvane::Value& list, std::size_t slots,
-                                     const std::string& whose, const std::string& key, bool container);
+  // The same as a file is read: a list of another shape is said, with one
+  // warning. whose and key name the list ("world's", "inventory"); each
+  // names what its entries are ("stack").
+  static orvane::Value readListIn(SaveReader& reader, const orvane::Value& record, const char* key,
+                                  std::size_t slots, const std::string& whose, const char* each);
 
+  // What a list of slots holds, read (readSlots).
+  struct Slots {
+    // One per slot.
+    std::vector<Item> stacks;
+    // What found no empty slot, to be dropped beside the list's holder.
+    std::vector<Item> spilled;
+    // Whether a stack moved into another slot: the list as stored is not
+    // the list as read.
+    bool moved = false;
+  };
+  // The stacks of a list of slots (the inventory's, a container's), each
+  // put right in place (mendStack), as `slots` slots. A stack over its
+  // kind's stack size keeps a full stack in its slot, the rest going as
+  // full stacks and a last part into the first empty slots, as do stacks
+  // past the last slot, with a warning that says so; what finds none is
+  // spilled, and beside names where it is dropped ("the player"). A list
+  // whose stacks are pictures of others (a campfire's burning fuel) holds
+  // none of its own: with beside null, a stack over reads as a full one,
+  // and what finds no slot is left out. In a container, entries that are no
+  // stack read as empty slots without a word, as its panel and rules read
+  // them. whose and key name the list ("world's", "inventory").
+  static Slots readSlots(SaveReader& reader, const orvane::Value& list, std::size_t slots, const std::string& whose,
+                         const std::string& key, bool container, const char* beside);
+
+  // Where a list keeps what a stack holds over a full one: as stacks of
+  // their own, up to what its slots hold when every one is full.
+  struct Overflow {
+    std::size_t slots = 1;
+    std::vector<Item> stacks;
+  };
   // The stored stack list[index] (an inventory slot, a container's slot),
   // put right in place; the item as read. A null entry is a hole, an empty
-  // slot, where holes are allowed (containers); elsewhere it is no stack.
-  // whose names the list ("world's inventory").
+  // slot, where holes are allowed (containers); elsewhere it is no stack. A
+  // count over the kind's stack size reads as a full stack, and with over
+  // given what it held beyond goes there. whose names the list ("world's
+  // inventory").
   static Item mendStack(SaveReader& reader, const orvane::Value& list, std::size_t index, const std::string& whose,
-                    bool holesAllowed);
+                        bool holesAllowed, Overflow* over = nullptr);
+  // Drops the stacks a reading spilled (SaveReader::spill) where they were
+  // held, in any mode: what a file held is never lost by reading it.
+  static void dropSpilled(World& world, std::vector<SaveReader::Spilled> spilled);
 
   // The keys of the player's place that are no place: a pair of real numbers
-  // within the limit, at any row (play goes on below the world's floor).
-  static std::vector<const char*> unsoundPlayerPlace(const orvane::Value& player) {
-    return unsoundPlace(player, "x", "y", -kPlaceLimit);
+  // within the limit. Below the world's floor only in creative play, which
+  // goes there in noclip, or falls on down through a hole in it without end
+  // (MobPhysicsChar::runStateDefault); a survival player there is on its way
+  // to dying in the void, and taking it out loses nothing.
+  static std::vector<const char*> unsoundPlayerPlace(const orvane::Value& player, bool creative) {
+    return unsoundPlace(player, "x", "y", creative ? -kPlaceLimit : 0);
   }
 
   // The player's record, after the world's spawn spot is read: spawnPlace is
-  // where a player whose own place is no place starts. Only a creative
-  // player flies or passes through rock.
-  static void mendPlayer(SaveReader& reader, const orvane::Value& player, const orvane::Point& spawnPlace,
-                         bool creative);
+  // where a player whose own place is no place starts; none for a player
+  // still to be placed, whose place is not read. Only a creative player
+  // flies or passes through rock.
+  static void mendPlayer(SaveReader& reader, const orvane::Value& player,
+                         const std::optional<orvane::Point>& spawnPlace, bool creative);
 
   // A region's records, each under its key in the region's map of its kind.
   // False: it is no record the game can use (no kind, no place), and it is

@@ -90,10 +90,14 @@ class World {
   // The spawn spot of a world that has none yet: a new one until it is
   // entered, which a save while its first regions are made writes, and one
   // whose spot is still to be worked out (respawnSpot). Read back, it is
-  // worked out as such a world's.
+  // worked out as such a world's. A new world's player saved before the
+  // world was entered stands there, and is read as not placed yet.
   static orvane::Point unmadeSpawnSpot();
-  // Sets the spawn spot (entering a world, a spot worked out).
+  // Sets the spawn spot (entering a world, which places the player).
   void setSpawnSpot(const orvane::Point& spot);
+  // Told as a region's generation ends: region 0 made works out a spawn
+  // spot that waited for it, and places a player not placed yet.
+  void regionGenerated(std::int32_t rx);
   // Where a respawn goes without a bed: the spawn spot. One that the data
   // file held as no place reads as a new world's, on top of column 0, and is
   // worked out here (its region brought in and made first when it is not)
@@ -214,12 +218,27 @@ class World {
   void resetLighting();
 
   // ---- persistence ----
+  // What the world list knows of a world, which its data file may not:
+  // where the file cannot tell them, the world is opened with these.
+  struct Listing {
+    std::int32_t seed = 0;
+    std::string gameMode = "survival";
+  };
   static std::shared_ptr<World> fromNew(const std::string& saveName, std::shared_ptr<orvane::LocalStorage> saveFile,
                                         std::int32_t seed, const std::string& gameMode);
-  // Calls exactly one of the two before it returns.
+  // Calls exactly one of the two before it returns. A data file that holds
+  // no world (none, unreadable and moved aside, or empty) beside region
+  // files still opens: the listing gives the seed and the mode, and a new
+  // player starts at the spawn place. A world with neither fails.
   static void fromSave(const std::string& saveName, const std::function<void(std::shared_ptr<World>)>& onLoaded,
-                       const std::function<void()>& onFailed);
-  bool load();
+                       const std::function<void()>& onFailed, const Listing& listed);
+  static void fromSave(const std::string& saveName, const std::function<void(std::shared_ptr<World>)>& onLoaded,
+                       const std::function<void()>& onFailed) {
+    fromSave(saveName, onLoaded, onFailed, Listing{});
+  }
+  // A seed that is no number reads as the listing's.
+  bool load(const Listing& listed);
+  bool load() { return load(Listing{}); }
   bool saveWorldInfo();
   void appendSavingChunk(WorldChunk* chunk);
   // Once per whole second of play: drains the chunk save queue and runs the
@@ -296,16 +315,23 @@ class World {
   void relight(WorldChunk* chunk) { reloadLightingAround(chunk, 2, true); }
   WorldChunk* ensureChunk(std::int32_t cx, std::int32_t cy, Region* region);
   void recordSavedRegion(const Region& region);
+  void recordSavedRegion(std::int32_t rx);
+  // Opens a world whose data file holds no world, beside the files of these
+  // regions: the file is made anew (fromSave).
+  void openWithoutData(const Listing& listed, const std::vector<std::int32_t>& regions);
   // The 40 slots of the data file's inventory list, each read as the game
-  // could have written it.
-  void readInventory(SaveReader& reader, const orvane::Value& stored);
+  // could have written it; what found no slot, to be dropped.
+  std::vector<Item> readInventory(SaveReader& reader, const orvane::Value& data);
   void readSpawnSpot(SaveReader& reader, const orvane::Value& data);
   // The data file's numbers: the mode, the seed, the day, the clock, the
   // layer and the hotbar slot.
-  void readNumbers(SaveReader& reader, const orvane::Value& data);
+  void readNumbers(SaveReader& reader, const orvane::Value& data, const Listing& listed);
   // The player's record, after the spawn spot: one that is no record reads
   // as a new player's.
   void readPlayer(SaveReader& reader, const orvane::Value& data);
+  // Places a player read as not placed yet on the spawn spot, once that is
+  // worked out.
+  void placeUnplacedPlayer();
   // Works out a spawn spot read as a new world's, once region 0 is in
   // memory and made (brought in and made here when generate is set).
   void resolveSpawnSpot(bool generate);
@@ -333,6 +359,10 @@ class World {
   // The spawn spot read is no place, and a new world's is not worked out
   // yet: spawnSpot does not hold it.
   bool spawnPending_ = false;
+  // The player is not placed yet: a new world's before it is entered,
+  // where fromNew made it, or one read so, waiting on the pending spawn
+  // spot until region 0 is made. It is saved as not placed.
+  bool playerUnplaced_ = false;
   // The whole second of gameTime the save schedule last acted on.
   double lastSaveSecond_ = 0;
 };

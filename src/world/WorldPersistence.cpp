@@ -40,6 +40,29 @@ constexpr double kLongestPlay = 1e10;
 // skips the night (MobPhysicsChar::timeSkipsPerFrame).
 constexpr double kLatestTimeOfDay = 100 + 100 * SavedRecords::kLongestFrame * WeatherAndTime::kTimePerSecond;
 
+// The regions whose files the world's folder holds.
+std::vector<std::int32_t> regionFilesOf(const std::string& saveName) {
+  using orvane::platform::FileSystem;
+  std::vector<std::int32_t> found;
+  try {
+    const std::string folder = orvane::LocalStorage::validatePath(SavePaths::worldFolder(saveName));
+    if (!FileSystem::isDirectory(folder)) return found;
+    for (const std::string& name : FileSystem::list(folder)) {
+      const std::optional<std::int32_t> x = SavePaths::regionX(name);
+      if (x && !FileSystem::isDirectory(folder + "/" + name)) found.push_back(*x);
+    }
+  } catch (const std::exception& error) {
+    ORVANE_LOG("Error: the folder of world " + saveName + " could not be searched for regions: " + error.what());
+  }
+  return found;
+}
+
+// Whether a stored place is the point p.
+bool standsAt(const Value& record, const orvane::Point& p) {
+  const Value x = record.get("x"), y = record.get("y");
+  return x.isNumber() && y.isNumber() && x.toNumber() == p.x && y.toNumber() == p.y;
+}
+
 }  // namespace
 
 bool World::isSafeSaveName(std::string_view name) {
@@ -79,12 +102,13 @@ std::shared_ptr<World> World::fromNew(const std::string& saveName, std::shared_p
   std::int32_t ms = orvane::Helpers::getTimer();
   world->gameStartTimer = ms >= 1 ? ms / 1000.0 : 0;
   world->newMob("char", "char", "char", 0, 0, 100);
+  world->playerUnplaced_ = true;
   world->saveAllAtExit();
   return world;
 }
 
 void World::fromSave(const std::string& saveName, const std::function<void(std::shared_ptr<World>)>& onLoaded,
-                     const std::function<void()>& onFailed) {
+                     const std::function<void()>& onFailed, const Listing& listed) {
   if (!isSafeSaveName(saveName)) {
     ORVANE_LOG("Error: not a world name: " + saveName);
     onFailed();
@@ -98,10 +122,12 @@ void World::fromSave(const std::string& saveName, const std::function<void(std::
     onFailed();
     return;
   }
-  if (!holdsWorld(store->data)) {
-    // Not a world that can be played; its store must not write itself at
-    // exit either. One line says why: an unreadable file was moved aside,
-    // and the store has said so.
+  std::vector<std::int32_t> regions;
+  if (!holdsWorld(store->data)) regions = regionFilesOf(saveName);
+  if (!holdsWorld(store->data) && regions.empty()) {
+    // Nothing of a world to play; its store must not write itself at exit
+    // either. One line says why: an unreadable file was moved aside, and
+    // the store has said so.
     store->removeSaveOnExitListener();
     if (store->lastLoad() == orvane::LocalStorage::LoadResult::NoFile) {
       ORVANE_LOG("Error: world " + saveName + " has no data file; it is not opened.");
@@ -120,19 +146,51 @@ void World::fromSave(const std::string& saveName, const std::function<void(std::
   world->saveName = saveName;
   world->saveFile = std::move(store);
   world->saveFile->writeInBackground = true;
-  world->load();
+  if (regions.empty()) {
+    world->load(listed);
+  } else {
+    world->openWithoutData(listed, regions);
+  }
   world->saveAllAtExit();
   onLoaded(world);
 }
 
-bool World::load() {
+void World::openWithoutData(const Listing& listed, const std::vector<std::int32_t>& regions) {
+  using Load = orvane::LocalStorage::LoadResult;
+  const Load how = saveFile->lastLoad();
+  // The file made anew, as a new world's is when it is entered: the
+  // listing's seed and mode, a new world's clock and inventory, and a new
+  // player, placed as the file is read. Its regions are read as they are,
+  // and are the world's still when it is deleted.
+  saveFile->data = Value::map();
+  seed = listed.seed;
+  gameMode = listed.gameMode == "creative" ? "creative" : "survival";
+  spawnPending_ = true;
+  newMob("char", "char", "char", 0, 0, 100);
+  playerUnplaced_ = true;
+  for (std::int32_t rx : regions) recordSavedRegion(rx);
+  saveWorldInfo();
+  load(listed);
+  const Value player = mobs.get("char");
+  const std::string why = how == Load::NoFile       ? "is missing"
+                          : how == Load::MovedAside ? "could not be read and was moved aside"
+                                                    : "holds nothing of a world";
+  const std::string where = playerUnplaced_ ? "on top of column 0 once region 0 is made"
+                                            : player.get("x").toString() + ", " + player.get("y").toString();
+  ORVANE_LOG("Warning! The data file of world " + saveName + " " + why + "; it is made anew with the seed " +
+             std::to_string(seed) + " and the mode " + gameMode + " of the world list, and a new player " +
+             (playerUnplaced_ ? "" : "at ") + where + " with a new world's inventory. Its " +
+             std::to_string(regions.size()) + " region files are read as they are.");
+}
+
+bool World::load(const Listing& listed) {
   if (!saveFile) return false;
   SaveReader reader;
   // What the data file holds is read into the world; what had to be put
   // right is put right in the store's map as well, which the next save
   // writes over anyway.
   const Value data = saveFile->data;
-  readNumbers(reader, data);
+  readNumbers(reader, data, listed);
   // The world's other mobs come with its regions: region 0 may come in
   // below, for the spawn spot.
   mobs = Value::map();
@@ -140,20 +198,37 @@ bool World::load() {
   // Respawns go there: a spot below the world's floor would respawn in the
   // void, for ever, and one high up into a fall of minutes.
   readSpawnSpot(reader, data);
-  readInventory(reader, data.get("inventory"));
+  std::vector<Item> spilled = readInventory(reader, data);
+  playerUnplaced_ = false;
   readPlayer(reader, data);
+  if (!spilled.empty()) {
+    // Beside the player, where a drop is kept: one below the floor would
+    // be linked to no chunk and saved nowhere.
+    const Value player = mobs.get("char");
+    orvane::Point at(player.get("x").toNumber(0), player.get("y").toNumber(0));
+    if (at.y < 0) {
+      const orvane::Point spot = respawnSpot();
+      at = orvane::Point(spot.x + 0.5, spot.y);
+    }
+    std::vector<SaveReader::Spilled> drops;
+    for (Item& stack : spilled) drops.push_back({std::move(stack), at.x, at.y});
+    SavedRecords::dropSpilled(*this, std::move(drops));
+  }
   lastSaveSecond_ = std::floor(gameTime);
   if (reader.warnings() > 0) SaveReader::keepAsItStood(*saveFile);
   return true;
 }
 
-void World::readNumbers(SaveReader& reader, const Value& data) {
+void World::readNumbers(SaveReader& reader, const Value& data, const Listing& listed) {
   SaveReader::Record file(reader, data, "world's");
   using Absent = SaveReader::Absent;
   using Beyond = SaveReader::Beyond;
   gameMode = file.text("gameMode", {"survival", "creative"}, "survival", Absent::Fresh);
-  // Older files may lack any of these; 0 then, as a new world has them.
-  seed = file.whole("seed", INT32_MIN, INT32_MAX, 0, Absent::Fresh, Beyond::Nearest);
+  // Older files may lack any of these; 0 then, as a new world has them. A
+  // seed that is no number is the world list's, which the world was made
+  // with: a region made anew from another would not meet its neighbours.
+  if (!data.has("seed")) data.set("seed", 0);
+  seed = file.whole("seed", INT32_MIN, INT32_MAX, listed.seed, Absent::Fresh, Beyond::Nearest);
   // The count of days stops at its top (WeatherAndTime).
   weatherAndTime.dayNum = file.whole("dayNum", 0, INT32_MAX, 0, Absent::Fresh, Beyond::Nearest);
   weatherAndTime.timeOfDay = file.number("timeOfDay", 0, kLatestTimeOfDay, 0, Absent::Fresh);
@@ -186,11 +261,43 @@ void World::readPlayer(SaveReader& reader, const Value& data) {
                     Value(spot.y).toString());
     return;
   }
+  const bool creative = gameMode == "creative";
+  if (standsAt(stored, unmadeSpawnSpot())) {
+    // A new world's player saved before the world was entered stands on
+    // the spawn spot still to be worked out. It is placed as entering the
+    // world places it, on top of that column: now, if region 0 is made;
+    // else once play has made it, in its turn (made out of turn, it could
+    // differ from the world's own). Until then it is not stepped: the game
+    // waits for the cells around it.
+    playerUnplaced_ = true;
+    if (spawnPending_) {
+      getRegion(0);
+      resolveSpawnSpot(false);
+    }
+    placeUnplacedPlayer();
+    SavedRecords::mendPlayer(reader, stored, std::nullopt, creative);
+    return;
+  }
   // Where a player whose own place is no place starts: on the spawn spot,
   // worked out now if it has to be.
-  const bool placed = SavedRecords::unsoundPlayerPlace(stored).empty();
+  const bool placed = SavedRecords::unsoundPlayerPlace(stored, creative).empty();
   const orvane::Point spot = placed ? spawnSpot : respawnSpot();
-  SavedRecords::mendPlayer(reader, stored, orvane::Point(spot.x + 0.5, spot.y), gameMode == "creative");
+  SavedRecords::mendPlayer(reader, stored, orvane::Point(spot.x + 0.5, spot.y), creative);
+}
+
+void World::placeUnplacedPlayer() {
+  if (!playerUnplaced_ || spawnPending_) return;
+  const Value player = mobs.get("char");
+  if (!standsAt(player, unmadeSpawnSpot())) return;
+  player.set("x", spawnSpot.x + 0.5);
+  player.set("y", spawnSpot.y);
+  playerUnplaced_ = false;
+}
+
+void World::regionGenerated(std::int32_t rx) {
+  if (rx != 0) return;
+  resolveSpawnSpot(false);
+  placeUnplacedPlayer();
 }
 
 void World::readSpawnSpot(SaveReader& reader, const Value& data) {
@@ -234,7 +341,8 @@ void World::resolveSpawnSpot(bool generate) {
     if (Region* region = getRegion(0)) region->generateWhole();
   }
   if (!generatedAt(0)) return;
-  setSpawnSpot(orvane::Point(0, getFGHeight(0).value_or(0)));
+  spawnSpot = orvane::Point(0, getFGHeight(0).value_or(0));
+  spawnPending_ = false;
 }
 
 orvane::Point World::respawnSpot() {
@@ -245,15 +353,17 @@ orvane::Point World::respawnSpot() {
 void World::setSpawnSpot(const orvane::Point& spot) {
   spawnSpot = spot;
   spawnPending_ = false;
+  // Only entering a world sets its spot: its player is placed.
+  playerUnplaced_ = false;
 }
 
-void World::readInventory(SaveReader& reader, const Value& stored) {
+std::vector<Item> World::readInventory(SaveReader& reader, const Value& data) {
   inventory = Inventory::resetInventory();
-  Value list = stored;
+  Value list = data.get("inventory");
+  if (list.isNull()) return {};
   if (!list.isArray()) {
-    if (list.isNull()) return;
-    list = SavedRecords::asList(reader, stored, Inventory::kSlots, "world's", "inventory", "stack");
-    if (list.size() == 0) return;
+    list = SavedRecords::readListIn(reader, data, "inventory", Inventory::kSlots, "world's", "stack");
+    if (list.size() == 0) return {};
     // Slots its keys name none of are empty.
     list.asArray().resize(std::max<std::size_t>(list.size(), Inventory::kSlots));
     for (Value& slot : list.asArray()) {
@@ -262,11 +372,13 @@ void World::readInventory(SaveReader& reader, const Value& stored) {
   }
   // The screens and the hotbar index exactly the 40 slots, and the next
   // save writes no more.
-  const std::vector<Item> held = SavedRecords::readSlots(reader, list, Inventory::kSlots, "world's", "inventory", false);
-  std::copy(held.begin(), held.end(), inventory.begin());
+  SavedRecords::Slots read =
+      SavedRecords::readSlots(reader, list, Inventory::kSlots, "world's", "inventory", false, "the player");
+  std::copy(read.stacks.begin(), read.stacks.end(), inventory.begin());
   if (list.size() < Inventory::kSlots) {
     reader.note("world's", "inventory", "has " + std::to_string(list.size()) + " slots; filled to 40 with empty ones");
   }
+  return std::move(read.spilled);
 }
 
 bool World::saveWorldInfo() {
@@ -290,7 +402,17 @@ bool World::saveWorldInfo() {
   Value items = Value::array();
   for (const Item& item : inventory) items.push(item.serialize());
   data.set("inventory", items);
-  data.set("char", mobs.get("char"));
+  Value player = mobs.get("char");
+  if (playerUnplaced_ && standsAt(player, orvane::Point(0, 0))) {
+    // A new world's player, where it was made: saved as not placed yet, on
+    // the spawn spot still to be worked out (readPlayer).
+    player = player.clone();
+    player.set("x", unmadeSpawnSpot().x);
+    player.set("y", unmadeSpawnSpot().y);
+  } else if (!standsAt(player, unmadeSpawnSpot())) {
+    playerUnplaced_ = false;
+  }
+  data.set("char", player);
   try {
     saveFile->save();
   } catch (const std::exception& error) {
@@ -310,14 +432,16 @@ void World::appendSavingChunk(WorldChunk* chunk) {
   lastQueuedRemovals_ = savingChunks.removals();
 }
 
-void World::recordSavedRegion(const Region& region) {
+void World::recordSavedRegion(const Region& region) { recordSavedRegion(region.x); }
+
+void World::recordSavedRegion(std::int32_t rx) {
   if (!saveFile) return;
   Value saved = saveFile->data.get("savedRegions");
   if (!saved.isMap()) {
     saved = Value::map();
     saveFile->data.set("savedRegions", saved);
   }
-  std::string text = std::to_string(region.x);
+  std::string text = std::to_string(rx);
   saved.set(text, text);
 }
 

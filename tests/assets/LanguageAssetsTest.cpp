@@ -102,6 +102,7 @@ const std::vector<std::pair<std::string, SectionTexts>> kEnglish = {
         {"SUCCESS", "Yay!"},
         {"UNKNOWN_DATE", "Before now..."},
         {"UNKNOWN_VALUE", "Unknown!"},
+        {"NOT_KNOWN_YET", "Not known yet"},
         {"NO_SAVED_WORLDS", "There are no saved worlds yet."},
         {"CREATE_NEW_WORLD", "Create a new world."},
         {"UNTITLED_WORLD", "Nameless"},
@@ -362,7 +363,7 @@ TEST(LanguageAssets, EnglishHasExactlyTheHouseTexts) {
         }
         total += texts.size();
     }
-    EXPECT_EQ(total, 206u);
+    EXPECT_EQ(total, 207u);
 }
 
 TEST(LanguageAssets, TranslationsHaveTheEnglishKeysInTheSameSections) {

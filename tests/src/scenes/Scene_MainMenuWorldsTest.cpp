@@ -127,6 +127,7 @@ TEST_F(MenuClickTest, ASavedWorldOpensStraightIntoTheGameAtItsSavedPlace) {
   EXPECT_EQ(meta->lastOpenedVersion, "0.8.1");
 }
 
+// Without a region file there is nothing of the world to play.
 TEST_F(MenuClickTest, ASavedWorldThatCannotBeReadOpensNothingAndOverwritesNothing) {
   struct Case {
     const char* what;
@@ -149,7 +150,7 @@ TEST_F(MenuClickTest, ASavedWorldThatCannotBeReadOpensNothingAndOverwritesNothin
       store.removeSaveOnExitListener();
     }
     const std::string dataBytes = c.data ? readFile(path("data")) : "";
-    FileSystem::writeAtomic(path("0"), "a region file");
+    FileSystem::writeAtomic(path("0.corrupt-5"), "a region file moved aside");
     listWorld("World", 5);
     scenes::Scene_MainMenu::menuFrame = "main";
     frame();
@@ -166,7 +167,7 @@ TEST_F(MenuClickTest, ASavedWorldThatCannotBeReadOpensNothingAndOverwritesNothin
 
     frame();
     main.onExit.dispatch(0);
-    EXPECT_EQ(readFile(path("0")), "a region file") << c.what;
+    EXPECT_EQ(readFile(path("0.corrupt-5")), "a region file moved aside") << c.what;
     bool keptAside = false;
     for (const std::string& name : FileSystem::list(storePath("World"))) {
       if (name.rfind("data.corrupt-", 0) == 0) keptAside = readFile(path(name)) == dataBytes;
@@ -180,6 +181,37 @@ TEST_F(MenuClickTest, ASavedWorldThatCannotBeReadOpensNothingAndOverwritesNothin
       EXPECT_FALSE(FileSystem::exists(path("data"))) << c.what;
     }
   }
+}
+
+// A world whose data file cannot be read opens from its regions as they
+// are, with the seed and mode its row in the list shows: it is never
+// offered for deletion.
+TEST_F(MenuClickTest, ASavedWorldWhoseDataFileCannotBeReadOpensWithItsRegionsAndItsListEntry) {
+  auto saved = World::fromNew("World", fixture::worldStore("World"), 7, "survival");
+  saved->getRegion(0)->generateWhole();
+  saved->setSpawnSpot(orvane::Point(0, 201));
+  ASSERT_TRUE(saved->setFG(20, 300, "wood_planks"));
+  saved->saveAll();
+  saved->close();
+  saved.reset();
+  FileSystem::writeAtomic(path("data"), "by8:gameModey8:surv");
+  listWorld("World", 5);
+  GlobalSave::saveList.find("World")->type = "creative";
+  scenes::Scene_MainMenu::menuFrame = "main";
+  frame();
+  orvane::LogCapture log;
+  playWorld();
+  EXPECT_TRUE(log.contains("Warning! The data file of world World could not be read and was moved aside; it is "
+                           "made anew with the seed 7 and the mode creative of the world list"))
+      << log.text();
+  ASSERT_TRUE(main.gameScene);
+  EXPECT_EQ(main.currentScene, main.gameScene);
+  EXPECT_EQ(scenes::Scene_MainMenu::menuFrame, "main");
+  ASSERT_TRUE(World::currentGame);
+  EXPECT_EQ(World::currentGame->seed, 7);
+  EXPECT_EQ(World::currentGame->gameMode, "creative");
+  EXPECT_EQ(World::currentGame->getFG(20, 300).name(), "wood_planks");
+  EXPECT_GT(GlobalSave::saveList.find("World")->date, 5) << "opened now";
 }
 
 // Clicked as soon as the world list shows, while its page change still runs:

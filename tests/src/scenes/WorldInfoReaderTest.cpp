@@ -123,6 +123,15 @@ TEST_F(WorldInfoReaderTest, APlayedWorldShowsItsOwnSeedAndSpawnPointAndANewOneTh
   EXPECT_EQ(missing.createdVersion, "Unknown!");
 }
 
+// A new world saved before it was entered has no spawn point yet: its
+// spot is found on top of the ground when it is played.
+TEST_F(WorldInfoReaderTest, ASpawnPointNotWorkedOutYetIsShownAsNotKnownYet) {
+  writeData("unentered", "oy4:seedi99y9:spawnSpotoy1:xi50y1:yd-199.5gg");
+  WorldInfo info = WorldInfoReader::read("unentered", meta(1, 1));
+  EXPECT_EQ(info.spawnSpot, "Not known yet");
+  EXPECT_EQ(info.seed, "99");
+}
+
 // The page opened while the disk still writes the world's last save shows
 // that save, not the one before it.
 TEST_F(WorldInfoReaderTest, TheInformationOfAWorldStillBeingWrittenIsThatOfItsLastSave) {

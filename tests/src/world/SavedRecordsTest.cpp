@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <limits>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "content/Item.h"
+#include "content/ObjectInfo.h"
 #include "orvane/Log.h"
 #include "orvane/Serializer.h"
 #include "orvane/Unserializer.h"
@@ -110,6 +112,13 @@ class SavedRecordsTest : public WorldTestBase {
     }
     return false;
   }
+  // Saves the world and opens it again from its files.
+  void reopen() {
+    world->saveAll();
+    world->close();
+    world.reset();
+    World::fromSave("test", [&](std::shared_ptr<World> w) { world = w; }, [] {});
+  }
 };
 
 Value set(Value record, const char* key, Value v) {
@@ -178,8 +187,14 @@ TEST_F(SavedRecordsTest, EachFieldOfARegionsRecordsIsReadAsTheGameCouldHaveWritt
        field("hitAnimation", 0), "chest object1's hitAnimation NaN is not a number; read as 0."},
       {"a stack's count as text", "object", chest(), itemCount(0, "abc"), itemCount(0, 1),
        "chest object1's items slot 0 count \"abc\" is not a number; read as 1."},
+      // Past what its 20 slots hold, as 20 full stacks; one finds no slot.
       {"a stack's count past a stack", "object", chest(), itemCount(2, 1e300),
-       itemCount(2, Item::stackSize("torch")), "items slot 2 count 1e+300 is out of range"},
+       [](Value& r) {
+         Value items = Value::array({stack("dirt", 5)});
+         for (int i = 1; i < 20; ++i) items.push(stack("torch", Item::stackSize("torch")));
+         r.set("items", items);
+       },
+       "items slot 2 count 1e+300 is more than the whole list holds"},
       {"a stack's count a fraction", "object", chest(), itemCount(0, 2.5), itemCount(0, 3),
        "items slot 0 count 2.5 is not a whole number; read as 3."},
       {"a door neither open nor closed", "object", door(), field("isClosed", "yes"), field("isClosed", true),
@@ -292,7 +307,8 @@ TEST_F(SavedRecordsTest, EachFieldOfARegionsRecordsIsReadAsTheGameCouldHaveWritt
 }
 
 // Stacks past a chest's 20 slots move into its empty ones, as the generator
-// fills a chest; what finds none is left out, said with a count.
+// fills a chest; what finds none is dropped beside the chest, as its stacks
+// drop when it breaks, said with a count.
 TEST_F(SavedRecordsTest, AChestsStacksPastItsSlotsMoveIntoItsEmptyOnes) {
   Value items = Value::array();
   for (int i = 0; i < 25; ++i) items.push(i == 4 ? Value() : stack("dirt", i + 1));
@@ -305,8 +321,83 @@ TEST_F(SavedRecordsTest, AChestsStacksPastItsSlotsMoveIntoItsEmptyOnes) {
   EXPECT_EQ(read.at(4).get("count"), Value(21)) << "the first stack past the slots takes the hole";
   EXPECT_EQ(read.at(19).get("count"), Value(20));
   EXPECT_TRUE(log.contains("items has 25 slots of 20; the stacks past them move into its empty slots, and 4 that "
-                           "found none are left out."))
+                           "found none are dropped beside it."))
       << log.text();
+  std::vector<std::int32_t> dropped;
+  for (const auto& [key, drop] : world->drops.asMap()) {
+    dropped.push_back(drop.get("count").toInt());
+    EXPECT_TRUE(listed(key));
+  }
+  std::sort(dropped.begin(), dropped.end());
+  EXPECT_EQ(dropped, (std::vector<std::int32_t>{22, 23, 24, 25}));
+}
+
+// A stack over its kind's stack size in a container keeps a full stack in
+// its slot, and the rest goes as full stacks and a last part into the
+// empty slots; what finds none is dropped where the container drops its
+// stacks when it breaks. Nothing it held is lost. A campfire's burning fuel
+// is a picture of the stack in its fuel slot, and holds none of its own.
+TEST_F(SavedRecordsTest, AStackOverItsKindsSizeInAContainerIsReadAsFullStacks) {
+  const std::int32_t coal = Item::stackSize("coal");
+  ASSERT_EQ(coal, 100) << "the counts below are a coal stack's";
+  Value fullChest = chest();
+  Value full = Value::array();
+  for (int i = 0; i < 20; ++i) full.push(i == 3 ? stack("coal", 250) : stack("dirt", 100));
+  fullChest.set("items", full);
+  const struct {
+    const char* what;
+    Value record;
+    const char* list;
+    std::vector<std::int32_t> slots;  // the coal of each slot of the list, as read
+    std::vector<std::int32_t> drops;  // the coal dropped
+    const char* warning;
+  } cases[] = {
+      {"a chest's coal ×150", set(chest(), "items", Value::array({stack("coal", 150)})), "items", {100, 50}, {},
+       "chest object1's items slot 0 count 150 is more than a stack holds; read as 100, and the 50 over it as stacks "
+       "of their own."},
+      {"a full chest", fullChest, "items", {0, 0, 0, 100}, {100, 50},
+       "chest object1's items has no empty slot left for 2 of the stacks over a full one; they are dropped beside "
+       "it."},
+      {"a campfire's fuel", set(campfire(), "fuel", Value::array({stack("coal", 250)})), "fuel", {100, 100, 50}, {},
+       "fuel slot 0 count 250 is more than a stack holds"},
+      {"a campfire's burning fuel", set(campfire(), "currentFuel", Value::array({stack("coal", 250)})),
+       "currentFuel", {100}, {}, "currentFuel slot 0 count 250 is out of range; read as 100."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    world->close();
+    world.reset();
+    std::filesystem::remove_all(storePath("test"));
+    writeFile(regionPath(0), regionFile({{"object", "object1", c.record}}));
+    world = World::fromNew("test", fixture::worldStore("test"), 1234, "survival");
+    orvane::LogCapture log;
+    const Value object = world->getRegion(0)->objects.get("object1");
+    const Value list = object.get(c.list);
+    std::vector<std::int32_t> slots;
+    for (std::size_t i = 0; i < list.size() && i < c.slots.size(); ++i) {
+      slots.push_back(list.at(i).get("type") == Value("coal") ? list.at(i).get("count").toInt() : 0);
+    }
+    EXPECT_EQ(slots, c.slots) << list.toString();
+    std::vector<std::int32_t> drops;
+    const orvane::Point origin = ObjectInfo::get(object.get("type").toString()).offsetFromOrigin();
+    for (const auto& [key, drop] : world->drops.asMap()) {
+      EXPECT_EQ(drop.get("type"), Value("coal"));
+      drops.push_back(drop.get("count").toInt());
+      EXPECT_EQ(drop.get("x").toNumber(), object.get("x").toNumber() + origin.x);
+      EXPECT_EQ(drop.get("y").toNumber(), object.get("y").toNumber() + origin.y);
+      EXPECT_TRUE(listed(key));
+    }
+    EXPECT_EQ(drops, c.drops);
+    EXPECT_TRUE(log.contains(c.warning)) << log.text();
+    EXPECT_EQ(copiesOf(regionPath(0), "edited").size(), 1u);
+    // Written as read: the next opening finds nothing to put right.
+    orvane::LogCapture again;
+    reopen();
+    ASSERT_TRUE(world);
+    world->getRegion(0);
+    EXPECT_EQ(world->drops.size(), c.drops.size());
+    EXPECT_FALSE(again.contains("Warning!")) << again.text();
+  }
 }
 
 // A chunk's lights are the game's point lights: a size up to a torch's (a
@@ -401,11 +492,8 @@ TEST_F(SavedRecordsTest, ARecordUnderAnIdAnotherRegionHoldsIsGivenOneOfItsOwn) {
                            renamed + "\"."))
       << log.text();
 
-  world->saveAll();
-  world->close();
-  world.reset();
   orvane::LogCapture again;
-  World::fromSave("test", [&](std::shared_ptr<World> w) { world = w; }, [] {});
+  reopen();
   ASSERT_TRUE(world);
   EXPECT_TRUE(world->getRegion(0)->objects.has("object1"));
   EXPECT_TRUE(world->getRegion(150)->objects.has(renamed));

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -65,19 +66,27 @@ class WorldPersistenceTest : public WorldTestBase {
     return region->storage->data.get("worldChunks").get(std::to_string(cx)).get(std::to_string(cy)).isMap();
   }
   // A data file as an edit left it, opened as the world list opens it.
-  std::shared_ptr<World> openEdited(const Value& data, const std::string& name = "edited") {
+  std::shared_ptr<World> openEdited(const Value& data, const std::string& name = "edited",
+                                    const World::Listing& listed = World::Listing()) {
     auto store = fixture::worldStore(name);
     store->data = data;
     store->save();
     store->removeSaveOnExitListener();
-    return open(name);
+    return open(name, listed);
   }
-  std::shared_ptr<World> open(const std::string& name) {
+  std::shared_ptr<World> open(const std::string& name, const World::Listing& listed = World::Listing()) {
     std::shared_ptr<World> opened;
     bool failed = false;
-    World::fromSave(name, [&](std::shared_ptr<World> w) { opened = w; }, [&] { failed = true; });
+    World::fromSave(name, [&](std::shared_ptr<World> w) { opened = w; }, [&] { failed = true; }, listed);
     EXPECT_NE(!opened, !failed);
     return opened;
+  }
+  // How many of a kind the world holds in the inventory and in drops.
+  static std::int64_t held(const World& w, const std::string& type) {
+    std::int64_t n = 0;
+    for (const Item& item : w.inventory) n += item.type == type ? item.count : 0;
+    for (const auto& [key, drop] : w.drops.asMap()) n += drop.get("type") == Value(type) ? drop.get("count").toInt() : 0;
+    return n;
   }
 };
 
@@ -427,7 +436,7 @@ TEST_F(WorldPersistenceTest, InventorySlotsAreReadAsStacksTheGameCouldHold) {
       {Value::map({{"type", "dirt"}, {"count", 2.5}, {"data", Value()}}), "dirt", 3, Value(),
        "slot 0 count 2.5 is not a whole number; read as 3."},
       {Value::map({{"type", "dirt"}, {"count", 1e300}, {"data", Value()}}), "dirt", dirt, Value(),
-       "slot 0 count 1e+300 is out of range"},
+       "slot 0 count 1e+300 is more than the whole list holds; read as"},
       {Value::map({{"type", "dirt"}, {"count", inf}, {"data", Value()}}), "dirt", 1, Value(),
        "slot 0 count Infinity is out of range; read as 1."},
       {Value::map({{"type", "dirt"}, {"count", -4}, {"data", Value()}}), "dirt", 0, Value(),
@@ -489,7 +498,8 @@ TEST_F(WorldPersistenceTest, StacksPastTheInventorysSlotsMoveIntoItsEmptyOnes) {
   EXPECT_EQ(readFile(storePath("edited/data")).get("inventory").size(), 40u);
   back->close();
 
-  // With every slot full, what finds no room is said and left out.
+  // With every slot full, what finds no room is said and dropped beside
+  // the player.
   Value full = Value::array();
   for (int i = 0; i < 43; ++i) full.push(Item(i < 41 ? "dirt" : "torch", 1 + i).serialize());
   data.set("inventory", full);
@@ -498,8 +508,14 @@ TEST_F(WorldPersistenceTest, StacksPastTheInventorysSlotsMoveIntoItsEmptyOnes) {
   ASSERT_TRUE(back);
   EXPECT_EQ(back->inventory[39].count, 40);
   EXPECT_TRUE(again.contains("Warning! The world's inventory has 43 slots of 40; the stacks past them move into its "
-                             "empty slots, and 3 that found none are left out."))
+                             "empty slots, and 3 that found none are dropped beside the player."))
       << again.text();
+  EXPECT_EQ(held(*back, "dirt"), 41 * 42 / 2);
+  EXPECT_EQ(held(*back, "torch"), 42 + 43);
+  for (const auto& [key, drop] : back->drops.asMap()) {
+    EXPECT_EQ(drop.get("x").toNumber(), 37.5);
+    EXPECT_EQ(drop.get("y").toNumber(), 197);
+  }
   back->close();
 
   // Stacks by slot, as a map: each in its slot.
@@ -528,10 +544,7 @@ TEST_F(WorldPersistenceTest, APlayerPlaceThatIsNoPlaceIsReadAsTheSpawnPlace) {
       {"x",
        {std::nan(""), inf, -inf, 1e300, -1e13, 2147483647.0, -limit - 1, "12", true, Value()},
        {-17.25, 3, limit, -limit, 0}},
-      // Below row 0 too: creative play flies there, or falls for ever.
-      {"y",
-       {std::nan(""), inf, -inf, 1e300, -1e13, 2147483647.0, -limit - 1, "12", true, Value()},
-       {17.25, 3, limit, 0, -17.25, -0.5, -limit}},
+      {"y", {std::nan(""), inf, -inf, 1e300, -1e13, 2147483647.0, -limit - 1, "12", true, Value()}, {17.25, 3, limit, 0}},
   };
   const Value spot = Value::map({{"x", -12}, {"y", 190.5}});
   for (const auto& f : fields) {
@@ -562,6 +575,148 @@ TEST_F(WorldPersistenceTest, APlayerPlaceThatIsNoPlaceIsReadAsTheSpawnPlace) {
     for (const Value& v : f.unsound) run(&v, false);
     for (const Value& v : f.sound) run(&v, true);
     run(nullptr, false);
+  }
+}
+
+// Below the world's floor only creative play goes on: in noclip, or falling
+// for ever through a hole in it. A survival player there is on its way to
+// dying in the void: it is read at the spawn place, its inventory with it.
+TEST_F(WorldPersistenceTest, ASurvivalPlayerBelowTheFloorIsReadAtTheSpawnPlaceAndACreativeOneStays) {
+  world->close();
+  const double limit = 2147483648.0 - 65536;
+  for (const char* mode : {"survival", "creative"}) {
+    for (const double y : {-1e6, -100.0, -0.5, -limit}) {
+      SCOPED_TRACE(std::string(mode) + " " + Value(y).toString());
+      std::filesystem::remove_all(storePath("edited"));
+      Value player = savedPlayer();
+      player.set("y", y);
+      Value data = dataWith(player);
+      data.set("gameMode", mode);
+      Value inventory = Value::array();
+      for (const Item& item : Inventory::resetInventory()) inventory.push(item.serialize());
+      inventory.asArray()[0] = Item("dirt", 50).serialize();
+      data.set("inventory", inventory);
+      orvane::LogCapture log;
+      auto back = openEdited(data);
+      ASSERT_TRUE(back);
+      const Value read = back->mobs.get("char");
+      EXPECT_EQ(back->inventory[0].count, 50);
+      if (std::string(mode) == "survival") {
+        EXPECT_EQ(read.get("x").toNumber(), 0.5);
+        EXPECT_EQ(read.get("y").toNumber(), 210);
+        EXPECT_EQ(fixture::occurrences(log.text(), "Warning!"), 1u) << log.text();
+        EXPECT_TRUE(log.contains("Warning! The player's y " + Value(y).toString() +
+                                 " is no place; the player is read at the spawn place 0.5, 210."))
+            << log.text();
+        EXPECT_EQ(copiesOf(storePath("edited/data"), "edited").size(), 1u);
+      } else {
+        EXPECT_EQ(read.get("x").toNumber(), 37.5);
+        EXPECT_EQ(read.get("y").toNumber(), y);
+        EXPECT_FALSE(log.contains("Warning!")) << log.text();
+        EXPECT_TRUE(copiesOf(storePath("edited/data"), "edited").empty());
+      }
+      back->close();
+    }
+  }
+}
+
+// A stack over its kind's stack size (an edit, or a size that changed)
+// keeps a full stack in its slot; the rest goes as full stacks and a last
+// part into the empty slots, up to what the 40 slots hold when full, and
+// what finds no slot is dropped beside the player. Nothing it held is lost.
+TEST_F(WorldPersistenceTest, AStackOverItsKindsSizeIsReadAsFullStacks) {
+  world->close();
+  const std::int32_t stone = Item::stackSize("stone");
+  ASSERT_EQ(stone, 100) << "the counts below are a stone stack's";
+  const struct {
+    const char* what;
+    Value count;
+    bool fullOfDirt;  // every other slot holds a stack already
+    std::int64_t read;
+    std::size_t drops;
+    const char* warning;
+  } cases[] = {
+      {"room for it", 500, false, 500, 0,
+       "Warning! The world's inventory slot 7 count 500 is more than a stack holds; read as 100, and the 400 over "
+       "it as stacks of their own."},
+      {"a fraction over", 150.5, false, 151, 0, "slot 7 count 150.5 is more than a stack holds; read as 100, and the 51"},
+      {"no room", 250, true, 250, 2,
+       "Warning! The world's inventory has no empty slot left for 2 of the stacks over a full one; they are dropped "
+       "beside the player."},
+      {"more than the inventory holds", 1e300, false, 4000, 0,
+       "slot 7 count 1e+300 is more than the whole list holds; read as 100, and the 3900 over it"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(storePath("edited"));
+    Value inventory = Value::array();
+    for (int i = 0; i < 40; ++i) {
+      inventory.push(i == 7              ? Value::map({{"type", "stone"}, {"count", c.count}, {"data", Value()}})
+                     : c.fullOfDirt ? Item("dirt", 100).serialize()
+                                    : Inventory::emptyItem().serialize());
+    }
+    Value data = dataWith(savedPlayer());
+    data.set("inventory", inventory);
+    orvane::LogCapture log;
+    auto back = openEdited(data);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(held(*back, "stone"), c.read);
+    EXPECT_EQ(held(*back, "dirt"), c.fullOfDirt ? 39 * 100 : 0);
+    EXPECT_EQ(back->inventory[7].count, stone);
+    for (const Item& item : back->inventory) EXPECT_LE(item.count, stone);
+    EXPECT_EQ(back->drops.size(), c.drops);
+    EXPECT_TRUE(log.contains(c.warning)) << log.text();
+    // The drops are saved with the region they lie in, and the next
+    // opening finds nothing to put right.
+    back->saveAll();
+    back->close();
+    orvane::LogCapture again;
+    back = open("edited");
+    ASSERT_TRUE(back);
+    back->getRegion(37.5);
+    EXPECT_EQ(held(*back, "stone"), c.read);
+    EXPECT_FALSE(again.contains("Warning!")) << again.text();
+    back->close();
+  }
+}
+
+// A seed that is no number is the one the world list has for the world,
+// which made its regions: from any other, a region made anew would not meet
+// its neighbours. An older file may lack the seed: 0, as before.
+TEST_F(WorldPersistenceTest, ASeedThatIsNoNumberIsTheWorldListsSeed) {
+  world->close();
+  World::Listing listed;
+  listed.seed = 4242;
+  const struct {
+    std::optional<Value> stored;
+    std::int32_t read;
+    const char* warning;  // null: none
+  } cases[] = {
+      {Value("abc"), 4242, "Warning! The world's seed \"abc\" is not a number; read as 4242."},
+      {Value::array({1, 2}), 4242, "seed [1,2] is not a number; read as 4242."},
+      {Value(true), 4242, "seed true is not a number; read as 4242."},
+      {Value(std::nan("")), 4242, "seed NaN is not a number; read as 4242."},
+      {Value(3e9), 2147483647, "seed 3000000000 is out of range; read as 2147483647."},
+      {Value(77), 77, nullptr},
+      {std::nullopt, 0, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored ? c.stored->toString() : "missing");
+    Value data = dataWith(savedPlayer());
+    if (c.stored) data.set("seed", *c.stored);
+    orvane::LogCapture log;
+    auto back = openEdited(data, "edited", listed);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->seed, c.read);
+    if (c.warning) {
+      EXPECT_EQ(fixture::occurrences(log.text(), "Warning!"), 1u) << log.text();
+      EXPECT_TRUE(log.contains(c.warning)) << log.text();
+    } else {
+      EXPECT_FALSE(log.contains("Warning!")) << log.text();
+    }
+    back->saveAll();
+    EXPECT_EQ(readFile(storePath("edited/data")).get("seed"), Value(c.read));
+    back->close();
   }
 }
 
@@ -933,6 +1088,110 @@ TEST_F(WorldPersistenceTest, AWorldWithoutItsDataIsRefused) {
   EXPECT_FALSE(open("../escape"));
   EXPECT_FALSE(open(""));
   EXPECT_FALSE(open("a/b"));
+}
+
+// A new world saved before it was entered (its window closed, or the
+// program killed, on the loading screen) has a player not placed yet.
+// Opened again, the player is placed as entering a new world places it: on
+// top of column 0, which is the spawn spot. Region 0 is not made out of
+// turn for it: until play has made it, the player waits, and a save keeps
+// it not placed. The game wrote all of this: nothing is said.
+TEST_F(WorldPersistenceTest, ANewWorldSavedBeforeItWasEnteredPlacesItsPlayerAsEnteringDoes) {
+  world->close();
+  for (const bool made : {true, false}) {
+    SCOPED_TRACE(made ? "region 0 made before the save" : "region 0 not made yet");
+    std::filesystem::remove_all(storePath("fresh"));
+    auto fresh = World::fromNew("fresh", fixture::worldStore("fresh"), 77, "survival");
+    if (made) fresh->getRegion(0)->generateWhole();
+    fresh->saveAll();
+    fresh->close();
+    fresh.reset();
+    orvane::LogCapture log;
+    auto back = open("fresh");
+    ASSERT_TRUE(back);
+    if (!made) {
+      EXPECT_FALSE(back->generatedAt(0));
+      back->saveAll();
+      EXPECT_EQ(readFile(storePath("fresh/data")).get("char").get("y").toNumber(), World::unmadeSpawnSpot().y);
+      // As play makes it, in its turn.
+      back->getRegion(0)->generateWhole();
+    }
+    const double top = back->getFGHeight(0).value_or(0);
+    ASSERT_GT(top, 100) << "the top of column 0, far above the bedrock";
+    const Value player = back->mobs.get("char");
+    EXPECT_EQ(player.get("x").toNumber(), 0.5);
+    EXPECT_EQ(player.get("y").toNumber(), top);
+    EXPECT_EQ(back->spawnSpot, orvane::Point(0, top));
+    EXPECT_FALSE(log.contains("Warning!")) << log.text();
+    EXPECT_TRUE(copiesOf(storePath("fresh/data"), "edited").empty());
+    back->saveAll();
+    back->close();
+    back = open("fresh");
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->mobs.get("char").get("y").toNumber(), top) << "placed for good";
+    back->close();
+  }
+}
+
+// A data file that holds no world (missing, unreadable and moved aside, or
+// an empty map) beside region files loses the world nothing it can read:
+// the file is made anew with the seed and mode of the world list, a new
+// player at the spawn place with a new world's inventory, and the regions
+// are read as they are.
+TEST_F(WorldPersistenceTest, AWorldWhoseDataFileHoldsNoWorldOpensWithItsRegionsAsTheyAre) {
+  world->getRegion(0)->generateWhole();
+  const double top = world->getFGHeight(0).value_or(0);
+  ASSERT_GT(top, 100);
+  ASSERT_TRUE(world->setFG(20, 300, "wood_planks"));
+  world->inventory[0] = Item("dirt", 50);
+  world->saveAll();
+  world->close();
+  world.reset();
+  const std::string torn = "by8:gameModey8:surv";
+  const struct {
+    const char* what;
+    std::optional<std::string> data;  // the file's text; none: no file
+    const char* why;
+  } cases[] = {{"torn", torn, "could not be read and was moved aside"},
+               {"an empty map", orvane::Serializer::write(Value::map()), "holds nothing of a world"},
+               {"missing", std::nullopt, "is missing"}};
+  World::Listing listed;
+  listed.seed = 999;
+  listed.gameMode = "creative";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const std::string& name : FileSystem::list(storePath("test"))) {
+      if (name.rfind("data", 0) == 0) FileSystem::remove(storePath("test/" + name));
+    }
+    if (c.data) FileSystem::writeAtomic(dataPath(), *c.data);
+    orvane::LogCapture log;
+    auto back = open("test", listed);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->seed, 999);
+    EXPECT_EQ(back->gameMode, "creative");
+    EXPECT_EQ(back->mobs.get("char").get("x").toNumber(), 0.5);
+    EXPECT_EQ(back->mobs.get("char").get("y").toNumber(), top);
+    EXPECT_EQ(back->inventory[0].type, "air");
+    EXPECT_EQ(back->getFG(20, 300).name(), "wood_planks") << "the region as it was";
+    EXPECT_EQ(fixture::occurrences(log.text(), "Warning!"), 1u) << log.text();
+    EXPECT_TRUE(log.contains("Warning! The data file of world test " + std::string(c.why) +
+                             "; it is made anew with the seed 999 and the mode creative of the world list, and a "
+                             "new player at 0.5, " + Value(top).toString() +
+                             " with a new world's inventory. Its 1 region files are read as they are."))
+        << log.text();
+    if (c.data == torn) {
+      ASSERT_EQ(copiesOf(dataPath(), "corrupt").size(), 1u);
+      EXPECT_EQ(FileSystem::readText(copiesOf(dataPath(), "corrupt")[0]), torn);
+    }
+    EXPECT_EQ(readFile(dataPath()).get("savedRegions"), Value::map({{"0", "0"}})) << "deleting it finds them";
+    back->close();
+    orvane::LogCapture again;
+    back = open("test");
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->seed, 999);
+    EXPECT_FALSE(again.contains("Warning!")) << again.text();
+    back->close();
+  }
 }
 
 TEST_F(WorldPersistenceTest, ATornDataFileRefusesTheWorldAndIsKept) {
