@@ -414,27 +414,32 @@ void RegionStructure::loadChunk(WorldChunk& chunk, std::int32_t cx, std::int32_t
   Value* record = r.storedRecord(cx, cy);
   if (!record || record->same(Region::chunkInMemory())) return;
   const std::uint64_t key = World::chunkKey(cx, cy);
-  std::vector<Value> records{*record};
-  if (auto later = laterRecords_.find(key); later != laterRecords_.end()) {
-    records.insert(records.end(), later->second.begin(), later->second.end());
-    laterRecords_.erase(later);
+  // The chunk is filled from the first of the file's records under its key
+  // that can be read; nearly always the one record there is.
+  std::vector<Value> later;
+  if (auto found = laterRecords_.find(key); found != laterRecords_.end()) {
+    later = std::move(found->second);
+    laterRecords_.erase(found);
   }
-  const auto used = std::find_if(records.begin(), records.end(), [&](const Value& each) {
-    return readRecord(chunk, each);
-  });
-  const std::string where = std::to_string(r.x);
+  const Value first = *record;
+  const Value* used = readRecord(chunk, first) ? &first : nullptr;
+  for (auto each = later.begin(); !used && each != later.end(); ++each) {
+    if (readRecord(chunk, *each)) used = &*each;
+  }
   if (toTell_.erase(key) > 0) {
-    r.warnRead("Warning! Region " + where + " holds chunk " + chunk.id + " " + std::to_string(records.size()) +
-               " times; " + (used != records.end() ? "its first record that can be read is used." : "none of them can be read, and it " + fate()));
-  } else if (used == records.end() && !std::any_of(records.begin(), records.end(), [this](const Value& each) {
-               return registryTells(each);
-             })) {
-    r.warnRead("Warning! Chunk " + chunk.id + " of region " + where + " holds a record the game could not have written; it " + fate());
+    r.warnRead("Warning! Region " + std::to_string(r.x) + " holds chunk " + chunk.id + " " +
+               std::to_string(1 + later.size()) + " times; " +
+               (used ? "its first record that can be read is used." : "none of them can be read, and it " + fate()));
+  } else if (!used && !registryTells(first)) {
+    r.warnRead("Warning! Chunk " + chunk.id + " of region " + std::to_string(r.x) +
+               " holds a record the game could not have written; it " + fate());
   }
-  if (used == records.end()) {
+  const RegionFile::Stored* stored = r.stored_.get();
+  if (!used) {
     unread_.insert(key);
-    for (const Value& each : records) {
-      const WorldChunk::StoredRecord* held = r.stored_ ? r.stored_->find(each) : nullptr;
+    later.insert(later.begin(), first);
+    for (const Value& each : later) {
+      const WorldChunk::StoredRecord* held = stored ? stored->find(each) : nullptr;
       const Value entities = held ? held->entities : each.isMap() ? each.get("e") : Value();
       if (entities.isMap()) {
         unreadEntities_[key] = entities;
@@ -446,15 +451,14 @@ void RegionStructure::loadChunk(WorldChunk& chunk, std::int32_t cx, std::int32_t
     return;
   }
   // From now on the chunk is the record: the map's copy of its cells goes.
-  const RegionFile::Stored* stored = r.stored_.get();
-  const WorldChunk::StoredRecord* held = stored ? stored->find(*used) : nullptr;
-  auto column = r.worldChunks.find(cx);
+  const auto column = r.worldChunks.find(cx);
   if (column != r.worldChunks.end()) {
     if (auto found = column->second.find(cy); found != column->second.end() && found->second.get() == &chunk) {
       *record = Region::chunkInMemory();
       return;
     }
   }
+  const WorldChunk::StoredRecord* held = stored ? stored->find(*used) : nullptr;
   *record = held ? RegionFile::recordValue(*held, stored->strings) : *used;
 }
 

@@ -297,7 +297,11 @@ bool WorldChunk::readCell(std::int32_t x, std::int32_t y, const Value& text, Rea
 void WorldChunk::commit(const Value& l, const Value& e, ReadCells& read) {
   readLights(l);
   readEntities(e);
-  blockRegistry.insert(blockRegistry.end(), read.palette.begin(), read.palette.end());
+  if (blockRegistry.empty()) {
+    blockRegistry = std::move(read.palette);
+  } else {
+    blockRegistry.insert(blockRegistry.end(), read.palette.begin(), read.palette.end());
+  }
   if (!read.cells) return;
   blocks = std::move(read.cells);
   for (UpdateBlock cell : read.updates) updateBlocks.set(cell.x, cell.y);
