@@ -376,16 +376,19 @@ void gatherRepeats(const Value& data, const std::vector<Overwritten>& overwritte
     copies.push_back(chunks.get(cxKey));
     if (copies.size() > 1) stored.repeated.push_back({cxKey, "", copies});
   }
-  for (const auto& [cxKey, copies] : columns) {
-    const bool rowsRepeat = std::any_of(overwritten.begin(), overwritten.end(), [&](const Overwritten& o) {
-      return std::any_of(copies.begin(), copies.end(), [&](const Value& copy) { return o.map.same(copy); });
+  for (const auto& column : columns) {
+    const std::vector<Value>& copies = column.second;
+    const bool rowsRepeat = std::any_of(overwritten.begin(), overwritten.end(), [&copies](const Overwritten& o) {
+      return std::any_of(copies.begin(), copies.end(), [&o](const Value& copy) { return o.map.same(copy); });
     });
     if (copies.size() == 1 && !rowsRepeat) continue;
     std::vector<std::pair<std::string, std::vector<Value>>> rows;
     for (const Value& copy : copies) {
       if (!copy.isMap()) continue;
-      for (const auto& [cyKey, record] : copy.asMap()) {
-        auto row = std::find_if(rows.begin(), rows.end(), [&](const auto& r) { return r.first == cyKey; });
+      for (const auto& entry : copy.asMap()) {
+        const std::string& cyKey = entry.first;
+        const Value& record = entry.second;
+        auto row = std::find_if(rows.begin(), rows.end(), [&cyKey](const auto& r) { return r.first == cyKey; });
         if (row == rows.end()) row = rows.insert(rows.end(), {cyKey, {}});
         for (const Overwritten& o : overwritten) {
           if (o.map.same(copy) && o.key == cyKey) row->second.push_back(o.earlier);
@@ -394,7 +397,7 @@ void gatherRepeats(const Value& data, const std::vector<Overwritten>& overwritte
       }
     }
     for (auto& [cyKey, records] : rows) {
-      if (records.size() > 1) stored.repeated.push_back({cxKey, cyKey, std::move(records)});
+      if (records.size() > 1) stored.repeated.push_back({column.first, cyKey, std::move(records)});
     }
   }
 }

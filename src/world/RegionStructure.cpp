@@ -99,7 +99,7 @@ class SeedRegions {
   static constexpr std::int32_t kWindow = 2;
   // Walks kept at once: one a region made, and a world of its regions, lives
   // as long as the world it serves.
-  static constexpr std::size_t kWalks = 3;
+  static constexpr std::size_t kWalks = 2;
 
   struct Walk {
     enum class Kind { Home, Right, Left };
