@@ -42,7 +42,7 @@ Setting& setting() {
 }
 
 const char* const kKinds[] = {"stone", "dirt", "dirt_grass", "sand", "gravel", "coal_ore", "iron_ore",
-                              "stone_granite", "water", "wood_pine", "leaves_pine", "air", "air", "air"};
+                              "stone_syenite", "water", "wood_pine", "leaves_pine", "air", "air", "air"};
 
 std::shared_ptr<World> newWorld(const std::string& name) {
   return World::fromNew(name, std::make_shared<orvane::LocalStorage>("/Stonewick2/saves/" + name + "/data", "/"), 1,

@@ -250,6 +250,13 @@ class SerializationReader::Impl {
       addElements(1, position(p_));
       std::string key = mapKey(depth);
       Value item = value(depth);
+      if (overwritten_) {
+        if (Value* held = entries.find(key)) {
+          overwritten_->push_back({result, key, std::move(*held)});
+          *held = std::move(item);
+          continue;
+        }
+      }
       entries.set(std::move(key), std::move(item));
     }
     ++p_;
@@ -393,6 +400,7 @@ class SerializationReader::Impl {
   std::size_t elements_ = 0;
   // Containers entered through the item readers.
   int depth_ = 0;
+  std::vector<SerializationReader::Overwritten>* overwritten_ = nullptr;
 };
 
 SerializationReader::SerializationReader(std::string_view text) : impl_(std::make_unique<Impl>(text)) {}
@@ -498,6 +506,8 @@ bool SerializationReader::count(std::size_t elements) {
   impl_->elements_ += elements;
   return true;
 }
+
+void SerializationReader::tellOverwritten(std::vector<Overwritten>* into) { impl_->overwritten_ = into; }
 
 SerializationReader::Mark SerializationReader::mark() const {
   return Mark{static_cast<std::size_t>(impl_->p_ - impl_->begin_), impl_->strings_.size(), impl_->elements_,

@@ -58,6 +58,19 @@ class SerializationReader {
   // Adds to the element count; false (and nothing added) past the limit.
   bool count(std::size_t elements);
 
+  // A key a string-keyed map of the text gives more than once: the map keeps
+  // the last value, as Unserializer::read leaves it, and the values before
+  // it are told here in the order the text gives them.
+  struct Overwritten {
+    Value map;
+    std::string key;
+    Value earlier;
+  };
+  // From now on, `value` tells every overwritten key to `into` (null: none
+  // is told, the default). For a reader whose file format never repeats a
+  // key and that must tell which copy came first.
+  void tellOverwritten(std::vector<Overwritten>* into);
+
   // Where the reader stands, with its tables and counts, to return to.
   struct Mark {
     std::size_t position;

@@ -20,6 +20,8 @@
 #include <system_error>
 #include <vector>
 
+#include "app/Language.h"
+#include "content/BlockInfo.h"
 #include "orvane/Log.h"
 #include "orvane/platform/FileSystem.h"
 #include "world/SavePaths.h"
@@ -113,6 +115,9 @@ int main(int argc, char** argv) {
   // The game's own notes on loading go to standard error, away from the
   // listing.
   orvane::Log::setSink([](const std::string& line) { std::cerr << line << "\n"; });
+  // Read as the game reads it: a region's ids are judged by the kind table.
+  Language::loadEnglish();
+  BlockInfo::initBlockData();
   std::shared_ptr<World> world;
   World::fromSave(name, [&](std::shared_ptr<World> opened) { world = std::move(opened); }, [] {});
   if (!world) {

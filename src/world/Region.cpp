@@ -1,7 +1,5 @@
 #include "world/Region.h"
 
-#include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <unordered_map>
 
@@ -10,6 +8,7 @@
 #include "orvane/LocalStorage.h"
 #include "orvane/Log.h"
 #include "world/RegionFile.h"
+#include "world/RegionStructure.h"
 #include "world/SaveReader.h"
 #include "world/SavedRecords.h"
 #include "world/SavePaths.h"
@@ -36,21 +35,14 @@ const Kind kKinds[] = {{"objects", &Region::objects, &World::objects, &SavedReco
                        {"mobs", &Region::mobs, &World::mobs, &SavedRecords::mendMob, "mob"},
                        {"drops", &Region::drops, &World::drops, &SavedRecords::mendDrop, "drop"}};
 
-// Only the plain decimal form a chunk key is written in; anything else is not
-// a key this game wrote.
-bool parseKey(const std::string& key, std::int32_t& out) {
-  const char* end = key.data() + key.size();
-  auto [ptr, error] = std::from_chars(key.data(), end, out);
-  return error == std::errc() && ptr == end && std::to_string(out) == key;
-}
-
 }  // namespace
 
 namespace {
 std::uint64_t nextSerial = 0;
 }
 
-Region::Region(World* world, std::int32_t x) : world(world), x(x), serial(++nextSerial) {}
+Region::Region(World* world, std::int32_t x)
+    : world(world), x(x), serial(++nextSerial), structure_(std::make_unique<RegionStructure>(*this)) {}
 
 const std::int32_t Region::kTopChunkRow = World::kHighestRow >> 3;
 
@@ -75,9 +67,11 @@ void Region::init() {
     if (storage->lastLoad() == orvane::LocalStorage::LoadResult::MovedAside) {
       ORVANE_LOG("Region " + std::to_string(x) + " could not be read and will be made anew; the old file is " +
                  storage->movedAsidePath());
+      madeAnew_ = true;
     }
   } catch (const std::exception& error) {
     ORVANE_LOG("Error: region " + std::to_string(x) + " could not be opened: " + error.what());
+    madeAnew_ = true;
     // Out of the way with it, so that nothing written later replaces it, and
     // start afresh; when even that fails the region lives in memory only.
     try {
@@ -148,15 +142,18 @@ void Region::load() {
   reader_ = &reader;
   loadData();
   settleStoredRecords();
+  structure_->doneReading();
   reader_ = nullptr;
   // What its containers held past their slots, beside them, now that the
   // region is in the world and lists what stands in it.
   SavedRecords::dropSpilled(*world, reader.takeSpilled());
+  // A region made anew is written at the next save; its file is aside.
+  if (madeAnew_) needsSave = true;
   if (reader.warnings() == 0) return;
   // What was put right is written at the next save, and the edit it put
   // right stays at hand beside it.
   needsSave = true;
-  if (storage) SaveReader::keepAsItStood(*storage);
+  if (storage && !madeAnew_) SaveReader::keepAsItStood(*storage);
 }
 
 void Region::setAsideWithoutFlags() {
@@ -178,13 +175,17 @@ void Region::setAsideWithoutFlags() {
 
 void Region::loadData() {
   Value d = data();
+  if (!madeAnew_ && storage && d.isMap() && d.size() > 0 && d.get("generated").isNull()) {
+    setAsideWithoutFlags();
+    madeAnew_ = true;
+  }
+  // Not left for generation in place: its neighbours are made already, and
+  // the cells generation leaves in them at its edges would stay air.
+  if (madeAnew_) d = structure_->makeAnew();
   if (!d.isMap() || d.get("generated").isNull()) {
-    if (storage && d.isMap() && d.size() > 0) setAsideWithoutFlags();
     isLoaded = true;
     return;
   }
-  useRegistry(d.get("registry"));
-
   Value stage = d.get("genStage");
   genStage = stage.toNumber(0);
   if (!std::isfinite(genStage) || genStage < 0 || genStage > 100) {
@@ -219,107 +220,12 @@ void Region::loadData() {
     biomeSpot = -1;
   }
 
+  structure_->readRegistry(d.get("registry"));
   loadEntities(d);
   isLoaded = true;
-  loadChunks(d);
-  if (generated) makeMissingChunks();
-  unreadChunks_.clear();
+  structure_->loadChunks(d);
+  if (generated) structure_->makeMissingChunks();
   listEntitiesWhereTheyStand();
-}
-
-const Region::MadeRegion& Region::madeFromSeed(std::int32_t seed, std::int32_t rx) {
-  // The last one made is kept: a world closed or killed before the region
-  // it filled was saved asks for the same one when it is opened again.
-  static MadeRegion last;
-  if (last.made && last.seed == seed && last.x == rx) return last;
-  // The region as generation makes it from the seed, in a world of its own.
-  World made;
-  made.inMemoryOnly = true;
-  made.seed = seed;
-  Region* fresh = made.getRegion(rx * 150.0);
-  fresh->generateWhole();
-  last = MadeRegion{true, seed, rx, {}, {}};
-  for (const auto& [cx, column] : fresh->worldChunks) {
-    for (const auto& [cy, chunk] : column) last.chunks.emplace_back(std::make_pair(cx, cy), chunk->serialize());
-  }
-  // Taken last: serializing a chunk adds its ids to the registry.
-  last.registry = fresh->registryIds;
-  return last;
-}
-
-bool Region::holdsChunk(std::int32_t cx, std::int32_t cy) const {
-  const auto column = worldChunks.find(cx);
-  return column != worldChunks.end() && column->second.count(cy) > 0 &&
-         unreadChunks_.count(World::chunkKey(cx, cy)) == 0;
-}
-
-void Region::makeMissingChunks() {
-  // Generation leaves every chunk of the region's columns from row 0 up to
-  // the top of the column scans, which look through each of them: short of
-  // any, the file lacks chunks (its chunk list or a part of it lost, edited,
-  // or another region's file in its place), and they would stand in play as
-  // empty air that the player falls through.
-  const auto [firstColumn, lastColumn] = chunkColumns(x);
-  bool lacking = false;
-  for (std::int64_t cx = firstColumn; cx <= lastColumn && !lacking; ++cx) {
-    for (std::int32_t cy = 0; cy <= kTopChunkRow && !lacking; ++cy) {
-      lacking = !holdsChunk(static_cast<std::int32_t>(cx), cy);
-    }
-  }
-  if (!lacking) return;
-  // The chunks this one lacks, and only those, as generation makes them.
-  const MadeRegion& made = madeFromSeed(world->seed, x);
-  std::size_t filled = 0;
-  for (const auto& [at, record] : made.chunks) {
-    const auto [cx, cy] = at;
-    if (holdsChunk(cx, cy)) continue;
-    // Its palette in this region's registry; its entities are the other
-    // world's, and this region's own records are listed where they stand.
-    Value palette = Value::array();
-    for (const Value& index : record.get("r").asArray()) {
-      const auto i = static_cast<std::size_t>(index.toInt(0));
-      palette.push(registryIndex(i < made.registry.size() ? made.registry[i] : BlockId::air()));
-    }
-    storedColumn(cx).set(std::to_string(cy), Value::map({{"r", palette},
-                                                         {"b", record.get("b").clone()},
-                                                         {"l", record.get("l").clone()},
-                                                         {"e", Value()}}));
-    if (WorldChunk* held = world->findChunk(cx, cy); held && held->region == this) {
-      // Left out as unreadable: filled now from the record made.
-      loadWorldChunk(*held, cx, cy);
-    } else {
-      world->createChunk(cx, cy);
-    }
-    ++filled;
-  }
-  if (filled == 0) return;
-  warnRead("Warning! Region " + std::to_string(x) + " lacks " + std::to_string(filled) +
-           " of its chunks; they are made as generation makes them from the world's seed.");
-}
-
-void Region::useRegistry(Value list) {
-  if (!list.isArray()) {
-    if (!list.isNull()) warnRead("Warning! Region " + std::to_string(x) + " has no readable block registry.");
-    list = Value::array();
-  }
-  blockRegistry = list;
-  registryIds.clear();
-  registryIndexByHandle_.clear();
-  for (const Value& entry : list.asArray()) {
-    BlockId id;
-    if (entry.isString()) {
-      try {
-        id = BlockId(entry.asString());
-      } catch (const std::exception& error) {
-        warnRead(std::string("Warning! Block id not kept: ") + error.what());
-      }
-      std::size_t h = id.handle();
-      if (registryIndexByHandle_.size() <= h) registryIndexByHandle_.resize(h + 1, -1);
-      if (registryIndexByHandle_[h] < 0) registryIndexByHandle_[h] = static_cast<std::int32_t>(registryIds.size());
-    }
-    // Anything but an id reads as air and is never matched when indexing.
-    registryIds.push_back(id);
-  }
 }
 
 std::int32_t Region::registryIndex(BlockId id) {
@@ -336,6 +242,15 @@ std::int32_t Region::registryIndex(BlockId id) {
 BlockId Region::registryId(double index) const {
   if (!(index >= 0) || index >= static_cast<double>(registryIds.size())) return BlockId::air();
   return registryIds[static_cast<std::size_t>(index)];
+}
+
+std::optional<BlockId> Region::namedId(double index) const {
+  if (!(index >= 0) || index >= static_cast<double>(registryIds.size()) || index != std::floor(index)) {
+    return std::nullopt;
+  }
+  const auto i = static_cast<std::size_t>(index);
+  if (i < unknownIds_.size() && unknownIds_[i]) return std::nullopt;
+  return registryIds[i];
 }
 
 namespace {
@@ -442,41 +357,6 @@ void Region::listEntitiesWhereTheyStand() {
   }
 }
 
-void Region::loadChunks(const Value& d) {
-  Value stored = d.get("worldChunks");
-  if (!stored.isMap()) {
-    if (!stored.isNull()) warnRead("Warning! Region " + std::to_string(x) + " has no readable chunk list.");
-    d.remove("worldChunks");
-    return;
-  }
-  // The world's table grows once rather than step by step.
-  std::size_t count = 0;
-  for (const auto& [cxKey, column] : stored.asMap()) count += column.isMap() ? column.asMap().size() : 0;
-  world->worldChunks.reserve(world->worldChunks.size() + std::min<std::size_t>(count, 1 << 16));
-  for (const std::string& cxKey : stored.asMap().keys()) {
-    std::int32_t cx = 0;
-    Value column = stored.get(cxKey);
-    // What is left out goes from the file at its next save, and stays in
-    // the copy kept as it stood.
-    if (!parseKey(cxKey, cx) || !column.isMap() || static_cast<std::int32_t>(std::floor(cx * 8.0 / 150)) != x) {
-      warnRead("Warning! Region " + std::to_string(x) + " holds chunk column " + cxKey +
-               ", which is not one of its own; left out.");
-      stored.remove(cxKey);
-      continue;
-    }
-    for (const std::string& cyKey : column.asMap().keys()) {
-      std::int32_t cy = 0;
-      if (!parseKey(cyKey, cy)) {
-        warnRead("Warning! Region " + std::to_string(x) + " holds chunk " + cxKey + "/" + cyKey +
-                 ", which is no chunk; left out.");
-        column.remove(cyKey);
-        continue;
-      }
-      world->createChunk(cx, cy);
-    }
-  }
-}
-
 Value Region::entityObject(std::string_view type) const {
   if (type == "drop") return drops;
   if (type == "mob") return mobs;
@@ -496,63 +376,8 @@ void Region::addWorldChunk(const std::shared_ptr<WorldChunk>& chunk) {
   slot = chunk;
 }
 
-bool Region::readableRecord(const Value& record, const WorldChunk::StoredRecord* stored) const {
-  // Every palette entry names an id of the registry (the game adds each id
-  // it writes), and the cells are a list of lists: anything else reads as
-  // air, which no chunk of a region the game made holds.
-  const auto known = [this](double index) {
-    return index >= 0 && index < static_cast<double>(registryIds.size()) && index == std::trunc(index);
-  };
-  if (stored) return std::all_of(stored->palette.begin(), stored->palette.end(), known);
-  if (!record.isMap()) return false;
-  const Value palette = record.get("r");
-  if (!palette.isArray()) return false;
-  for (const Value& index : palette.asArray()) {
-    if (!index.isNumber() || !known(index.toNumber())) return false;
-  }
-  const Value cells = record.get("b");
-  if (cells.isNull()) return true;
-  if (!cells.isArray()) return false;
-  for (const Value& column : cells.asArray()) {
-    if (!column.isNull() && !column.isArray()) return false;
-    if (!column.isArray()) continue;
-    for (const Value& cell : column.asArray()) {
-      if (!cell.isNull() && !cell.isString()) return false;
-    }
-  }
-  return true;
-}
-
 void Region::loadWorldChunk(WorldChunk& chunk, std::int32_t cx, std::int32_t cy) {
-  Value* record = storedRecord(cx, cy);
-  const WorldChunk::StoredRecord* stored = stored_ && record ? stored_->find(*record) : nullptr;
-  if (record && !record->isNull() && !record->same(chunkInMemory())) {
-    if (readableRecord(*record, stored)) {
-      if (stored) {
-        chunk.deserialize(*stored, stored_->strings, stored_->pairs);
-      } else {
-        chunk.deserialize(*record);
-      }
-      // From now on the chunk is the record: the map's copy of its cells
-      // goes.
-      auto column = worldChunks.find(cx);
-      if (column != worldChunks.end()) {
-        auto held = column->second.find(cy);
-        if (held != column->second.end() && held->second.get() == &chunk) {
-          *record = chunkInMemory();
-        } else if (stored) {
-          *record = RegionFile::recordValue(*stored, stored_->strings);
-        }
-      } else if (stored) {
-        *record = RegionFile::recordValue(*stored, stored_->strings);
-      }
-    } else {
-      warnRead("Warning! Chunk " + chunk.id + " of region " + std::to_string(x) + " is unreadable; left out.");
-      unreadChunks_.insert(World::chunkKey(cx, cy));
-      // Written as it stands in play from now on.
-      *record = chunkInMemory();
-    }
-  }
+  structure_->loadChunk(chunk, cx, cy);
   chunk.isLoaded = true;
 }
 
@@ -662,9 +487,6 @@ bool Region::unload() {
 }
 
 void Region::generateWhole() {
-  // Each call is one stage or a tenth of one; no region needs more than a
-  // few hundred.
-  constexpr int kGenerationCalls = 10000;
   for (int call = 0; call < kGenerationCalls && isLoaded && !generated; ++call) generate();
 }
 

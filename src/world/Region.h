@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
-#include <set>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -13,6 +13,7 @@
 #include "orvane/Value.h"
 #include "world/RegionFile.h"
 
+class RegionStructure;
 class SaveReader;
 class World;
 class WorldChunk;
@@ -91,6 +92,9 @@ class Region {
   // column scans look through every chunk of a column up to it. A region
   // marked made holds each of its chunk columns from row 0 up to it.
   static const std::int32_t kTopChunkRow;
+  // Calls of generate that make any region whole: each is one stage or a
+  // tenth of one, and no region needs more than a few hundred.
+  static constexpr int kGenerationCalls = 10000;
 
   // The region's store path, SavePaths::regionFile of the world's name and x.
   std::string fileName() const;
@@ -126,6 +130,10 @@ class Region {
   std::int32_t registryIndex(BlockId id);
   // The id at a registry index; air outside the registry.
   BlockId registryId(double index) const;
+  // The id a chunk's palette entry names by its registry index, when the
+  // game could have written the entry: a whole number within the registry,
+  // naming an id that a kind has.
+  std::optional<BlockId> namedId(double index) const;
   // Takes the store off the exit notification: a region that has left
   // memory, or a world that was closed, must not write itself at exit.
   void closeStorage();
@@ -143,6 +151,7 @@ class Region {
 
  private:
   friend class RegionFile;
+  friend class RegionStructure;
   // The stored map of the chunks of column cx, made when missing.
   orvane::Value storedColumn(std::int32_t cx);
   // The stored record slot of a chunk, or null.
@@ -154,7 +163,6 @@ class Region {
   void loadData();
   // Turns the stored records no chunk was filled from back into records.
   void settleStoredRecords();
-  void useRegistry(orvane::Value list);
   void loadEntities(const orvane::Value& data);
   // Lists each of the region's mobs, drops and objects in the chunk where it
   // stands, where the chunk records do not (a record given a new id, or one
@@ -164,25 +172,6 @@ class Region {
   // game wrote: it goes aside, never overwritten, and the region is made
   // anew.
   void setAsideWithoutFlags();
-  void loadChunks(const orvane::Value& data);
-  // Whether a chunk's stored record (or the record read apart, stored) is
-  // one the game could have written against the region's registry.
-  bool readableRecord(const orvane::Value& record, const WorldChunk::StoredRecord* stored) const;
-  // Whether the region holds the chunk as its file had it (not left out as
-  // unreadable).
-  bool holdsChunk(std::int32_t cx, std::int32_t cy) const;
-  // Fills the chunks a made region's file lacks as generation makes them
-  // from the world's seed.
-  void makeMissingChunks();
-  // Region rx as generation makes it from the seed: its registry, and each
-  // chunk's record (written against that registry) by chunk x and y.
-  struct MadeRegion {
-    bool made = false;
-    std::int32_t seed = 0, x = 0;
-    std::vector<BlockId> registry;
-    std::vector<std::pair<std::pair<std::int32_t, std::int32_t>, orvane::Value>> chunks;
-  };
-  static const MadeRegion& madeFromSeed(std::int32_t seed, std::int32_t rx);
   // The region file's map (a map of its own when there is no file).
   orvane::Value data() const;
 
@@ -195,9 +184,15 @@ class Region {
   std::unique_ptr<RegionFile::Stored> stored_;
   // Registry index by id handle (-1: not in the registry).
   std::vector<std::int32_t> registryIndexByHandle_;
+  // The registry entries that name no id a kind has (read as air), by
+  // index; no palette may name them.
+  std::vector<bool> unknownIds_;
   orvane::Value orphanData_ = orvane::Value::map();
   // While the file is read: what puts its records right.
   SaveReader* reader_ = nullptr;
-  // While the file is read: the chunks whose records were unreadable.
-  std::set<std::uint64_t> unreadChunks_;
+  // The file existed but held no region the game wrote: the region is made
+  // as a new world of its seed makes it.
+  bool madeAnew_ = false;
+  // How the file gives the region's chunks.
+  std::unique_ptr<RegionStructure> structure_;
 };

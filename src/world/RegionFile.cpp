@@ -312,15 +312,28 @@ bool readRecord(SerializationReader& in, StoredRecord& record) {
   return in.end();
 }
 
+using Overwritten = SerializationReader::Overwritten;
+
+// Sets a key of a map as the plain reader does, telling the value it
+// replaces.
+void setTelling(const Value& map, std::string key, Value value, std::vector<Overwritten>& overwritten) {
+  if (Value* held = map.asMap().find(key)) {
+    overwritten.push_back({map, std::move(key), std::move(*held)});
+    *held = std::move(value);
+    return;
+  }
+  map.asMap().set(std::move(key), std::move(value));
+}
+
 // The chunk map, its records of the usual shape set aside.
-Value readChunks(SerializationReader& in, RegionFile::Stored& stored) {
+Value readChunks(SerializationReader& in, RegionFile::Stored& stored, std::vector<Overwritten>& overwritten) {
   Value chunks = Value::map();
   if (!in.beginMap()) return in.value();
   while (!in.end()) {
     if (!in.count(1)) return Value();
     std::string cxKey = in.key();
     if (in.peek() != 'b') {
-      chunks.asMap().set(std::move(cxKey), in.value());
+      setTelling(chunks, std::move(cxKey), in.value(), overwritten);
       continue;
     }
     Value column = Value::map();
@@ -333,15 +346,60 @@ Value readChunks(SerializationReader& in, RegionFile::Stored& stored) {
       if (readRecord(in, record)) {
         Value placeholder = Value::array({static_cast<std::int32_t>(stored.records.size())});
         stored.records.emplace_back(placeholder, std::move(record));
-        column.asMap().set(std::move(cyKey), placeholder);
+        setTelling(column, std::move(cyKey), placeholder, overwritten);
       } else {
         in.reset(before);
-        column.asMap().set(std::move(cyKey), in.value());
+        setTelling(column, std::move(cyKey), in.value(), overwritten);
       }
     }
-    chunks.asMap().set(std::move(cxKey), column);
+    setTelling(chunks, std::move(cxKey), column, overwritten);
   }
   return chunks;
+}
+
+// The keys of the chunk list that the text repeats, from what the reading
+// overwrote: each with its values in the text's order, a chunk's across the
+// copies of its column.
+void gatherRepeats(const Value& data, const std::vector<Overwritten>& overwritten, RegionFile::Stored& stored) {
+  const Value chunks = data.isMap() ? data.get("worldChunks") : Value();
+  if (overwritten.empty() || !chunks.isMap()) return;
+  // Every copy of each column, in the text's order.
+  std::vector<std::pair<std::string, std::vector<Value>>> columns;
+  for (const std::string& cxKey : chunks.asMap().keys()) columns.push_back({cxKey, {}});
+  for (const Overwritten& o : overwritten) {
+    if (!o.map.same(chunks)) continue;
+    for (auto& [cxKey, copies] : columns) {
+      if (cxKey == o.key) copies.push_back(o.earlier);
+    }
+  }
+  for (auto& [cxKey, copies] : columns) {
+    copies.push_back(chunks.get(cxKey));
+    if (copies.size() > 1) stored.repeated.push_back({cxKey, "", copies});
+  }
+  for (const auto& column : columns) {
+    const std::vector<Value>& copies = column.second;
+    const bool rowsRepeat = std::any_of(overwritten.begin(), overwritten.end(), [&copies](const Overwritten& o) {
+      return std::any_of(copies.begin(), copies.end(), [&o](const Value& copy) { return o.map.same(copy); });
+    });
+    if (copies.size() == 1 && !rowsRepeat) continue;
+    std::vector<std::pair<std::string, std::vector<Value>>> rows;
+    for (const Value& copy : copies) {
+      if (!copy.isMap()) continue;
+      for (const auto& entry : copy.asMap()) {
+        const std::string& cyKey = entry.first;
+        const Value& record = entry.second;
+        auto row = std::find_if(rows.begin(), rows.end(), [&cyKey](const auto& r) { return r.first == cyKey; });
+        if (row == rows.end()) row = rows.insert(rows.end(), {cyKey, {}});
+        for (const Overwritten& o : overwritten) {
+          if (o.map.same(copy) && o.key == cyKey) row->second.push_back(o.earlier);
+        }
+        row->second.push_back(record);
+      }
+    }
+    for (auto& [cyKey, records] : rows) {
+      if (records.size() > 1) stored.repeated.push_back({column.first, cyKey, std::move(records)});
+    }
+  }
 }
 
 }  // namespace
@@ -360,6 +418,7 @@ Value RegionFile::read(std::string_view text, Stored& stored) {
   // some 1,200 chunks.
   stored.records.reserve(std::min<std::size_t>(text.size() / 256, 2048));
   const SerializationReader::Mark start = in.mark();
+  std::vector<Overwritten> overwritten;
   Value data = Value::map();
   bool usual = in.beginMap();
   while (usual && !in.end()) {
@@ -372,7 +431,7 @@ Value RegionFile::read(std::string_view text, Stored& stored) {
       data.asMap().set(std::move(key), in.value());
       continue;
     }
-    Value chunks = readChunks(in, stored);
+    Value chunks = readChunks(in, stored, overwritten);
     if (chunks.isNull()) {
       // Past a limit: the plain reader says which.
       usual = false;
@@ -385,11 +444,15 @@ Value RegionFile::read(std::string_view text, Stored& stored) {
     // accepts or refuses it as it always has.
     stored.records.clear();
     in.reset(start);
+    overwritten.clear();
+    in.tellOverwritten(&overwritten);
     Value plain = in.value();
     stored.strings = in.takeStrings();
+    gatherRepeats(plain, overwritten, stored);
     return plain;
   }
   stored.strings = in.takeStrings();
+  gatherRepeats(data, overwritten, stored);
   return data;
 }
 

@@ -38,12 +38,23 @@ class RegionFile {
     // The cell bytes of each string, found once (WorldChunk::deserialize).
     std::vector<std::int32_t> pairs;
     std::vector<std::pair<orvane::Value, WorldChunk::StoredRecord>> records;
+    // A key the chunk list gives more than once, which the game never
+    // writes: a chunk column (y empty) or a chunk, with every value the text
+    // gives under it, in the text's order, across every copy of its column.
+    // The map holds the last, as the plain reader leaves it.
+    struct Repeated {
+      std::string x;
+      std::string y;
+      std::vector<orvane::Value> copies;
+    };
+    std::vector<Repeated> repeated;
     // The stored record a value of the map stands for, or null.
     const WorldChunk::StoredRecord* find(const orvane::Value& placeholder) const;
   };
   // Reads a region file's text as Unserializer::read does (the same map, the
   // same errors), except that the records of the chunks, when they have the
-  // shape this game writes, go to `stored` instead.
+  // shape this game writes, go to `stored` instead, and the keys of the
+  // chunk list the text repeats are told there.
   static orvane::Value read(std::string_view text, Stored& stored);
   // The record a stored one stands for, as Unserializer::read would have
   // given it.

@@ -22,6 +22,7 @@
 
 class Region;
 class SaveReader;
+class SeedRegions;
 class WorldChunk;
 namespace orvane {
 class LocalStorage;
@@ -70,6 +71,10 @@ class World {
   // memory only. Such a world makes a region from the seed alone, to stand
   // in for chunks a region's file lacks.
   bool inMemoryOnly = false;
+  // The regions of this world's seed as a new world makes them, made when a
+  // region's file lacks chunks or could not be read (RegionStructure), and
+  // kept while the world lives: made once, they serve every later need.
+  std::shared_ptr<SeedRegions> seedRegions;
   std::string gameMode = "survival";
   std::vector<Item> inventory;
   // Id to record (string-keyed maps of string-keyed maps). The player is the

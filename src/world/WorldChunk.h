@@ -177,9 +177,15 @@ class WorldChunk : public std::enable_shared_from_this<WorldChunk> {
   // "l" and "e": null without a light map or an entity map.
   orvane::Value recordLights() const;
   orvane::Value recordEntities() const;
-  // Fills a newly made chunk from its record. Parts that cannot be read are
-  // logged and left out; the rest is kept.
-  void deserialize(const orvane::Value& record);
+  // Fills a newly made chunk from its record, when the game could have
+  // written the record: "r" a list of at most 256 registry indices, each
+  // naming an id a kind has (Region::namedId), and "b" null or at most 8
+  // columns of at most 8 cells, each null or the Base64 text of a cell
+  // record whose indices the palette holds. For any other record nothing of
+  // the chunk changes and false comes back: its reader tells once and makes
+  // the chunk otherwise. A light or an entity reference that cannot be used
+  // is left out with a warning, the rest kept.
+  bool deserialize(const orvane::Value& record);
   // A record as a region file holds it, read without its cell lists
   // (RegionFile): "l" and "e" as read, "r" as numbers, and for every cell
   // there is the index of its text in the file's string table, with the
@@ -199,7 +205,7 @@ class WorldChunk : public std::enable_shared_from_this<WorldChunk> {
   // The same as deserialize of the record the stored one stands for. pairs
   // caches, by string index, the two bytes of a cell text without data
   // (first byte * 256 + second; -1 for another text, -2 not yet known).
-  void deserialize(const StoredRecord& record, const std::vector<orvane::Value>& strings,
+  bool deserialize(const StoredRecord& record, const std::vector<orvane::Value>& strings,
                    std::vector<std::int32_t>& pairs);
 
   // "bX" + x + "Y" + y for local coordinates 0 to 7.
@@ -218,10 +224,16 @@ class WorldChunk : public std::enable_shared_from_this<WorldChunk> {
   // counts it while its file is read).
   void warnRead(const std::string& line) const;
   // The parts of deserialize.
+  struct ReadCells;
   void readLights(const orvane::Value& l);
   void readEntities(const orvane::Value& e);
-  void readPalette(std::size_t entries, const std::function<double(std::size_t)>& indexAt);
-  void readCell(std::int32_t x, std::int32_t y, const orvane::Value& text);
+  // The palette as the record names it; false when it names an entry the
+  // game could not have written.
+  bool readPalette(std::size_t entries, const std::function<double(std::size_t)>& indexAt, ReadCells& read) const;
+  static bool readCell(std::int32_t x, std::int32_t y, const orvane::Value& text, ReadCells& read);
+  // Takes what the record gave: its lights and entities, its palette and
+  // its cells.
+  void commit(const orvane::Value& l, const orvane::Value& e, ReadCells& read);
 };
 
 using EntityRef = WorldChunk::EntityRef;

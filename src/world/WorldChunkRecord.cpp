@@ -9,7 +9,7 @@
 #include <array>
 #include <cmath>
 #include <optional>
-#include <span>
+#include <memory>
 #include <string>
 
 #include "app/Base64.h"
@@ -225,128 +225,152 @@ void WorldChunk::readEntities(const Value& e) {
   }
 }
 
-void WorldChunk::readPalette(std::size_t entries, const std::function<double(std::size_t)>& indexAt) {
-  // A cell names its ids by one byte. More entries can never be named, yet a
-  // null run of millions costs a dozen characters and would be written back
-  // whole with a chunk without cells.
-  constexpr std::size_t kNameable = 256;
-  if (entries > kNameable) {
-    warnRead("Warning! Palette of chunk " + id + " in region " + std::to_string(regionX()) + " has " +
-               std::to_string(entries) + " entries; only the first 256 are kept.");
+// What a record gives the chunk, read apart from it: the chunk takes it only
+// once the whole record has been read.
+struct WorldChunk::ReadCells {
+  std::vector<BlockId> palette;
+  std::unique_ptr<Cells> cells;
+  UpdateBlocks updates;
+
+  // A cell read from its byte record.
+  void set(std::int32_t x, std::int32_t y, BlockId fg, BlockId bg) {
+    const auto i = static_cast<std::size_t>(x * 8 + y);
+    cells->present |= std::uint64_t{1} << i;
+    BlockData& cell = cells->cells[i];
+    cell.fg = fg;
+    cell.bg = bg;
+    if (BlockInfo::has(fg, BlockInfo::UniqueUpdate)) updates.set(x, y);
   }
-  for (std::size_t n = 0; n < entries && n < kNameable; ++n) {
+};
+
+namespace {
+
+// A cell names its ids by one byte: a longer palette is none the game
+// writes (64 cells never need more than 128 ids).
+constexpr std::size_t kNameable = 256;
+// A chunk is 8 cells wide and high.
+constexpr std::size_t kSide = 8;
+
+}  // namespace
+
+bool WorldChunk::readPalette(std::size_t entries, const std::function<double(std::size_t)>& indexAt,
+                             ReadCells& read) const {
+  if (entries > kNameable) return false;
+  read.palette.reserve(entries);
+  for (std::size_t n = 0; n < entries; ++n) {
     const double i = indexAt(n);
-    blockRegistry.push_back(region && i >= 0 && i == std::floor(i) ? region->registryId(i) : BlockId::air());
+    if (!region) {
+      // Nothing to name ids by: every entry reads as air.
+      if (!(i >= 0) || i != std::floor(i)) return false;
+      read.palette.push_back(BlockId::air());
+      continue;
+    }
+    const std::optional<BlockId> id = region->namedId(i);
+    if (!id) return false;
+    read.palette.push_back(*id);
   }
+  return true;
 }
 
-void WorldChunk::readCell(std::int32_t x, std::int32_t y, const Value& text) {
+bool WorldChunk::readCell(std::int32_t x, std::int32_t y, const Value& text, ReadCells& read) {
+  if (!text.isString()) return false;
   std::uint8_t pair[2];
-  std::optional<orvane::Bytes> decoded;
-  std::span<const std::uint8_t> bytes;
-  if (text.isString() && decodePair(text.asString(), pair)) {
-    bytes = pair;
-  } else {
-    if (text.isString()) decoded = Base64::decode(text.asString());
-    if (!decoded) {
-      warnRead("Warning! Unreadable cell " + cellKey(x, y) + " of chunk " + id + " in region " +
-                 std::to_string(regionX()) + ", left out.");
-      return;
-    }
-    bytes = *decoded;
+  if (decodePair(text.asString(), pair) && pair[0] < read.palette.size() && pair[1] < read.palette.size()) {
+    // Two palette indices and no data: most cells.
+    read.set(x, y, read.palette[pair[0]], read.palette[pair[1]]);
+    return true;
   }
+  const std::optional<orvane::Bytes> bytes = Base64::decode(text.asString());
+  if (!bytes) return false;
   try {
-    BlockData* slot = nullptr;
-    if (bytes.size() == 2 && bytes[0] < blockRegistry.size() && bytes[1] < blockRegistry.size()) {
-      // Two palette indices and no data: most cells. The grid is new, so the
-      // cell is still the empty one getBlock would make.
-      const auto i = static_cast<std::size_t>(x * 8 + y);
-      blocks->present |= std::uint64_t{1} << i;
-      slot = &blocks->cells[i];
-      slot->fg = blockRegistry[bytes[0]];
-      slot->bg = blockRegistry[bytes[1]];
-    } else {
-      BlockData cell = BlockData::deserialize(bytes, blockRegistry);
-      slot = getBlock(x, y, true);
-      *slot = std::move(cell);
-    }
-    if (BlockInfo::has(slot->fg, BlockInfo::UniqueUpdate)) updateBlocks.set(x, y);
-  } catch (const std::exception& error) {
-    warnRead("Warning! Cell " + cellKey(x, y) + " of chunk " + id + " in region " + std::to_string(regionX()) +
-               " left out: " + error.what());
+    BlockData cell = BlockData::deserialize(*bytes, read.palette);
+    read.set(x, y, cell.fg, cell.bg);
+    BlockData& held = read.cells->cells[static_cast<std::size_t>(x * 8 + y)];
+    held.dataFG = std::move(cell.dataFG);
+    held.dataBG = std::move(cell.dataBG);
+  } catch (const std::exception&) {
+    return false;
   }
+  return true;
 }
 
-void WorldChunk::deserialize(const Value& record) {
-  readLights(record.get("l"));
-  readEntities(record.get("e"));
-
-  Value r = record.get("r");
-  if (r.isArray()) {
-    const auto& indices = r.asArray();
-    readPalette(indices.size(), [&indices](std::size_t n) {
-      const Value& index = indices[n];
-      return index.isNumber() ? index.toNumber() : -1.0;
-    });
-  } else if (!r.isNull()) {
-    warnRead("Warning! Unreadable palette of chunk " + id + " in region " + std::to_string(regionX()) + ".");
+void WorldChunk::commit(const Value& l, const Value& e, ReadCells& read) {
+  readLights(l);
+  readEntities(e);
+  if (blockRegistry.empty()) {
+    blockRegistry = std::move(read.palette);
+  } else {
+    blockRegistry.insert(blockRegistry.end(), read.palette.begin(), read.palette.end());
   }
-
-  Value b = record.get("b");
-  if (b.isNull()) return;
-  if (!b.isArray()) {
-    warnRead("Warning! Unreadable cells of chunk " + id + " in region " + std::to_string(regionX()) +
-               ", left out.");
-    return;
-  }
-  blocks = std::make_unique<Cells>();
-  const auto& columns = b.asArray();
-  for (std::int32_t x = 0; x < 8 && static_cast<std::size_t>(x) < columns.size(); ++x) {
-    const Value& column = columns[static_cast<std::size_t>(x)];
-    if (column.isNull()) continue;
-    if (!column.isArray()) {
-      warnRead("Warning! Unreadable column " + std::to_string(x) + " of chunk " + id + " in region " +
-                 std::to_string(regionX()) + ", left out.");
-      continue;
-    }
-    const auto& texts = column.asArray();
-    for (std::int32_t y = 0; y < 8 && static_cast<std::size_t>(y) < texts.size(); ++y) {
-      const Value& text = texts[static_cast<std::size_t>(y)];
-      if (!text.isNull()) readCell(x, y, text);
-    }
-  }
+  if (!read.cells) return;
+  blocks = std::move(read.cells);
+  for (UpdateBlock cell : read.updates) updateBlocks.set(cell.x, cell.y);
 }
 
-void WorldChunk::deserialize(const StoredRecord& record, const std::vector<Value>& strings,
+bool WorldChunk::deserialize(const Value& record) {
+  ReadCells read;
+  const Value r = record.get("r");
+  if (!r.isArray()) return false;
+  const auto& indices = r.asArray();
+  const bool named = readPalette(indices.size(), [&indices](std::size_t n) {
+    const Value& index = indices[n];
+    return index.isNumber() ? index.toNumber() : -1.0;
+  }, read);
+  if (!named) return false;
+
+  const Value b = record.get("b");
+  if (!b.isNull()) {
+    if (!b.isArray() || b.size() > kSide) return false;
+    read.cells = std::make_unique<Cells>();
+    const auto& columns = b.asArray();
+    for (std::size_t x = 0; x < columns.size(); ++x) {
+      const Value& column = columns[x];
+      if (column.isNull()) continue;
+      if (!column.isArray() || column.size() > kSide) return false;
+      const auto& texts = column.asArray();
+      for (std::size_t y = 0; y < texts.size(); ++y) {
+        if (texts[y].isNull()) continue;
+        if (!readCell(static_cast<std::int32_t>(x), static_cast<std::int32_t>(y), texts[y], read)) return false;
+      }
+    }
+  }
+  commit(record.get("l"), record.get("e"), read);
+  return true;
+}
+
+bool WorldChunk::deserialize(const StoredRecord& record, const std::vector<Value>& strings,
                              std::vector<std::int32_t>& pairs) {
-  readLights(record.lights);
-  readEntities(record.entities);
-  readPalette(record.palette.size(), [&record](std::size_t n) { return static_cast<double>(record.palette[n]); });
-  if (!record.grid) return;
-  blocks = std::make_unique<Cells>();
-  if (pairs.size() < strings.size()) pairs.resize(strings.size(), -2);
-  const std::size_t known = blockRegistry.size();
-  for (std::uint64_t left = record.present; left != 0; left &= left - 1) {
-    const auto i = static_cast<std::size_t>(__builtin_ctzll(left));
-    const std::uint32_t text = record.cells[i];
-    std::int32_t& pair = pairs[text];
-    if (pair == -2) {
-      std::uint8_t bytes[2];
-      pair = strings[text].isString() && decodePair(strings[text].asString(), bytes) ? bytes[0] * 256 + bytes[1] : -1;
+  ReadCells read;
+  if (!readPalette(record.palette.size(), [&record](std::size_t n) { return static_cast<double>(record.palette[n]); },
+                   read)) {
+    return false;
+  }
+  if (record.grid) {
+    if (record.columns > kSide) return false;
+    for (std::size_t x = 0; x < record.columns; ++x) {
+      if (record.rows[x] > kSide) return false;
     }
-    const auto fg = static_cast<std::size_t>(pair >> 8);
-    const auto bg = static_cast<std::size_t>(pair & 0xFF);
-    if (pair < 0 || fg >= known || bg >= known) {
-      readCell(static_cast<std::int32_t>(i / 8), static_cast<std::int32_t>(i % 8), strings[text]);
-      continue;
-    }
-    // What readCell does with two palette indices and no data.
-    blocks->present |= std::uint64_t{1} << i;
-    BlockData& cell = blocks->cells[i];
-    cell.fg = blockRegistry[fg];
-    cell.bg = blockRegistry[bg];
-    if (BlockInfo::has(cell.fg, BlockInfo::UniqueUpdate)) {
-      updateBlocks.set(static_cast<std::int32_t>(i / 8), static_cast<std::int32_t>(i % 8));
+    read.cells = std::make_unique<Cells>();
+    if (pairs.size() < strings.size()) pairs.resize(strings.size(), -2);
+    const std::size_t known = read.palette.size();
+    for (std::uint64_t left = record.present; left != 0; left &= left - 1) {
+      const auto i = static_cast<std::size_t>(__builtin_ctzll(left));
+      const auto x = static_cast<std::int32_t>(i / 8), y = static_cast<std::int32_t>(i % 8);
+      const std::uint32_t text = record.cells[i];
+      std::int32_t& pair = pairs[text];
+      if (pair == -2) {
+        std::uint8_t bytes[2];
+        pair = strings[text].isString() && decodePair(strings[text].asString(), bytes) ? bytes[0] * 256 + bytes[1] : -1;
+      }
+      const auto fg = static_cast<std::size_t>(pair >> 8);
+      const auto bg = static_cast<std::size_t>(pair & 0xFF);
+      if (pair >= 0 && fg < known && bg < known) {
+        read.set(x, y, read.palette[fg], read.palette[bg]);
+      } else if (!readCell(x, y, strings[text], read)) {
+        return false;
+      }
     }
   }
+  commit(record.lights, record.entities, read);
+  return true;
 }

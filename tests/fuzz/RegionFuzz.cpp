@@ -60,9 +60,14 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   storage().place("Stonewick2/saves/" + std::string(kWorld) + "/0", data, size);
 
+  // The regions the seed makes, made once for every input, as the game
+  // makes them once for a world.
+  static std::shared_ptr<SeedRegions> seedRegions;
   World first;
   first.saveName = kWorld;
+  first.seedRegions = seedRegions;
   Region* region = first.getRegion(0);
+  seedRegions = first.seedRegions;
   if (!region->storage) fuzz::fault("a region file that is a file could not be opened");
   // A region without "generated" is a new one: the records of its file are
   // read only as generation asks for its chunks, so there is nothing to
@@ -74,6 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   World second;
   second.saveName = kWorld;
+  second.seedRegions = seedRegions;
   Region* again = second.getRegion(0);
   if (!again->storage || again->storage->lastLoad() != orvane::LocalStorage::LoadResult::Loaded) {
     fuzz::fault("a saved region does not read back");

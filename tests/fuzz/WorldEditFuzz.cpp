@@ -294,7 +294,6 @@ void furnish(World& world) {
 // The regions in view on either side of region 0: the game loads them as
 // the player stands there.
 constexpr std::int32_t kRegions[] = {-2, -1, 1, 2};
-constexpr int kGenerationCalls = 10000;
 
 void makeBaseWorld() {
   Game game;
@@ -307,7 +306,7 @@ void makeBaseWorld() {
   if (!world) fail("the fixture world does not open");
   for (std::int32_t rx : kRegions) {
     Region* region = world->getRegion(rx * 150.0);
-    for (int call = 0; call < kGenerationCalls && !region->generated; ++call) region->generate();
+    for (int call = 0; call < Region::kGenerationCalls && !region->generated; ++call) region->generate();
     if (!region->generated) fail("region " + std::to_string(rx) + " of the base world is not made");
   }
   furnish(*world);

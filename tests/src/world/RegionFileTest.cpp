@@ -113,6 +113,63 @@ TEST_F(RegionFileTest, RecordsOfOtherShapesAreReadAsThePlainReaderReadsThem) {
   for (const std::string& record : records) EXPECT_TRUE(readAlike(region(record))) << record;
 }
 
+// The game never writes a key of the chunk list twice; an edited file may.
+// Both the reader of the usual shape and the plain reader it falls back to
+// give the map the plain reader gives (the last copy under a key) and tell
+// every copy of each repeated key, in the text's order.
+TEST_F(RegionFileTest, BothReadersTellTheKeysTheChunkListRepeats) {
+  auto record = [](const char* cell) {
+    return Value::map({{"r", Value::array({0})},
+                       {"b", Value::array({Value::array({cell})})},
+                       {"l", Value()},
+                       {"e", Value()}});
+  };
+  const Value a = record("AAA="), b = record("AAE="), c = record("AQA="), d = record("AQE="), e = record("AgA=");
+  // Column 4 holds 24 twice; column 5 is given twice, 25 in both copies.
+  std::string usual = orvane::Serializer::write(Value::map(
+      {{"worldChunks", Value::map({{"4", Value::map({{"24", a}, {"2400", b}})},
+                                   {"5", Value::map({{"25", c}})},
+                                   {"500", Value::map({{"25", d}, {"26", e}})}})},
+       {"generated", true}}));
+  for (const auto& [from, to] : {std::pair<std::string, std::string>{"y4:2400", "y2:24"}, {"y3:500", "y1:5"}}) {
+    usual.replace(usual.find(from), from.size(), to);
+  }
+  // The same map as a record, a shape only the plain reader reads.
+  const std::string plain = "o" + usual.substr(1, usual.size() - 2) + "g";
+  auto told = [](const std::string& text) {
+    RegionFile::Stored stored;
+    RegionFile::read(text, stored);
+    // Each copy as a record, a column's records too.
+    auto settle = [&stored](Value copy) {
+      if (const WorldChunk::StoredRecord* held = stored.find(copy)) return RegionFile::recordValue(*held, stored.strings);
+      if (!copy.isMap()) return copy;
+      Value column = Value::map();
+      for (const auto& [cy, each] : copy.asMap()) {
+        const WorldChunk::StoredRecord* held = stored.find(each);
+        column.set(cy, held ? RegionFile::recordValue(*held, stored.strings) : each);
+      }
+      return column;
+    };
+    Value all = Value::array();
+    for (const RegionFile::Stored::Repeated& repeated : stored.repeated) {
+      Value copies = Value::array();
+      for (const Value& copy : repeated.copies) copies.push(settle(copy));
+      all.push(Value::array({repeated.x, repeated.y, copies}));
+    }
+    return all;
+  };
+  const Value expected = Value::array({
+      Value::array({"5", "", Value::array({Value::map({{"25", c}}), Value::map({{"25", d}, {"26", e}})})}),
+      Value::array({"4", "24", Value::array({a, b})}),
+      Value::array({"5", "25", Value::array({c, d})}),
+  });
+  for (const std::string& text : {usual, plain}) {
+    SCOPED_TRACE(text.substr(0, 1));
+    EXPECT_TRUE(readAlike(text));
+    EXPECT_EQ(told(text), expected);
+  }
+}
+
 TEST_F(RegionFileTest, ARecordNoChunkIsMadeFromLeavesTheFileAndStaysInTheCopyKept) {
   // Region 1's file holding a column of region 0, which it leaves out.
   const Value record = Value::map({{"r", Value::array({0})},

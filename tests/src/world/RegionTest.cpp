@@ -279,7 +279,8 @@ TEST_F(RegionTest, AnUnreadableRegionFileIsMovedAsideAndTheRegionMadeAnew) {
   orvane::LogCapture log;
   Region* region = world->getRegion(0);
   EXPECT_TRUE(region->isLoaded);
-  EXPECT_FALSE(region->generated);
+  // Made from the seed at once (RegionMissingChunksTest has how).
+  EXPECT_TRUE(region->generated);
   EXPECT_TRUE(log.contains("Region 0 could not be read and will be made anew"));
   ASSERT_EQ(asideCopies(regionPath(0)).size(), 1u);
   EXPECT_EQ(FileSystem::readText(asideCopies(regionPath(0))[0]), "by8:generatedt");

@@ -510,19 +510,17 @@ TEST_F(SavedRecordsTest, ARegionFileWithoutItsGenerationFlagIsSetAsideAndTheRegi
   const std::string text = FileSystem::readText(regionPath(0));
   orvane::LogCapture log;
   Region* region = world->getRegion(0);
-  EXPECT_FALSE(region->generated);
-  EXPECT_TRUE(region->objects.isNull());
+  EXPECT_TRUE(region->generated);
+  EXPECT_FALSE(region->objects.isMap() && region->objects.has("object1"));
   EXPECT_FALSE(FileSystem::exists(regionPath(0)));
   const auto aside = copiesOf(regionPath(0), "corrupt");
   ASSERT_EQ(aside.size(), 1u);
   EXPECT_EQ(FileSystem::readText(aside[0]), text);
   EXPECT_TRUE(log.contains("Region 0 has no generation flag")) << log.text();
 
-  region->generated = true;
-  region->needsSave = true;
   world->saveAll();
   EXPECT_TRUE(orvane::Unserializer::read(FileSystem::readText(regionPath(0))).get("generated").toBool());
-  EXPECT_FALSE(orvane::Unserializer::read(FileSystem::readText(regionPath(0))).has("objects"))
+  EXPECT_FALSE(orvane::Unserializer::read(FileSystem::readText(regionPath(0))).get("objects").has("object1"))
       << "nothing of the old file comes back";
 }
 

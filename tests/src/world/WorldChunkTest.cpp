@@ -8,7 +8,9 @@
 #include "orvane/Serializer.h"
 #include "orvane/Unserializer.h"
 #include "src/app/LanguageFixture.h"
+#include "app/Base64.h"
 #include "world/Region.h"
+#include "world/RegionFile.h"
 #include "world/World.h"
 
 using orvane::Value;
@@ -240,7 +242,7 @@ TEST_F(WorldChunkTest, ALightStandingOutsideItsChunkIsLeftOut) {
                               {"origin", Value::map({{"type", "block"}, {"x", 3}, {"y", 200}, {"id", "torch"}})}});
     orvane::LogCapture log;
     auto back = chunk();
-    back->deserialize(Value::map({{"l", Value::map({{"bX3Y0", light}})}}));
+    back->deserialize(Value::map({{"r", Value::array()}, {"l", Value::map({{"bX3Y0", light}})}}));
     ASSERT_TRUE(back->lights);
     EXPECT_EQ(back->lights->size(), c.kept ? 1u : 0u) << c.x << "," << c.y;
     EXPECT_EQ(log.contains("Light bX3Y0 of chunk X0Y25 in region 0 stands outside the chunk; left out."), !c.kept)
@@ -248,49 +250,78 @@ TEST_F(WorldChunkTest, ALightStandingOutsideItsChunkIsLeftOut) {
   }
 }
 
-TEST_F(WorldChunkTest, UnreadablePartsOfARecordCostOnlyThemselves) {
+// One rule judges a record: one the game could not have written changes
+// nothing of the chunk, its lights and entities included, whether the region
+// file's reader took it apart or read it as a value. Its reader tells once
+// and makes the chunk otherwise.
+TEST_F(WorldChunkTest, ARecordTheGameCouldNotHaveWrittenChangesNothing) {
   region.registryIndex(BlockId("stone"));
   region.registryIndex(BlockId("air"));
-  orvane::LogCapture log;
-  auto c = chunk();
-  c->deserialize(Value::map(
-      {{"r", Value::array({0, 1, 7, "x", -1, 0.5})},
-       {"b", Value::array({Value::array({"AAE=", "not base64!", "AAk=", 5, "AAE"}), "column?",
-                           Value::array({"AQA=", "AgM=", "BAU="})})},
-       {"l", "lights?"}}));
-  // Good cells stay. Palette entries 2 to 5 come from unusable registry
-  // references and read as air; the cell naming index 9 is left out.
-  EXPECT_EQ(names(c->blockRegistry), (std::vector<std::string>{"stone", "air", "air", "air", "air", "air"}));
-  EXPECT_EQ(c->getBlock(0, 0)->fg.name(), "stone");
-  for (int y = 1; y < 5; ++y) EXPECT_EQ(c->getBlock(0, y), nullptr) << y;
-  EXPECT_EQ(c->getBlock(2, 0)->fg.name(), "air");
-  EXPECT_EQ(c->getBlock(2, 0)->bg.name(), "stone");
-  EXPECT_EQ(c->getBlock(2, 1)->fg.name(), "air");
-  EXPECT_EQ(c->getBlock(2, 2)->fg.name(), "air");
-  EXPECT_FALSE(c->lights);
-  EXPECT_TRUE(log.contains("Unreadable cell bX0Y1 of chunk X0Y25"));
-  EXPECT_TRUE(log.contains("Unreadable column 1 of chunk X0Y25"));
-  EXPECT_TRUE(log.contains("Cell bX0Y2 of chunk X0Y25 in region 0 left out"));
-}
-
-TEST_F(WorldChunkTest, APaletteKeepsOnlyTheEntriesACellCanName) {
-  region.registryIndex(BlockId("stone"));
-  region.registryIndex(BlockId("dirt"));
-  // A null run: a million entries in a dozen characters, entry 255 "dirt".
-  Value palette = orvane::Unserializer::read("au255i1u1000000h");
-  orvane::LogCapture log;
-  auto cells = chunk();
-  cells->deserialize(Value::map({{"r", palette}, {"b", Value::array({Value::array({"/wA="})})}}));
-  EXPECT_EQ(cells->blockRegistry.size(), 256u);
-  EXPECT_EQ(cells->getBlock(0, 0)->fg.name(), "dirt");
-  EXPECT_TRUE(cells->getBlock(0, 0)->bg.isAir());
-  EXPECT_TRUE(log.contains("Palette of chunk X0Y25 in region 0 has 1000256 entries; only the first 256 are kept."))
-      << log.text();
-
-  // Without cells the palette read is the palette written.
-  auto none = chunk(1, 25);
-  none->deserialize(Value::map({{"r", palette}}));
-  EXPECT_EQ(none->serialize().get("r").size(), 256u);
+  region.objects = Value::map({{"object9", Value::map()}});
+  const Value column = Value::array({"AAE="});
+  const Value nine = Value::array({"AAE=", "AAE=", "AAE=", "AAE=", "AAE=", "AAE=", "AAE=", "AAE=", "AAE="});
+  Value longPalette = Value::array();
+  for (int i = 0; i < 257; ++i) longPalette.push(0);
+  struct Case {
+    const char* what;
+    Value r;
+    Value b;
+  } cases[] = {
+      {"no palette", Value(), Value::array({column})},
+      {"a palette that is a text", "x", Value::array({column})},
+      {"a palette entry that is a text", Value::array({0, "x"}), Value::array({column})},
+      {"a palette entry that is not whole", Value::array({0, 0.5}), Value::array({column})},
+      {"a palette entry below 0", Value::array({0, -1}), Value::array({column})},
+      {"a palette entry past the registry", Value::array({0, 2}), Value::array({column})},
+      {"a palette of more entries than a cell can name", longPalette, Value::array({column})},
+      {"cells that are a text", Value::array({0, 1}), "cells"},
+      {"nine columns", Value::array({0, 1}), Value::array({column, column, column, column, column, column, column,
+                                                           column, column})},
+      {"a column that is a text", Value::array({0, 1}), Value::array({column, "column"})},
+      {"a null past the eighth column", Value::array({0, 1}),
+       Value::array({column, column, column, column, column, column, column, column, Value()})},
+      {"nine cells in a column", Value::array({0, 1}), Value::array({nine})},
+      {"a null past the eighth cell", Value::array({0, 1}),
+       Value::array({Value::array({"AAE=", "AAE=", "AAE=", "AAE=", "AAE=", "AAE=", "AAE=", "AAE=", Value()})})},
+      {"a cell that is a number", Value::array({0, 1}), Value::array({Value::array({"AAE=", 5})})},
+      {"a cell that is a list", Value::array({0, 1}), Value::array({Value::array({Value::array({0, 1})})})},
+      {"a cell that is no Base64", Value::array({0, 1}), Value::array({Value::array({"AAE=", "not base64!"})})},
+      {"a cell naming a palette index past the palette", Value::array({0, 1}), Value::array({Value::array({"AAk="})})},
+      {"a cell record cut inside its data length", Value::array({0, 1}),
+       Value::array({Value::array({Base64::encode(orvane::Bytes{0, 1, 4, 0})})})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Value record = Value::map({{"r", c.r},
+                               {"b", c.b},
+                               {"l", Value::map({{"bX3Y0", Value::map({{"x", 3.5},
+                                                                       {"y", 200.5},
+                                                                       {"origin", Value()},
+                                                                       {"type", "radial"},
+                                                                       {"size", 3},
+                                                                       {"color", 255}})}})},
+                               {"e", Value::map({{"object9", Value::map({{"type", "object"}, {"id", "object9"}})}})}});
+    if (c.r.isNull()) record.remove("r");
+    auto untouched = [](const WorldChunk& chunk) {
+      return !chunk.blocks && chunk.blockRegistry.empty() && !chunk.lights && !chunk.entities &&
+             chunk.updateBlocks.empty();
+    };
+    orvane::LogCapture log;
+    auto read = chunk();
+    EXPECT_FALSE(read->deserialize(record));
+    EXPECT_TRUE(untouched(*read));
+    // As the region file's reader takes it apart, where it has that shape.
+    const std::string text = orvane::Serializer::write(
+        Value::map({{"worldChunks", Value::map({{"0", Value::map({{"25", record}})}})}}));
+    RegionFile::Stored stored;
+    const Value data = RegionFile::read(text, stored);
+    if (const WorldChunk::StoredRecord* held = stored.find(data.get("worldChunks").get("0").get("25"))) {
+      auto apart = chunk();
+      EXPECT_FALSE(apart->deserialize(*held, stored.strings, stored.pairs));
+      EXPECT_TRUE(untouched(*apart));
+    }
+    EXPECT_FALSE(log.contains("Warning!")) << "told by its reader: " << log.text();
+  }
 }
 
 TEST_F(WorldChunkTest, CellsWithDataOnBothLayersRoundTrip) {

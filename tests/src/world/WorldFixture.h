@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <filesystem>
 #include <memory>
@@ -91,6 +92,62 @@ inline orvane::Value everyChunk(std::int32_t rx, orvane::Value chunks = orvane::
     }
   }
   return chunks;
+}
+
+// A world of the seed in memory as a new world makes its regions: the first
+// four in the loading scene's order (-2, -1, 0, 1), then as play walks
+// outward, one region after another, to the right up to `right` and to the
+// left down to `left`.
+inline std::unique_ptr<World> newWorldWalk(std::int32_t seed, std::int32_t left, std::int32_t right) {
+  auto world = std::make_unique<World>();
+  world->inMemoryOnly = true;
+  world->seed = seed;
+  for (std::int32_t rx = -2; rx <= 1; ++rx) world->getRegion(rx * 150.0)->generateWhole();
+  for (std::int32_t rx = 2; rx <= right; ++rx) world->getRegion(rx * 150.0)->generateWhole();
+  for (std::int32_t rx = -3; rx >= left; --rx) world->getRegion(rx * 150.0)->generateWhole();
+  return world;
+}
+
+// The block columns of region rx's chunks, from its first chunk to its last
+// (which reaches into the next region's strip), in which two worlds differ:
+// a cell of rows 0 to the top of the column scans (its ids and data maps), a
+// chunk one lacks, or the lights of a chunk (told in the chunk's first
+// column). Their column numbers, ascending.
+inline std::vector<std::int32_t> differingColumns(const World& a, const World& b, std::int32_t rx) {
+  const auto sameLights = [](const WorldChunk& p, const WorldChunk& q) {
+    if (!p.lights || !q.lights) return !p.lights == !q.lights;
+    return p.lights->keys() == q.lights->keys() &&
+           std::all_of(p.lights->begin(), p.lights->end(), [&q](const auto& entry) {
+             return *q.lights->find(entry.first) == entry.second;
+           });
+  };
+  // A cell no one made reads as one that holds nothing.
+  const auto empty = [](const BlockData* c) {
+    return !c || (c->fg.isAir() && c->bg.isAir() && c->dataFG.isNull() && c->dataBG.isNull());
+  };
+  const auto sameCell = [&empty](const BlockData* p, const BlockData* q) {
+    if (!p || !q) return empty(p) && empty(q);
+    return p->fg == q->fg && p->bg == q->bg && p->dataFG == q->dataFG && p->dataBG == q->dataBG;
+  };
+  const auto [first, last] = Region::chunkColumns(rx);
+  std::vector<std::int32_t> differ;
+  for (std::int32_t cx = first; cx <= last; ++cx) {
+    for (std::int32_t x = 0; x < 8; ++x) {
+      bool same = true;
+      for (std::int32_t cy = 0; cy <= Region::kTopChunkRow && same; ++cy) {
+        const WorldChunk* p = a.findChunk(cx, cy);
+        const WorldChunk* q = b.findChunk(cx, cy);
+        if (!p || !q) {
+          same = p == q;
+          continue;
+        }
+        same = x != 0 || sameLights(*p, *q);
+        for (std::int32_t y = 0; y < 8 && same; ++y) same = sameCell(p->getBlock(x, y), q->getBlock(x, y));
+      }
+      if (!same) differ.push_back(cx * 8 + x);
+    }
+  }
+  return differ;
 }
 
 // The same for region rx in memory: each of its chunks made, empty where

@@ -64,7 +64,7 @@ TEST_F(WorldRoundTripTest, EverythingComesBackAndRemovedEntitiesStayRemoved) {
   world->setFG(40, 230, "lava");
   world->setFG(41, 229, "dirt_grass");
   world->setFG(41, 230, "sapling_pine");
-  world->setFG(42, 230, "unknown_future_block");
+  world->setFG(42, 230, "gold_ore");
 
   // Entities, timers and the player.
   world->addDrop(false, "coal", 10.25, 231, 3);

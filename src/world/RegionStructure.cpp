@@ -1,0 +1,533 @@
+#include "world/RegionStructure.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <map>
+#include <memory>
+#include <optional>
+
+#include "content/BlockInfo.h"
+#include "orvane/LocalStorage.h"
+#include "orvane/Random.h"
+#include "orvane/Unserializer.h"
+#include "world/Region.h"
+#include "world/RegionFile.h"
+#include "world/SaveReader.h"
+#include "world/World.h"
+#include "world/WorldChunk.h"
+
+using orvane::Value;
+
+namespace {
+
+// Only the plain decimal form a chunk key is written in; anything else is not
+// a key this game wrote.
+bool parseKey(const std::string& key, std::int32_t& out) {
+  const char* end = key.data() + key.size();
+  auto [ptr, error] = std::from_chars(key.data(), end, out);
+  return error == std::errc() && ptr == end && std::to_string(out) == key;
+}
+
+// Generation draws the ids of the objects it places from the random source.
+// Regions made from the seed draw from a sequence of their own while they
+// are made, so that making them changes nothing of what the game draws; the
+// sequence goes on from one making to the next, so that ids within one
+// world never repeat.
+class OwnDraws {
+ public:
+  explicit OwnDraws(std::uint64_t& state)
+      : state_(state), previous_(orvane::Random::setSource([this] {
+          // splitmix64
+          std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
+          z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+          z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+          z ^= z >> 31;
+          return static_cast<double>(z >> 11) * 0x1.0p-53;
+        })) {}
+  ~OwnDraws() { orvane::Random::setSource(std::move(previous_)); }
+  OwnDraws(const OwnDraws&) = delete;
+  OwnDraws& operator=(const OwnDraws&) = delete;
+
+ private:
+  std::uint64_t& state_;
+  orvane::Random::Source previous_;
+};
+
+}  // namespace
+
+// The regions of one seed as a new world of that seed makes them, each kept
+// as the text of its file.
+//
+// A region's cells at its edges depend on the regions generated before it:
+// generation reads and writes columns next to its region, and a region's last
+// chunk reaches into the next region's strip, which only that region's
+// generation fills. A new world makes regions -2, -1, 0 and 1 in that order
+// (the loading scene), then play makes them walking outward, each region
+// after its inner neighbour and before its outer one. So a region is made in
+// a world of its own (a walk) that generates, in the new world's order, the
+// regions before it and its outer neighbour after it: for the first regions
+// and a few beyond them the new world's own walk, for a region farther out a
+// window of the regions next to it, which makes it the same.
+class SeedRegions {
+ public:
+  explicit SeedRegions(std::int32_t seed) : seed_(seed) {}
+
+  std::int32_t seed() const { return seed_; }
+
+  const std::string& fileOf(std::int32_t rx) {
+    if (auto made = files_.find(rx); made != files_.end()) return made->second;
+    Walk* walk = nullptr;
+    for (Walk& w : walks_) {
+      if (serves(w, rx)) walk = &w;
+    }
+    if (!walk) walk = &walkFor(rx);
+    OwnDraws draws(walk->draws);
+    extend(*walk, rx);
+    Region* region = walk->world->getRegion(rx * 150.0);
+    region->needsSave = true;
+    region->save(true);
+    std::string text;
+    RegionFile::write(*region, text);
+    return files_.emplace(rx, std::move(text)).first->second;
+  }
+
+ private:
+  // The regions the new world makes before any other.
+  static constexpr std::int32_t kFirst = -2, kLast = 1;
+  // The regions made before a region far out, next to it on its inner side.
+  static constexpr std::int32_t kWindow = 2;
+  // Walks kept at once: one a region made, and a world of its regions, lives
+  // as long as the world it serves.
+  static constexpr std::size_t kWalks = 2;
+
+  struct Walk {
+    enum class Kind { Home, Right, Left };
+    Kind kind = Kind::Home;
+    std::unique_ptr<World> world;
+    // The regions made, every one from lo to hi.
+    std::int32_t lo = 0, hi = 0;
+    // Where a walk out from a window started.
+    std::int32_t from = 0;
+    std::uint64_t draws = 0;
+  };
+
+  // Whether the walk has made rx as a new world does, its outer neighbour
+  // after it.
+  static bool serves(const Walk& w, std::int32_t rx) {
+    if (rx < w.lo || rx > w.hi) return false;
+    switch (w.kind) {
+      case Walk::Kind::Home:
+        if (rx >= kLast) return rx < w.hi;
+        if (rx <= kFirst) return rx > w.lo;
+        return true;
+      case Walk::Kind::Right: return rx >= w.from + kWindow && rx < w.hi;
+      case Walk::Kind::Left: return rx <= w.from - kWindow && rx > w.lo;
+    }
+    return false;
+  }
+
+  // The regions the walk must make yet to serve rx; none when it cannot.
+  static std::optional<std::int64_t> extension(const Walk& w, std::int32_t rx) {
+    const bool right = rx >= kLast;
+    if (w.kind == Walk::Kind::Right && (!right || rx < w.from + kWindow)) return std::nullopt;
+    if (w.kind == Walk::Kind::Left && (right || rx > w.from - kWindow)) return std::nullopt;
+    if (w.kind == Walk::Kind::Home && rx > kFirst && rx < kLast) return 0;
+    return right ? std::max<std::int64_t>(0, std::int64_t{rx} + 1 - w.hi)
+                 : std::max<std::int64_t>(0, w.lo - (std::int64_t{rx} - 1));
+  }
+
+  // The walk to make rx in: the new world's own for the first regions and
+  // those near them, else the walk that gets there soonest, or a window.
+  Walk& walkFor(std::int32_t rx) {
+    const bool near = rx >= kFirst - kWindow - 1 && rx <= kLast + kWindow + 1;
+    Walk* best = nullptr;
+    std::int64_t cost = kWindow + 2;
+    for (Walk& w : walks_) {
+      const std::optional<std::int64_t> more = extension(w, rx);
+      if (!more) continue;
+      if (w.kind == Walk::Kind::Home && near) return w;
+      if (!near && *more <= cost) {
+        best = &w;
+        cost = *more;
+      }
+    }
+    if (best) return *best;
+    if (walks_.size() >= kWalks) walks_.erase(walks_.begin());
+    Walk& w = walks_.emplace_back();
+    w.world = std::make_unique<World>();
+    w.world->inMemoryOnly = true;
+    w.world->seed = seed_;
+    w.draws = static_cast<std::uint32_t>(seed_) * 0x100000001ull + walks_.size();
+    OwnDraws draws(w.draws);
+    if (near) {
+      w.kind = Walk::Kind::Home;
+      w.lo = kFirst;
+      w.hi = kLast;
+      for (std::int32_t x = kFirst; x <= kLast; ++x) make(w, x);
+    } else if (rx > kLast) {
+      w.kind = Walk::Kind::Right;
+      w.from = w.lo = w.hi = rx - kWindow;
+      make(w, w.from);
+    } else {
+      w.kind = Walk::Kind::Left;
+      w.from = w.lo = w.hi = rx + kWindow;
+      make(w, w.from);
+    }
+    return w;
+  }
+
+  static void make(Walk& w, std::int32_t rx) { w.world->getRegion(rx * 150.0)->generateWhole(); }
+
+  // Walks on until rx's outer neighbour is made.
+  static void extend(Walk& w, std::int32_t rx) {
+    if (rx >= kLast) {
+      while (w.hi <= rx) make(w, ++w.hi);
+    } else if (rx <= kFirst) {
+      while (w.lo >= rx) make(w, --w.lo);
+    }
+  }
+
+  std::int32_t seed_;
+  std::vector<Walk> walks_;
+  std::map<std::int32_t, std::string> files_;
+};
+
+RegionStructure::RegionStructure(Region& region) : region_(region) {}
+
+RegionStructure::~RegionStructure() = default;
+
+const std::string& RegionStructure::madeFile() {
+  World& world = *region_.world;
+  if (!world.seedRegions || world.seedRegions->seed() != world.seed) {
+    world.seedRegions = std::make_shared<SeedRegions>(world.seed);
+  }
+  return world.seedRegions->fileOf(region_.x);
+}
+
+Value RegionStructure::makeAnew() {
+  auto stored = std::make_unique<RegionFile::Stored>();
+  Value made = RegionFile::read(madeFile(), *stored);
+  region_.stored_ = std::move(stored);
+  giveOwnIds(made);
+  if (region_.storage) {
+    region_.storage->data = made;
+  } else {
+    region_.orphanData_ = made;
+  }
+  return made;
+}
+
+void RegionStructure::giveOwnIds(const Value& data) {
+  World& world = *region_.world;
+  std::unordered_map<std::string, std::string> renamed;
+  for (const char* kind : {"object", "drop"}) {
+    const Value held = data.get(std::string(kind) + "s");
+    if (!held.isMap()) continue;
+    const Value all = world.entityObject(kind);
+    Value fresh = Value::map();
+    for (const auto& [key, record] : held.asMap()) {
+      std::string id;
+      while (id.empty() || all.has(id) || fresh.has(id)) id = kind + world.newEntityId();
+      renamed[key] = id;
+      if (record.has("id")) record.set("id", id);
+      fresh.set(id, record);
+    }
+    data.set(std::string(kind) + "s", fresh);
+  }
+  if (renamed.empty()) return;
+  const auto rename = [&renamed](const std::string& key) {
+    const auto found = renamed.find(key);
+    return found == renamed.end() ? key : found->second;
+  };
+  // A campfire's timer goes by its object's id.
+  if (const Value timers = data.get("timers"); timers.isMap()) {
+    Value fresh = Value::map();
+    for (const auto& [key, record] : timers.asMap()) fresh.set(rename(key), record);
+    data.set("timers", fresh);
+  }
+  const auto renameEntries = [&](Value& entries) {
+    if (!entries.isMap()) return;
+    Value fresh = Value::map();
+    for (const auto& [key, entry] : entries.asMap()) {
+      if (entry.isMap() && entry.get("id").isString()) entry.set("id", rename(entry.get("id").asString()));
+      fresh.set(rename(key), entry);
+    }
+    entries = fresh;
+  };
+  for (auto& [placeholder, record] : region_.stored_->records) renameEntries(record.entities);
+  const Value chunks = data.get("worldChunks");
+  if (!chunks.isMap()) return;
+  for (auto& [cxKey, column] : chunks.asMap()) {
+    if (!column.isMap()) continue;
+    for (auto& [cyKey, record] : column.asMap()) {
+      if (!record.isMap()) continue;
+      Value entries = record.get("e");
+      renameEntries(entries);
+      record.set("e", entries);
+    }
+  }
+}
+
+void RegionStructure::readRegistry(Value list) {
+  Region& r = region_;
+  const std::string where = std::to_string(r.x);
+  registryLacking_ = !list.isArray();
+  if (registryLacking_) {
+    registryTold_ = !list.isNull();
+    if (registryTold_) r.warnRead("Warning! Region " + where + " has no readable block registry.");
+    list = Value::array();
+  }
+  r.blockRegistry = list;
+  r.registryIds.clear();
+  r.registryIndexByHandle_.clear();
+  r.unknownIds_.assign(list.size(), false);
+  auto& entries = list.asArray();
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    // Looked up, never added: an id no kind has stays out of the game's
+    // table of ids.
+    const std::optional<BlockId> id = entries[i].isString() ? BlockId::lookup(entries[i].asString()) : std::nullopt;
+    if (!id || !BlockInfo::has(*id, BlockInfo::Known)) {
+      r.warnRead("Warning! Region " + where + "'s block registry names " + SaveReader::shown(entries[i]) +
+                 ", which no block has; it is read as air, and a chunk that uses it " + fate());
+      // Written back as air, its index kept: the other entries stay where
+      // the chunks' records name them.
+      entries[i] = Value("air");
+      r.unknownIds_[i] = true;
+      r.registryIds.push_back(BlockId::air());
+      continue;
+    }
+    const std::size_t h = id->handle();
+    if (r.registryIndexByHandle_.size() <= h) r.registryIndexByHandle_.resize(h + 1, -1);
+    if (r.registryIndexByHandle_[h] < 0) r.registryIndexByHandle_[h] = static_cast<std::int32_t>(r.registryIds.size());
+    r.registryIds.push_back(*id);
+  }
+}
+
+std::string RegionStructure::fate() const {
+  return region_.generated ? "is made as generation makes it from the world's seed." : "is left out.";
+}
+
+void RegionStructure::settleRepeats(const Value& chunks) {
+  if (!region_.stored_) return;
+  for (const RegionFile::Stored::Repeated& repeated : region_.stored_->repeated) {
+    if (!repeated.y.empty()) continue;
+    // Every chunk of every copy, each from its first record.
+    Value merged = Value::map();
+    for (const Value& copy : repeated.copies) {
+      if (!copy.isMap()) continue;
+      for (const auto& [cyKey, record] : copy.asMap()) {
+        if (!merged.has(cyKey)) merged.set(cyKey, record);
+      }
+    }
+    if (merged.size() > 0) chunks.set(repeated.x, merged);
+    repeatedColumns_.insert(repeated.x);
+  }
+  for (const RegionFile::Stored::Repeated& repeated : region_.stored_->repeated) {
+    std::int32_t cx = 0, cy = 0;
+    if (repeated.y.empty() || !parseKey(repeated.x, cx) || !parseKey(repeated.y, cy)) continue;
+    const Value column = chunks.get(repeated.x);
+    if (!column.isMap()) continue;
+    column.set(repeated.y, repeated.copies.front());
+    const std::uint64_t key = World::chunkKey(cx, cy);
+    laterRecords_[key].assign(repeated.copies.begin() + 1, repeated.copies.end());
+    if (!repeatedColumns_.count(repeated.x)) toTell_.insert(key);
+  }
+}
+
+void RegionStructure::loadChunks(const Value& d) {
+  Region& r = region_;
+  World& world = *r.world;
+  const std::string where = std::to_string(r.x);
+  Value stored = d.get("worldChunks");
+  if (!stored.isMap()) {
+    if (!stored.isNull()) r.warnRead("Warning! Region " + where + " has no readable chunk list.");
+    d.remove("worldChunks");
+    return;
+  }
+  settleRepeats(stored);
+  // The world's table grows once rather than step by step.
+  std::size_t count = 0;
+  for (const auto& [cxKey, column] : stored.asMap()) count += column.isMap() ? column.asMap().size() : 0;
+  world.worldChunks.reserve(world.worldChunks.size() + std::min<std::size_t>(count, 1 << 16));
+  for (const std::string& cxKey : stored.asMap().keys()) {
+    std::int32_t cx = 0;
+    Value column = stored.get(cxKey);
+    // What is left out goes from the file at its next save, and stays in
+    // the copy kept as it stood.
+    if (!parseKey(cxKey, cx) || !column.isMap() || static_cast<std::int32_t>(std::floor(cx * 8.0 / 150)) != r.x) {
+      r.warnRead("Warning! Region " + where + " holds chunk column " + cxKey +
+                 ", which is not one of its own; left out.");
+      stored.remove(cxKey);
+      continue;
+    }
+    if (repeatedColumns_.count(cxKey)) {
+      r.warnRead("Warning! Region " + where + " holds chunk column " + cxKey +
+                 " more than once; each of its chunks is read from its first record that can be read.");
+    }
+    for (const std::string& cyKey : column.asMap().keys()) {
+      std::int32_t cy = 0;
+      if (!parseKey(cyKey, cy)) {
+        r.warnRead("Warning! Region " + where + " holds chunk " + cxKey + "/" + cyKey +
+                   ", which is no chunk; left out.");
+        column.remove(cyKey);
+        continue;
+      }
+      world.createChunk(cx, cy);
+    }
+  }
+}
+
+bool RegionStructure::readRecord(WorldChunk& chunk, const Value& record) {
+  RegionFile::Stored* stored = region_.stored_.get();
+  if (const WorldChunk::StoredRecord* held = stored ? stored->find(record) : nullptr) {
+    return chunk.deserialize(*held, stored->strings, stored->pairs);
+  }
+  return record.isMap() && chunk.deserialize(record);
+}
+
+bool RegionStructure::registryTells(const Value& record) {
+  std::vector<double> palette;
+  const RegionFile::Stored* stored = region_.stored_.get();
+  if (const WorldChunk::StoredRecord* held = stored ? stored->find(record) : nullptr) {
+    palette.assign(held->palette.begin(), held->palette.end());
+  } else if (record.isMap() && record.get("r").isArray()) {
+    for (const Value& index : record.get("r").asArray()) palette.push_back(index.toNumber(-1));
+  }
+  if (registryLacking_ && !palette.empty()) {
+    if (!registryTold_) {
+      region_.warnRead("Warning! Region " + std::to_string(region_.x) +
+                       " has no block registry; a chunk that names ids " + fate());
+      registryTold_ = true;
+    }
+    return true;
+  }
+  const std::vector<bool>& unknown = region_.unknownIds_;
+  return std::any_of(palette.begin(), palette.end(), [&unknown](double index) {
+    return index >= 0 && index < static_cast<double>(unknown.size()) && index == std::floor(index) &&
+           unknown[static_cast<std::size_t>(index)];
+  });
+}
+
+void RegionStructure::loadChunk(WorldChunk& chunk, std::int32_t cx, std::int32_t cy) {
+  Region& r = region_;
+  Value* record = r.storedRecord(cx, cy);
+  if (!record || record->same(Region::chunkInMemory())) return;
+  const std::uint64_t key = World::chunkKey(cx, cy);
+  // The chunk is filled from the first of the file's records under its key
+  // that can be read; nearly always the one record there is.
+  std::vector<Value> later;
+  if (auto found = laterRecords_.find(key); found != laterRecords_.end()) {
+    later = std::move(found->second);
+    laterRecords_.erase(found);
+  }
+  const Value first = *record;
+  const Value* used = readRecord(chunk, first) ? &first : nullptr;
+  for (auto each = later.begin(); !used && each != later.end(); ++each) {
+    if (readRecord(chunk, *each)) used = &*each;
+  }
+  if (toTell_.erase(key) > 0) {
+    r.warnRead("Warning! Region " + std::to_string(r.x) + " holds chunk " + chunk.id + " " +
+               std::to_string(1 + later.size()) + " times; " +
+               (used ? "its first record that can be read is used." : "none of them can be read, and it " + fate()));
+  } else if (!used && !registryTells(first)) {
+    r.warnRead("Warning! Chunk " + chunk.id + " of region " + std::to_string(r.x) +
+               " holds a record the game could not have written; it " + fate());
+  }
+  const RegionFile::Stored* stored = r.stored_.get();
+  if (!used) {
+    unread_.insert(key);
+    later.insert(later.begin(), first);
+    for (const Value& each : later) {
+      const WorldChunk::StoredRecord* held = stored ? stored->find(each) : nullptr;
+      const Value entities = held ? held->entities : each.isMap() ? each.get("e") : Value();
+      if (entities.isMap()) {
+        unreadEntities_[key] = entities;
+        break;
+      }
+    }
+    // Written as it stands in play from now on.
+    *record = Region::chunkInMemory();
+    return;
+  }
+  // From now on the chunk is the record: the map's copy of its cells goes.
+  const auto column = r.worldChunks.find(cx);
+  if (column != r.worldChunks.end()) {
+    if (auto found = column->second.find(cy); found != column->second.end() && found->second.get() == &chunk) {
+      *record = Region::chunkInMemory();
+      return;
+    }
+  }
+  const WorldChunk::StoredRecord* held = stored ? stored->find(*used) : nullptr;
+  *record = held ? RegionFile::recordValue(*held, stored->strings) : *used;
+}
+
+bool RegionStructure::holdsChunk(std::int32_t cx, std::int32_t cy) const {
+  const auto column = region_.worldChunks.find(cx);
+  return column != region_.worldChunks.end() && column->second.count(cy) > 0 &&
+         unread_.count(World::chunkKey(cx, cy)) == 0;
+}
+
+void RegionStructure::makeMissingChunks() {
+  Region& r = region_;
+  World& world = *r.world;
+  // Generation leaves every chunk of the region's columns from row 0 up to
+  // the top of the column scans, which look through each of them: short of
+  // any, the file lacks chunks (its chunk list or a part of it lost, edited,
+  // or another region's file in its place), and they would stand in play as
+  // empty air that the player falls through.
+  const auto [firstColumn, lastColumn] = Region::chunkColumns(r.x);
+  bool lacking = !unread_.empty();
+  for (std::int64_t cx = firstColumn; cx <= lastColumn && !lacking; ++cx) {
+    for (std::int32_t cy = 0; cy <= Region::kTopChunkRow && !lacking; ++cy) {
+      lacking = !holdsChunk(static_cast<std::int32_t>(cx), cy);
+    }
+  }
+  if (!lacking) return;
+  // The chunks this one lacks, and only those, as generation makes them.
+  const Value made = orvane::Unserializer::read(madeFile());
+  std::vector<BlockId> registry;
+  for (const Value& id : made.get("registry").asArray()) registry.push_back(BlockId(id.asString()));
+  std::size_t absent = 0;
+  for (const auto& [cxKey, column] : made.get("worldChunks").asMap()) {
+    for (const auto& [cyKey, record] : column.asMap()) {
+      std::int32_t cx = 0, cy = 0;
+      // Below row 0 generation leaves only empty chunks its scans made.
+      if (!parseKey(cxKey, cx) || !parseKey(cyKey, cy) || cy < 0 || holdsChunk(cx, cy)) continue;
+      // Its palette in this region's registry. Its entities are the other
+      // world's: those of the file's own record, if it gives a list, are
+      // listed, and this region's others where they stand.
+      Value palette = Value::array();
+      for (const Value& index : record.get("r").asArray()) {
+        const auto i = static_cast<std::size_t>(index.toInt(0));
+        palette.push(r.registryIndex(i < registry.size() ? registry[i] : BlockId::air()));
+      }
+      const auto entities = unreadEntities_.find(World::chunkKey(cx, cy));
+      r.storedColumn(cx).set(cyKey, Value::map({{"r", palette},
+                                                {"b", record.get("b")},
+                                                {"l", record.get("l")},
+                                                {"e", entities == unreadEntities_.end() ? Value() : entities->second}}));
+      if (WorldChunk* held = world.findChunk(cx, cy); held && held->region == &r) {
+        // Its record could not be read: filled now from the record made.
+        unread_.erase(World::chunkKey(cx, cy));
+        r.loadWorldChunk(*held, cx, cy);
+      } else {
+        ++absent;
+        world.createChunk(cx, cy);
+      }
+    }
+  }
+  if (absent == 0) return;
+  r.warnRead("Warning! Region " + std::to_string(r.x) + " lacks " + std::to_string(absent) +
+             " of its chunks; they are made as generation makes them from the world's seed.");
+}
+
+void RegionStructure::doneReading() {
+  unread_.clear();
+  unreadEntities_.clear();
+  laterRecords_.clear();
+  toTell_.clear();
+  repeatedColumns_.clear();
+  registryLacking_ = false;
+  registryTold_ = false;
+}
