@@ -190,7 +190,7 @@ TEST_F(MenuClickTest, ASavedWorldWhoseDataFileCannotBeReadOpensWithItsRegionsAnd
   auto saved = World::fromNew("World", fixture::worldStore("World"), 7, "survival");
   saved->getRegion(0)->generateWhole();
   saved->setSpawnSpot(orvane::Point(0, 201));
-  ASSERT_TRUE(saved->setFG(20, 300, "wood_planks"));
+  ASSERT_TRUE(saved->setFG(20, 300, "planks_pine"));
   saved->saveAll();
   saved->close();
   saved.reset();
@@ -210,7 +210,7 @@ TEST_F(MenuClickTest, ASavedWorldWhoseDataFileCannotBeReadOpensWithItsRegionsAnd
   ASSERT_TRUE(World::currentGame);
   EXPECT_EQ(World::currentGame->seed, 7);
   EXPECT_EQ(World::currentGame->gameMode, "creative");
-  EXPECT_EQ(World::currentGame->getFG(20, 300).name(), "wood_planks");
+  EXPECT_EQ(World::currentGame->getFG(20, 300).name(), "planks_pine");
   EXPECT_GT(GlobalSave::saveList.find("World")->date, 5) << "opened now";
 }
 

@@ -1142,7 +1142,7 @@ TEST_F(WorldPersistenceTest, AWorldWhoseDataFileHoldsNoWorldOpensWithItsRegionsA
   world->getRegion(0)->generateWhole();
   const double top = world->getFGHeight(0).value_or(0);
   ASSERT_GT(top, 100);
-  ASSERT_TRUE(world->setFG(20, 300, "wood_planks"));
+  ASSERT_TRUE(world->setFG(20, 300, "planks_pine"));
   world->inventory[0] = Item("dirt", 50);
   world->saveAll();
   world->close();
@@ -1172,7 +1172,7 @@ TEST_F(WorldPersistenceTest, AWorldWhoseDataFileHoldsNoWorldOpensWithItsRegionsA
     EXPECT_EQ(back->mobs.get("char").get("x").toNumber(), 0.5);
     EXPECT_EQ(back->mobs.get("char").get("y").toNumber(), top);
     EXPECT_EQ(back->inventory[0].type, "air");
-    EXPECT_EQ(back->getFG(20, 300).name(), "wood_planks") << "the region as it was";
+    EXPECT_EQ(back->getFG(20, 300).name(), "planks_pine") << "the region as it was";
     EXPECT_EQ(fixture::occurrences(log.text(), "Warning!"), 1u) << log.text();
     EXPECT_TRUE(log.contains("Warning! The data file of world test " + std::string(c.why) +
                              "; it is made anew with the seed 999 and the mode creative of the world list, and a "
