@@ -27,11 +27,15 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "WorldEdits.h"
 #include "content/BlockData.h"
+#include "content/BlockInfo.h"
+#include "content/Item.h"
+#include "content/Inventory.h"
 #include "orvane/platform/FileSystem.h"
 #include "world/SaveReader.h"
 #include "world/SavedRecords.h"
@@ -72,13 +76,71 @@ class Reach {
     return edits_.touched(path + "/generated") && region->second.get("generated").isNull();
   }
 
+  // What the cells of a chunk of a region read as when the region is read.
+  enum class Expect {
+    AsBase,    // as the base world holds them: no edit reached them
+    FromSeed,  // as a new world of the seed holds them: made from the seed
+    Unknown,   // as the edits made them, which they do not tell
+  };
+
+  // The chunk's cells: made from the seed with its region (the region's
+  // file none the game wrote), where an edit left its record or its column
+  // no map (out of the chunk list, or another kind of value), its cells or
+  // its palette no list, a cell of another kind, or its palette naming a
+  // registry entry no kind has; as in the base where no edit reached them,
+  // or the text gave the chunk twice with its first readable record as it
+  // stood. A region without a file is generated in play, as is one edited
+  // otherwise in its generation flag.
+  Expect chunkExpect(std::int32_t rx, std::int32_t cx, std::int32_t cy) const {
+    if (!edited_.regions.count(rx)) return Expect::Unknown;
+    if (regionRemade(rx)) return Expect::FromSeed;
+    const std::string region = regionPath(rx);
+    const std::string chunk = region + "/worldChunks/" + std::to_string(cx) + "/" + std::to_string(cy);
+    Expect expect = Expect::AsBase;
+    const auto worse = [&expect](Expect e) {
+      if (e == Expect::Unknown || expect == Expect::Unknown) {
+        expect = Expect::Unknown;
+      } else if (e == Expect::FromSeed) {
+        expect = Expect::FromSeed;
+      }
+    };
+    std::size_t reaching = 0;
+    bool givenTwice = false;
+    for (const EditLog::Entry& e : edits_.entries()) {
+      if (!EditLog::holds(region, e.path) || e.path == region) continue;
+      const std::vector<std::string> at = segmentsOf(e.path);
+      const std::string& key = at[1];
+      if (key == "objects" || key == "timers" || key == "mobs" || key == "drops") continue;
+      // The generator's stage and cached values: a region read as made keeps
+      // its cells.
+      if (key == "version" || key == "genStage" || key == "biome" || key == "startHeight" || key == "biomeSpot") continue;
+      if (key == "registry") {
+        worse(registryExpect(e, at, chunk));
+        continue;
+      }
+      if (key != "worldChunks") {
+        worse(Expect::Unknown);
+        continue;
+      }
+      if (!EditLog::holds(e.path, chunk) && !EditLog::holds(chunk, e.path)) continue;
+      ++reaching;
+      if (e.left) {
+        worse(Expect::FromSeed);
+      } else if (e.edit->cells == ChunkCells::AsTheyStood) {
+        givenTwice = true;
+      } else if (e.edit->cells == ChunkCells::FromTheSeed) {
+        worse(Expect::FromSeed);
+      } else {
+        worse(byWhatStands(at, valueAt(edited_, at)));
+      }
+    }
+    return givenTwice && reaching > 1 ? Expect::Unknown : expect;
+  }
+
   // The cell may read otherwise than the base world has it.
   bool cellEdited(std::int32_t x, std::int32_t y) const {
-    const std::int32_t rx = regionOfColumn(x);
-    if (regionRemade(rx) || edits_.touched(regionPath(rx) + "/registry")) return true;
-    const std::string chunk = regionPath(rx) + "/worldChunks/" + std::to_string(World::floorToInt(x * 0.125)) + "/" +
-                              std::to_string(World::floorToInt(y * 0.125));
-    return edits_.touched(chunk + "/r") || edits_.touched(chunk + "/b");
+    const std::int32_t cx = World::floorToInt(x * 0.125);
+    return chunkExpect(regionOfColumn(x), cx, World::floorToInt(y * 0.125)) != Expect::AsBase;
   }
 
   // Some cell around a place (a block on either side, one below, two above)
@@ -133,6 +195,60 @@ class Reach {
   const EditLog& edits() const { return edits_; }
 
  private:
+  static std::vector<std::string> segmentsOf(const std::string& path) {
+    std::vector<std::string> at;
+    for (std::size_t from = 0;;) {
+      const std::size_t slash = path.find('/', from);
+      at.push_back(path.substr(from, slash - from));
+      if (slash == std::string::npos) return at;
+      from = slash + 1;
+    }
+  }
+
+  // A place in the chunk list ("region0", "worldChunks", then a column, a
+  // chunk, a field, a column of cells, a cell) by what it holds now.
+  static Expect byWhatStands(const std::vector<std::string>& at, const Value& v) {
+    constexpr std::size_t kSide = 8;
+    switch (at.size()) {
+      case 2:  // the chunk list
+      case 3:  // a column
+      case 4:  // a chunk's record
+        // A map moved or renamed onto it holds another's records.
+        return v.isMap() ? Expect::Unknown : Expect::FromSeed;
+      case 5:
+        if (at[4] == "r") return v.isArray() ? Expect::Unknown : Expect::FromSeed;
+        if (at[4] == "b") return v.isNull() || (v.isArray() && v.size() <= kSide) ? Expect::Unknown : Expect::FromSeed;
+        // Its lights and entities: the cells read as they stood.
+        return at[4] == "l" || at[4] == "e" ? Expect::AsBase : Expect::Unknown;
+      case 6:  // a column of cells
+        if (at[4] != "b") return Expect::Unknown;
+        return v.isNull() || (v.isArray() && v.size() <= kSide) ? Expect::Unknown : Expect::FromSeed;
+      case 7:  // a cell: a text may be another cell, none is air
+        if (at[4] != "b") return Expect::Unknown;
+        return v.isNull() || v.isString() ? Expect::Unknown : Expect::FromSeed;
+      default: return Expect::Unknown;
+    }
+  }
+
+  // An edit of the region's block registry, for a chunk: the whole registry
+  // no list makes every chunk that names an id from the seed; an entry that
+  // names no kind does so to the chunks whose palette names it. An entry
+  // taken out gives the others' indices other ids.
+  Expect registryExpect(const EditLog::Entry& e, const std::vector<std::string>& at, const std::string& chunk) const {
+    const Value registry = valueAt(edited_, {at[0], "registry"});
+    const Value palette = valueAt(edited_, segmentsOf(chunk)).get("r");
+    const bool names = palette.isArray() && palette.size() > 0;
+    if (at.size() == 2) return registry.isArray() ? Expect::Unknown : names ? Expect::FromSeed : Expect::AsBase;
+    if (at.size() != 3 || e.left || e.edit->change == takeOut || !registry.isArray()) return Expect::Unknown;
+    const auto index = indexIn(registry, at[2]);
+    if (!index) return Expect::Unknown;
+    bool used = false;
+    for (std::size_t i = 0; names && i < palette.size(); ++i) used = used || palette.at(i).toNumber(-1) == *index;
+    if (!used) return Expect::AsBase;
+    const Value id = registry.at(*index);
+    return id.isString() && BlockInfo::blockData.has(id.asString()) ? Expect::Unknown : Expect::FromSeed;
+  }
+
   const Files& edited_;
   const EditLog& edits_;
 };
@@ -195,57 +311,105 @@ inline std::vector<std::string> keptCopies(const std::string& folder) {
 // ---------------------------------------------------------------------------
 // What is held: the inventory, the containers' stacks, the placed objects,
 // and in creative, where nothing is used up, mined, hurt or picked up, the
-// mobs and drops as well.
+// mobs and drops as well. And every item, over the inventory, the
+// containers and the drops together, in either mode: a stack over a full
+// one is read as full stacks in its list's empty slots, and what finds none
+// as drops beside the player or the container, up to what the whole list
+// holds when every slot is full. Items leave only by the fire, which burns
+// its fuel and cooks its inputs into other kinds.
+
+// Items by kind, and by kind and data where no edit reached the data.
+struct Tally {
+  std::map<std::string, double> kinds;
+  std::map<std::string, double> withData;
+
+  void add(const std::string& type, const Value& data, bool dataKnown, double n) {
+    kinds[type] += n;
+    if (dataKnown) withData[type + " with " + SaveReader::shown(data)] += n;
+  }
+  void add(const Tally& other) {
+    for (const auto& [k, n] : other.kinds) kinds[k] += n;
+    for (const auto& [k, n] : other.withData) withData[k] += n;
+  }
+  // What a list of stacks, or a drop, as saved, holds.
+  void addHeld(const Value& stack) {
+    const Value type = stack.get("type");
+    const double n = stack.get("count").toNumber(0);
+    if (type.isString() && type.asString() != "air" && n >= 1) add(type.asString(), stack.get("data"), true, n);
+  }
+  void addHeldList(const Value& list) {
+    if (!list.isArray()) return;
+    for (const Value& stack : list.asArray()) addHeld(stack);
+  }
+};
 
 class Holdings {
  public:
   Holdings(const Reach& reach, const Saved& saved, const Fail& fail) : reach_(reach), saved_(saved), fail_(fail) {}
 
-  void check(bool creative, bool playerReadAlive) const {
+  // playerKept: the player was read alive and lived, so that its inventory
+  // is still its own.
+  void check(bool creative, bool playerReadAlive, bool playerKept) const {
     if (playerReadAlive) inventory();
     objects();
     if (creative) {
       mobs();
       drops();
     }
+    everyItem(playerKept);
   }
 
  private:
-  // The fewest of each kind a list of stacks at path must still hold: the
-  // stacks no edit took, their counts as stored (one, where the count was
-  // edited to a number of one or more, or to no number). A list in another
-  // shape holds the same stacks.
-  std::map<std::string, double> expected(const std::string& path, const Value& list) const {
-    std::map<std::string, double> fewest;
-    if (edits().replaced(path, path)) return fewest;
-    auto each = [&](const std::string& at, const Value& stack) {
+  // What a list of stacks at path must still hold: the stacks no edit took,
+  // each its count as stored (one, where the count was edited to a number
+  // of one or more or to no number), in the list only those of its slots;
+  // a stack over a full one, a full one in its slot, and overall what it
+  // held up to what the whole list holds full. A list in another shape, or
+  // with its empty slots filled, holds the same stacks.
+  struct Expected {
+    std::map<std::string, double> inList;
+    Tally overall;
+  };
+  Expected expected(const std::string& path, const Value& list, std::size_t slots) const {
+    Expected want;
+    if (edits().replaced(path, path)) return want;
+    auto each = [&](const std::string& at, const Value& stack, bool inSlot) {
       if (edits().replaced(at, path) || edits().touched(at + "/type", path) || !stack.isMap()) return;
       const Value type = stack.get("type");
       if (!type.isString() || type.asString() == "air") return;
       const Value count = stack.get("count");
-      double n = count.toNumber(0);
+      double inList = count.toNumber(0), overall = inList;
       if (edits().touched(at + "/count", path)) {
         if (count.isNumber() && count.toNumber() < 1) return;
-        n = 1;
+        const double size = Item::stackSize(type.asString());
+        const double held = count.isNumber() ? std::round(count.toNumber()) : 0;
+        inList = overall = 1;
+        if (std::isfinite(held) && held > size) {
+          inList = size;
+          overall = std::min(held, size * static_cast<double>(slots));
+        }
       }
-      if (n >= 1) fewest[type.asString()] += n;
+      if (overall < 1) return;
+      if (inSlot) want.inList[type.asString()] += inList;
+      want.overall.add(type.asString(), stack.get("data"), !edits().reached(at + "/data"), overall);
     };
     if (list.isArray()) {
-      for (std::size_t i = 0; i < list.size(); ++i) each(path + "/" + std::to_string(i), list.at(i));
+      for (std::size_t i = 0; i < list.size(); ++i) each(path + "/" + std::to_string(i), list.at(i), i < slots);
     } else if (list.isMap()) {
-      for (const auto& [key, stack] : list.asMap()) each(path + "/" + key, stack);
+      // Each stack in the slot its key names.
+      for (const auto& [key, stack] : list.asMap()) {
+        const bool slot = !key.empty() && key.size() <= 9 && key.find_first_not_of("0123456789") == std::string::npos &&
+                          std::stoul(key) < slots;
+        each(path + "/" + key, stack, slot);
+      }
     }
-    return fewest;
+    return want;
   }
 
   static std::map<std::string, double> held(const Value& list) {
-    std::map<std::string, double> counts;
-    if (!list.isArray()) return counts;
-    for (const Value& stack : list.asArray()) {
-      const Value type = stack.get("type");
-      if (type.isString() && stack.get("count").toNumber(0) >= 1) counts[type.asString()] += stack.get("count").toNumber();
-    }
-    return counts;
+    Tally t;
+    t.addHeldList(list);
+    return t.kinds;
   }
 
   // Each kind at least as many as expected, but for `allowance` fewer of
@@ -266,26 +430,28 @@ class Holdings {
 
   void inventory() const {
     const Value was = reach_.edited().data.get("inventory");
-    compare("the inventory", expected("data/inventory", was), saved_.data.get("inventory"));
+    compare("the inventory", expected("data/inventory", was, Inventory::kSlots).inList, saved_.data.get("inventory"));
   }
 
   // A campfire's fire burns up to one item of a fuel stack at its first tick
   // and, as the stack's timer may have been edited, one more; it cooks its
   // inputs into its outputs, and what it burns is the fire's.
   void campfire(const std::string& path, const Value& was, const Value& now) const {
+    constexpr std::size_t kSlots = Inventory::kCampfireSlots;
     std::map<std::string, double> fuelStacks;
     const Value fuel = was.get("fuel");
-    for (const auto& [type, n] : expected(path + "/fuel", fuel)) fuelStacks[type] = 0;
+    const std::map<std::string, double> fuelHeld = expected(path + "/fuel", fuel, kSlots).inList;
+    for (const auto& [type, n] : fuelHeld) fuelStacks[type] = 0;
     if (fuel.isArray()) {
       for (const Value& stack : fuel.asArray()) {
         const Value type = stack.get("type");
         if (type.isString() && fuelStacks.count(type.asString())) fuelStacks[type.asString()] += 1;
       }
     }
-    compare(path + "/fuel", expected(path + "/fuel", fuel), now.get("fuel"), 2, fuelStacks);
+    compare(path + "/fuel", fuelHeld, now.get("fuel"), 2, fuelStacks);
     double cooking = 0;
     for (const char* list : {"input", "output"}) {
-      for (const auto& [type, n] : expected(path + "/" + list, was.get(list))) cooking += n;
+      for (const auto& [type, n] : expected(path + "/" + list, was.get(list), kSlots).inList) cooking += n;
     }
     double cooked = 0;
     for (const char* list : {"input", "output"}) {
@@ -298,25 +464,34 @@ class Holdings {
     }
   }
 
+  // The placed objects of the edited files by kind and place, each place's
+  // records with it; and whether an edit may take the place's object.
+  struct Seen {
+    RecordAt at;
+    Value record;
+  };
+  struct ObjectsAt {
+    std::map<std::string, std::vector<Seen>> byPlace;
+    std::map<std::string, bool> excused;
+  };
+  ObjectsAt placedObjects() const {
+    ObjectsAt placed;
+    for (const RecordAt& r : recordsOf(reach_.edited(), "objects")) {
+      const Value record = valueAt(reach_.edited(), segments(r));
+      placed.byPlace[place(record)].push_back({r, record});
+      placed.excused[place(record)] = placed.excused[place(record)] || reach_.objectMayGo(r, record);
+    }
+    return placed;
+  }
+
   // Objects are found by kind and place: a copy or a renaming may give one
   // another id.
   void objects() const {
-    struct Seen {
-      RecordAt at;
-      Value record;
-    };
-    std::map<std::string, std::vector<Seen>> byPlace;
-    for (const RecordAt& r : recordsOf(reach_.edited(), "objects")) {
-      const Value record = valueAt(reach_.edited(), segments(r));
-      byPlace[place(record)].push_back({r, record});
-    }
     std::map<std::string, std::vector<Value>> after;
     for (const Value& record : saved_.records("objects")) after[place(record)].push_back(record);
-
-    for (const auto& [where, records] : byPlace) {
-      bool excused = false;
-      for (const Seen& s : records) excused = excused || reach_.objectMayGo(s.at, s.record);
-      if (excused) continue;
+    const ObjectsAt placed = placedObjects();
+    for (const auto& [where, records] : placed.byPlace) {
+      if (placed.excused.at(where)) continue;
       const auto found = after.find(where);
       if (found == after.end()) fail_("the object " + records.front().at.path() + " (" + where + ") is gone");
       // Stacks are compared where one record holds them: which of two
@@ -325,7 +500,10 @@ class Holdings {
       const std::string path = records.front().at.path();
       const Value& was = records.front().record;
       const Value& now = found->second.front();
-      if (was.get("type") == Value("chest")) compare(path + "/items", expected(path + "/items", was.get("items")), now.get("items"));
+      if (was.get("type") == Value("chest")) {
+        compare(path + "/items", expected(path + "/items", was.get("items"), Inventory::kChestSlots).inList,
+                now.get("items"));
+      }
       if (was.get("type") == Value("campfire")) campfire(path, was, now);
     }
   }
@@ -351,16 +529,93 @@ class Holdings {
   // A drop may fall, burn or reach the player where its place, speed or
   // burn timer, the player's place or speed, or the ground under it was
   // edited.
+  bool dropMayGo(const RecordAt& r, const Value& record) const {
+    const bool playerMoved =
+        edits().touchedAny("data/char", {"x", "y", "xSpeed", "ySpeed"}) || edits().replaced("data/char");
+    return playerMoved || reach_.recordLeftOut(r, record) ||
+           edits().touchedAny(r.path(), {"x", "y", "xSpeed", "ySpeed", "burnTimer"}) ||
+           reach_.groundEdited(record.get("x").toNumber(), record.get("y").toNumber());
+  }
+
   void drops() const {
-    const bool playerMoved = edits().touchedAny("data/char", {"x", "y", "xSpeed", "ySpeed"}) || edits().replaced("data/char");
+    for (const RecordAt& r : recordsOf(reach_.edited(), "drops")) {
+      if (dropMayGo(r, valueAt(reach_.edited(), segments(r)))) continue;
+      if (!saved_.record("drops", r.id).isMap()) fail_("the drop " + r.path() + " is gone");
+    }
+  }
+
+  // Every item the edited files held where no edit took it, over the
+  // inventory (while it is the player's), the containers and the drops, is
+  // held by the saved files, there or elsewhere among them; but what the
+  // fire may have burnt (two items a fuel slot) or cooked (into its kind's
+  // result).
+  void everyItem(bool withInventory) const {
+    constexpr double kBurntASlot = 2;
+    Tally want;
+    std::map<std::string, double> burns;
+    std::map<std::string, std::string> cooks;
+    if (withInventory) {
+      want.add(expected("data/inventory", reach_.edited().data.get("inventory"), Inventory::kSlots).overall);
+    }
+    const ObjectsAt placed = placedObjects();
+    for (const auto& [where, records] : placed.byPlace) {
+      if (placed.excused.at(where) || records.size() != 1) continue;
+      const std::string path = records.front().at.path();
+      const Value& was = records.front().record;
+      if (was.get("type") == Value("chest")) {
+        want.add(expected(path + "/items", was.get("items"), Inventory::kChestSlots).overall);
+      }
+      if (was.get("type") != Value("campfire")) continue;
+      for (const char* list : {"fuel", "input", "output"}) {
+        const Tally in = expected(path + "/" + list, was.get(list), Inventory::kCampfireSlots).overall;
+        want.add(in);
+        for (const auto& [type, n] : in.kinds) {
+          if (list == std::string("fuel")) burns[type] += kBurntASlot * Inventory::kCampfireSlots;
+          const Value into = BlockInfo::get(type).get("smelt").get("into");
+          if (list == std::string("input") && into.isString()) cooks[type] = into.asString();
+        }
+      }
+    }
+    std::set<std::string> dropIds;
     for (const RecordAt& r : recordsOf(reach_.edited(), "drops")) {
       const Value record = valueAt(reach_.edited(), segments(r));
-      if (playerMoved || reach_.recordLeftOut(r, record) ||
-          edits().touchedAny(r.path(), {"x", "y", "xSpeed", "ySpeed", "burnTimer"}) ||
-          reach_.groundEdited(record.get("x").toNumber(), record.get("y").toNumber())) {
-        continue;
+      if (dropMayGo(r, record) || edits().reached(r.path()) || !dropIds.insert(r.id).second) continue;
+      want.add(record.get("type").toString(), record.get("data"), true, record.get("count").toNumber(0));
+    }
+
+    Tally have;
+    have.addHeldList(saved_.data.get("inventory"));
+    for (const Value& record : saved_.records("objects")) {
+      for (const char* list : {"items", "fuel", "input", "output"}) have.addHeldList(record.get(list));
+    }
+    for (const Value& drop : saved_.records("drops")) have.addHeld(drop);
+
+    std::map<std::string, double> surplus;
+    for (const auto& [type, n] : have.kinds) {
+      const auto w = want.kinds.find(type);
+      surplus[type] = n - (w == want.kinds.end() ? 0 : w->second);
+    }
+    for (const auto& [type, n] : want.kinds) {
+      double missing = n - (have.kinds.count(type) ? have.kinds.at(type) : 0);
+      if (missing <= 0) continue;
+      missing -= burns.count(type) ? burns.at(type) : 0;
+      if (const auto cooked = cooks.find(type); cooked != cooks.end() && missing > 0) {
+        const double made = std::min(missing, std::max(0.0, surplus[cooked->second]));
+        surplus[cooked->second] -= made;
+        missing -= made;
       }
-      if (!saved_.record("drops", r.id).isMap()) fail_("the drop " + r.path() + " is gone");
+      if (missing > 0) {
+        fail_("the inventory, the containers and the drops held " + SaveReader::shown(Value(n)) + " " + type +
+              " and hold " + SaveReader::shown(Value(have.kinds.count(type) ? have.kinds.at(type) : 0)));
+      }
+    }
+    // A stack's data goes with it, into every stack it is read as.
+    for (const auto& [key, n] : want.withData) {
+      const std::string type = key.substr(0, key.find(" with "));
+      if (burns.count(type) || cooks.count(type)) continue;
+      const double has = have.withData.count(key) ? have.withData.at(key) : 0;
+      if (has < n) fail_("the inventory, the containers and the drops held " + SaveReader::shown(Value(n)) + " " + key +
+                         " and hold " + SaveReader::shown(Value(has)));
     }
   }
 

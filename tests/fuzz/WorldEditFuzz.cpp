@@ -1,38 +1,56 @@
 // A world's files are outside input: a player may open them in an editor and
-// change what they like. This target takes a small world, made once by the
-// game's own code with a record of every kind in it and its regions as
-// generation leaves them, lets the input pick a few places in its files and
-// an edit for each (WorldEdits.h: a key, a record, a stack, a chunk, a whole
-// region file; a text, null, numbers no one would write, integers past 32
+// change what they like, and a disk fault may leave one empty or cut short.
+// This target takes a small world, made once by the game's own code with a
+// record of every kind in it and its regions as generation leaves them, lets
+// the input pick a few places in its files and an edit for each
+// (WorldEdits.h: a key, a record, a stack, a chunk, a cell, a registry id, a
+// whole file; a text, null, numbers no one would write, integers past 32
 // bits, another shape, a key renamed or moved, a record copied, another
-// region's file), writes the files back, and then plays the world as the
-// game does, in creative or in survival as the input says: opened from its
-// files, every chest and campfire opened as its panel does, some hundred
-// fixed steps of the game scene without a window, save and quit as the pause
-// menu does, and the saved files read back and opened again.
+// region's file, an empty file, a file cut short, a chunk key given twice,
+// counts over a stack, a list with no empty slot), writes the files back,
+// and then plays the world as the game does, in creative or in survival as
+// the input says: opened from its files with the world list's entry as the
+// menu opens it, every chest and campfire opened as its panel does, some
+// hundred fixed steps of the game scene without a window, save and quit as
+// the pause menu does, and the saved files read back and opened again.
 //
 // Besides the sanitizers' reports it fails, naming the edits, when
 //   - the edited world does not open, a save fails, or the saved files do
 //     not read back;
+//   - a data file that holds no world opens with another seed or mode than
+//     the list's, or a seed that is no number is read as another;
 //   - a world without an edit logs a warning or keeps a copy of a file, or
 //     the saved world, opened again, does (what the game writes reads back
-//     silently, and a file put right is written back right);
+//     silently, and a file put right is written back right); a region that
+//     warned as it was first read is opened again whether the game wrote its
+//     file or not;
 //   - a kept copy (<file>.edited-<time>, <file>.corrupt-<time>) is not byte
 //     for byte the file as it stood;
+//   - a chunk of the regions play reads, as they are read, is not what it
+//     must be (WorldEditCells.h): as the base world has it where no edit
+//     reached it, as a new world of the seed has it where it is made from
+//     the seed, edges included;
+//   - a saved region names an id no kind has;
 //   - the player, read alive and standing on the room's floor, dies or
 //     falls, and neither its health nor its place was edited (its speeds and
-//     its falling state are no place), nor the seed with the ground under
-//     it (made from the seed, it is another world's ground);
+//     its falling state are no place), nor the seed read with the ground
+//     under it (made from the seed, it is another world's ground); a
+//     survival player read below the floor is not read at the spawn place,
+//     or dies there; a creative one is not left where it was;
 //   - a built cell, an object, a stack of the inventory or of a container,
 //     or a timer is gone or changed, in either mode, or in creative a mob or
-//     a drop, and no edit took it by design (WorldEditChecks.h says which).
+//     a drop, and no edit took it by design; an item of the inventory, the
+//     containers and the drops is not held anywhere after, a stack over a
+//     full one included (WorldEditChecks.h says which).
 //
-// Making the base world and reading it back costs a few seconds once; an
-// input costs some tenths of a second under the sanitizers, most of it the
-// frames.
+// Making the base world, a new world of its seed and reading them back costs
+// some seconds once; an input costs a second or so under the sanitizers,
+// most of it the frames, several where a region is made from the seed.
 
 #include <sanitizer/common_interface_defs.h>
 
+#include <climits>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -47,6 +65,7 @@
 #include <vector>
 
 #include "FuzzSupport.h"
+#include "WorldEditCells.h"
 #include "WorldEditChecks.h"
 #include "WorldEdits.h"
 #include "app/GlobalSave.h"
@@ -64,6 +83,8 @@
 #include "src/scenes/GameSceneFixture.h"
 #include "world/Region.h"
 #include "world/SavePaths.h"
+#include "world/SaveReader.h"
+#include "world/SavedRecords.h"
 #include "world/World.h"
 #include "world/WorldChunk.h"
 
@@ -122,6 +143,22 @@ std::vector<std::string>& saveFaults() {
   return lines;
 }
 
+// The regions a warning named since the input's world was opened: each is
+// read again after the save, whether the game wrote its file or not.
+std::set<std::int32_t>& warnedRegions() {
+  static std::set<std::int32_t> regions;
+  return regions;
+}
+
+void noteRegions(const std::string& line) {
+  for (std::size_t at = line.find("egion "); at != std::string::npos; at = line.find("egion ", at + 1)) {
+    const char* from = line.c_str() + at + 6;
+    char* end = nullptr;
+    const long rx = std::strtol(from, &end, 10);
+    if (end != from && rx >= INT32_MIN && rx <= INT32_MAX) warnedRegions().insert(static_cast<std::int32_t>(rx));
+  }
+}
+
 bool says(const std::string& line, std::initializer_list<const char*> words) {
   for (const char* w : words) {
     if (line.find(w) != std::string::npos) return true;
@@ -135,10 +172,9 @@ void watchLog() {
     if (says(line, {"Language string not found"})) return;
     // Looking into an input by hand: the game's whole log as it comes.
     if (std::getenv("WORLD_EDIT_SHOW")) std::fprintf(stderr, "log: %s\n", line.c_str());
-    if (says(line, {"Warning", "Error", "could not", "will not", "Cannot", "moved", "kept as"}) &&
-        warnings().size() < 16) {
-      warnings().push_back(line);
-    }
+    if (!says(line, {"Warning", "Error", "could not", "will not", "Cannot", "moved", "kept as"})) return;
+    noteRegions(line);
+    if (warnings().size() < 16) warnings().push_back(line);
     if (says(line, {"could not be saved", "will not be saved", "Cannot serialize", "could not be written"}) &&
         saveFaults().size() < 4) {
       saveFaults().push_back(line);
@@ -176,11 +212,12 @@ class Game {
 
   static std::string folder() { return storage().path("Stonewick2/saves/" + std::string(kWorld) + "/"); }
 
-  // Opens the world in the saves folder; null when the game refuses it.
-  std::shared_ptr<World> open() {
+  // Opens the world in the saves folder as the menu does, with what the
+  // world list knows of it; null when the game refuses it.
+  std::shared_ptr<World> open(const World::Listing& listed) {
     if (world && !world->isClosed()) world->close();
     world.reset();
-    World::fromSave(kWorld, [&](std::shared_ptr<World> opened) { world = opened; }, [] {});
+    World::fromSave(kWorld, [&](std::shared_ptr<World> opened) { world = opened; }, [] {}, listed);
     World::currentGame = world;
     return world;
   }
@@ -226,14 +263,25 @@ class Game {
 // a little and saved. Made once; its files, and the cells of its room, are
 // kept here.
 
-BaseFiles& base() {
-  static BaseFiles files;
-  return files;
+struct BaseWorld {
+  BaseFiles files;
+  // The cells of the built room, as the saved world reads them.
+  Cells room;
+  // The cells of every chunk of the played regions.
+  ChunkSnapshot chunks;
+  // New worlds of the seeds inputs read, for the chunks made from one.
+  NewWorlds newWorlds;
+};
+
+BaseWorld& base() {
+  static BaseWorld world;
+  return world;
 }
 
-Cells& baseCells() {
-  static Cells cells;
-  return cells;
+// The world list's entry: the seed the world was made with, and its mode
+// (the input's).
+World::Listing listing(bool survival) {
+  return World::Listing{base().files.data.get("seed").toInt(), survival ? "survival" : "creative"};
 }
 
 Value stack(const char* type, std::int32_t count, Value data = {}) { return Item(type, count, data).serialize(); }
@@ -302,7 +350,8 @@ void makeBaseWorld() {
   std::filesystem::create_directories(folder);
   const std::string fixture = std::string(STONEWICK_SOURCE_DIR) + "/tests/fixtures/saves/Inside_Rock/";
   for (const char* file : {"data", "0"}) std::filesystem::copy_file(fixture + file, folder + file);
-  std::shared_ptr<World> world = game.open();
+  // The fixture's data file is whole: the world list's entry goes unread.
+  std::shared_ptr<World> world = game.open(World::Listing{});
   if (!world) fail("the fixture world does not open");
   for (std::int32_t rx : kRegions) {
     Region* region = world->getRegion(rx * 150.0);
@@ -315,19 +364,22 @@ void makeBaseWorld() {
   game.main.gameScene->leaveWorld();
   if (!warnings().empty()) fail("the base world logged:" + firstWarnings());
   for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-    base().texts[entry.path().filename().string()] = orvane::platform::FileSystem::readText(entry.path().string());
+    base().files.texts[entry.path().filename().string()] = orvane::platform::FileSystem::readText(entry.path().string());
   }
-  base().read();
+  base().files.read();
   // Writing seeds by hand: the base world's files, to look into.
   if (const char* keep = std::getenv("WORLD_EDIT_BASE")) {
-    for (const auto& [name, text] : base().texts) std::ofstream(std::string(keep) + "/" + name, std::ios::binary) << text;
+    for (const auto& [name, text] : base().files.texts) std::ofstream(std::string(keep) + "/" + name, std::ios::binary) << text;
   }
-  std::shared_ptr<World> again = game.open();
+  std::shared_ptr<World> again = game.open(listing(false));
   if (!again) fail("the base world does not open again");
-  for (const auto& [rx, region] : base().regions) again->getRegion(rx * 150.0);
-  baseCells() = Cells::of(*again);
+  for (const auto& [rx, region] : base().files.regions) again->getRegion(rx * 150.0);
+  base().room = Cells::of(*again);
+  base().chunks = ChunkSnapshot::of(*again);
   again->close();
   if (!warnings().empty()) fail("the base world reads back with:" + firstWarnings());
+  // A new world of the base world's seed, for the chunks made from it.
+  base().newWorlds.of(again->seed);
 }
 
 // ---------------------------------------------------------------------------
@@ -353,16 +405,18 @@ Value regionRecords(const Value& objects, const Value& timers, const Value& mobs
 // The saved world opened again: its data file and its regions read, all of
 // it silently and with no copy kept (what the game wrote reads back as it
 // was written). A region reads all its chunks as it opens. A region file
-// that stands byte for byte as the input wrote it was not written by the
-// game: a region play never loaded, or one read silently and saved as it
-// was (an unedited one reads as the base world's did, which makeBaseWorld
-// saw to); it is not read again, and its records are those written. Answers
-// what was read: the records as the regions hold them, and the cells of the
-// built room.
-std::pair<Saved, Cells> openAgain(Game& game, const Files& files) {
+// that stands byte for byte as the input wrote it, and that no warning named
+// as the edited world was read and played, was not written by the game: a
+// region play never loaded, or one read silently and saved as it was (an
+// unedited one reads as the base world's did, which makeBaseWorld saw to);
+// it is not read again, and its records are those written. One a warning
+// named is read again whether the game wrote it or not: it was to be
+// written back put right. Answers what was read: the records as the regions
+// hold them, and the cells of the built room.
+std::pair<Saved, Cells> openAgain(Game& game, const Files& files, const World::Listing& listed) {
   const std::vector<std::string> copies = keptCopies(Game::folder());
   warnings().clear();
-  std::shared_ptr<World> again = game.open();
+  std::shared_ptr<World> again = game.open(listed);
   if (!again) fail("the saved world does not open again" + firstWarnings());
   Saved saved;
   saved.data = again->saveFile->data;
@@ -371,7 +425,7 @@ std::pair<Saved, Cells> openAgain(Game& game, const Files& files) {
     const auto rx = SavePaths::regionX(name);
     if (!rx) continue;
     const auto written = files.written.find(name);
-    if (written != files.written.end() &&
+    if (!warnedRegions().count(*rx) && written != files.written.end() &&
         written->second == orvane::platform::FileSystem::readText(entry.path().string())) {
       const Value region = files.regions.at(*rx);
       saved.regions[*rx] = regionRecords(region.get("objects"), region.get("timers"), region.get("mobs"), region.get("drops"));
@@ -388,31 +442,93 @@ std::pair<Saved, Cells> openAgain(Game& game, const Files& files) {
   return {saved, cells};
 }
 
+// ---------------------------------------------------------------------------
+// What the world list's entry and the reader's rules promise for the data
+// file, judged as the world opens.
+
+// The data file holds no world: none, no map, empty or cut short.
+bool dataAnew(const Files& files) {
+  return files.dataMissing || !files.data.isMap() || files.cuts.count("data") > 0;
+}
+
+// A data file that holds no world is made anew with the list's seed and
+// mode, and the world opens; a seed that is no number is the list's.
+void checkListing(const Files& files, const EditLog& edits, const World& world, const World::Listing& listed) {
+  if (dataAnew(files) && (world.seed != listed.seed || world.gameMode != listed.gameMode)) {
+    fail("the data file holds no world, and the world opens with the seed " + std::to_string(world.seed) +
+         " and the mode " + world.gameMode + ", not the list's " + std::to_string(listed.seed) + " and " +
+         listed.gameMode);
+  }
+  const Value seed = files.data.get("seed");
+  const bool noNumber = !seed.isNumber() || !std::isfinite(seed.toNumber());
+  if (!dataAnew(files) && edits.touched("data/seed") && files.data.has("seed") && noNumber && world.seed != listed.seed) {
+    fail("the seed " + SaveReader::shown(seed) + " is read as " + std::to_string(world.seed) + ", not the list's " +
+         std::to_string(listed.seed));
+  }
+}
+
+// A survival player read below the floor (row 0) is read at the spawn place,
+// its inventory kept, and lives there; a creative one stays where it is.
+struct BelowTheFloor {
+  bool survival = false;
+  bool creative = false;
+
+  BelowTheFloor(const Files& files, const EditLog& edits, const World& world) {
+    const Value player = files.data.get("char");
+    const Value y = player.get("y");
+    if (dataAnew(files) || !player.isMap() || !edits.touched("data/char/y") || !y.isNumber() || !(y.toNumber() < 0)) {
+      return;
+    }
+    survival = world.gameMode == "survival";
+    creative = world.gameMode == "creative" && y.toNumber() >= -SavedRecords::kPlaceLimit &&
+               SaveReader::numberWithin(player.get("x"), -SavedRecords::kPlaceLimit, SavedRecords::kPlaceLimit);
+    const Value now = world.mobs.get("char");
+    const orvane::Point at(now.get("x").toNumber(), now.get("y").toNumber());
+    const orvane::Point spawn(world.spawnSpot.x + 0.5, world.spawnSpot.y);
+    if (survival && !edits.touched("data/spawnSpot") && at != spawn) {
+      fail("the survival player read at y " + SaveReader::shown(y) + " is at " + SaveReader::shown(Value(at.x)) + ", " +
+           SaveReader::shown(Value(at.y)) + ", not at the spawn place " + SaveReader::shown(Value(spawn.x)) + ", " +
+           SaveReader::shown(Value(spawn.y)));
+    }
+    if (creative && at.y != y.toNumber()) {
+      fail("the creative player read at y " + SaveReader::shown(y) + " is at y " + SaveReader::shown(Value(at.y)));
+    }
+  }
+};
+
 void playEditedWorld(const std::uint8_t* data, std::size_t size) {
   warnings().clear();
   saveFaults().clear();
+  warnedRegions().clear();
   Bytes in(data, size);
-  Files files(base());
+  Files files(base().files);
   const Input input = readInput(files, in);
   shownEdits() = input.shown;
   // Writing seeds by hand: the edits each input made.
   if (std::getenv("WORLD_EDIT_SHOW")) printEdits();
   const EditLog& edits = input.edits;
+  const World::Listing listed = listing(input.survival);
 
   Game game;
   files.write(Game::folder());
-  std::shared_ptr<World> world = game.open();
+  std::shared_ptr<World> world = game.open(listed);
   if (!world) fail("the edited world does not open" + firstWarnings());
+  checkListing(files, edits, *world, listed);
+  const BelowTheFloor below(files, edits, *world);
   const Value player = world->mobs.get("char");
   const bool bornAlive = player.get("health").toNumber(0) > 0;
   const bool placeEdited = edits.touchedAny("data/char", {"x", "y"});
   const bool creative = world->gameMode == "creative";
   const Reach reach(files, edits);
-  // With the seed edited, a chunk or a region made from the seed in place of
-  // an edited one is another world's ground: the player may stand over one
-  // of its caves, and fall into it.
-  const bool otherGround =
-      edits.touched("data/seed") && reach.groundEdited(player.get("x").toNumber(), player.get("y").toNumber());
+  // With another seed read, a chunk or a region made from the seed in place
+  // of an edited one is another world's ground: the player may stand over
+  // one of its caves, and fall into it.
+  const bool otherGround = world->seed != listed.seed &&
+                           reach.groundEdited(player.get("x").toNumber(), player.get("y").toNumber());
+  // The regions play reads first, in the order its first frame reads them,
+  // judged as they are read.
+  for (std::int32_t rx = kFirstPlayed; rx <= kLastPlayed; ++rx) world->getRegion(rx * 150.0);
+  checkChunks(reach, base().chunks, base().newWorlds, *world, fail);
 
   auto scene = game.main.playWorld(game.main.scene, world);
   LifeWatch life;
@@ -427,6 +543,11 @@ void playEditedWorld(const std::uint8_t* data, std::size_t size) {
     if (life.died) fail("the player died, read alive and standing on the floor");
     if (life.fell) fail("the player fell, read standing on the floor");
   }
+  const orvane::Point spawn = world->spawnSpot;
+  if (below.survival && bornAlive && life.died && !reach.groundEdited(spawn.x, spawn.y) &&
+      world->seed == listed.seed) {
+    fail("the survival player read below the floor died at the spawn place");
+  }
   scene->leaveWorld();
   if (!saveFaults().empty()) fail("a save failed: " + saveFaults().front());
   if (edits.empty() && !warnings().empty()) fail("the world as the game wrote it logs:" + firstWarnings());
@@ -434,10 +555,11 @@ void playEditedWorld(const std::uint8_t* data, std::size_t size) {
     fail("the world as the game wrote it keeps a copy: " + keptCopies(Game::folder()).front());
   }
   checkKeptCopies(Game::folder(), files.written, fail);
+  checkWrittenIds(Game::folder(), files.written, fail);
 
-  const auto [saved, cells] = openAgain(game, files);
-  checkBuiltCells(reach, baseCells(), cells, fail);
-  Holdings(reach, saved, fail).check(creative, bornAlive);
+  const auto [saved, cells] = openAgain(game, files, listed);
+  checkBuiltCells(reach, base().room, cells, fail);
+  Holdings(reach, saved, fail).check(creative, bornAlive, bornAlive && !life.died);
   checkTimers(reach, saved, fail);
 }
 
@@ -472,5 +594,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } catch (const std::exception& error) {
     fail(std::string("an exception left the game: ") + error.what());
   }
+  // What the input kept goes with it: memory an input leaves allocated
+  // makes libFuzzer play it again to look for a leak.
+  warnedRegions().clear();
   return 0;
 }

@@ -6,6 +6,7 @@
 // below are in the order the bytes pick them, so the seeds keep their meaning
 // only while rows are added at the end.
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -22,6 +23,7 @@
 #include "FuzzSupport.h"
 #include "orvane/Serializer.h"
 #include "orvane/Unserializer.h"
+#include "content/Inventory.h"
 #include "world/SavePaths.h"
 
 namespace world_edit {
@@ -63,6 +65,89 @@ inline std::string withLongIntegers(std::string text) {
     for (std::size_t at = text.find(marker); at != std::string::npos; at = text.find(marker, at + digits.size())) {
       text.replace(at, marker.size(), digits);
     }
+  }
+  return text;
+}
+
+// ---------------------------------------------------------------------------
+// Texts no writer leaves. A chunk key the text gives twice: the map model
+// holds a key once, so the text is written with two marker keys in the key's
+// place, and each marker's text then becomes the key's. A file cut short:
+// the text up to a byte the input picks.
+
+inline const char* const kRepeatMarker = "zzrepeat";
+
+struct Repeat {
+  enum class Kind {
+    AsItStandsThenEmpty,      // the record, then an empty chunk's
+    UnreadableThenAsItStands, // a text the game never writes, then the record
+    NeitherReadable,          // two texts the game never writes
+  };
+  std::int32_t region;
+  std::string column;
+  std::string chunk;  // empty: the whole column is given twice
+  Kind kind;
+};
+
+// An empty chunk, as the game writes one.
+inline Value emptyChunk() { return Value::map({{"r", Value::array()}, {"b", {}}, {"l", {}}, {"e", {}}}); }
+
+// The two values the text gives under the key, of what stands there.
+inline std::pair<Value, Value> repeatedValues(const Repeat& repeat, const Value& standing) {
+  switch (repeat.kind) {
+    case Repeat::Kind::AsItStandsThenEmpty: {
+      if (!repeat.chunk.empty() || !standing.isMap()) return {standing, emptyChunk()};
+      Value column = Value::map();
+      for (const std::string& key : standing.asMap().keys()) column.set(key, emptyChunk());
+      return {standing, column};
+    }
+    case Repeat::Kind::UnreadableThenAsItStands: return {Value("edited"), standing};
+    case Repeat::Kind::NeitherReadable: return {Value("edited"), Value(7)};
+  }
+  return {standing, standing};
+}
+
+// The region's map with every repeat's key in it twice, under marker keys
+// in its place, and the markers' texts and the key each stands for.
+inline Value withRepeatMarkers(const Value& region, const std::vector<Repeat>& repeats, std::int32_t rx,
+                               std::vector<std::pair<std::string, std::string>>& markers) {
+  Value copy = region.clone();
+  for (const Repeat& repeat : repeats) {
+    if (repeat.region != rx) continue;
+    const Value chunks = copy.get("worldChunks");
+    Value holder = repeat.chunk.empty() ? chunks : chunks.get(repeat.column);
+    const std::string key = repeat.chunk.empty() ? repeat.column : repeat.chunk;
+    if (!holder.isMap() || !holder.has(key)) continue;
+    const auto [first, second] = repeatedValues(repeat, holder.get(key));
+    Value rebuilt = Value::map();
+    for (const std::string& k : holder.asMap().keys()) {
+      if (k != key) {
+        rebuilt.set(k, holder.get(k));
+        continue;
+      }
+      for (const Value* v : {&first, &second}) {
+        const std::string marker = kRepeatMarker + std::to_string(markers.size());
+        markers.emplace_back(marker, key);
+        rebuilt.set(marker, *v);
+      }
+    }
+    if (repeat.chunk.empty()) {
+      copy.set("worldChunks", rebuilt);
+    } else {
+      chunks.set(repeat.column, rebuilt);
+    }
+  }
+  return copy;
+}
+
+inline std::string serializedText(const std::string& text) {
+  return "y" + std::to_string(text.size()) + ":" + text;
+}
+
+inline std::string withRepeatedKeys(std::string text, const std::vector<std::pair<std::string, std::string>>& markers) {
+  for (const auto& [marker, key] : markers) {
+    const std::size_t at = text.find(serializedText(marker));
+    if (at != std::string::npos) text.replace(at, serializedText(marker).size(), serializedText(key));
   }
   return text;
 }
@@ -112,15 +197,24 @@ class Files {
   }
 
   // Writes the files into the folder as the game writes a store's map, and
-  // keeps the text of each for the kept copies to be compared with.
+  // keeps the text of each for the kept copies to be compared with: then
+  // the keys given twice, and the files cut short.
   // A map that holds a long integer's marker is read back from the text:
   // the checks judge the number the game reads, not the marker.
   void write(const std::string& folder) {
     written.clear();
-    written["data"] = textOf(data);
+    if (!dataMissing) written["data"] = textOf(data);
     for (auto& [rx, region] : regions) {
       const std::string name = std::to_string(rx);
       written[name] = owned_.count(rx) ? textOf(region) : base_.texts.at(name);
+      if (std::none_of(repeats.begin(), repeats.end(), [rx = rx](const Repeat& r) { return r.region == rx; })) continue;
+      std::vector<std::pair<std::string, std::string>> markers;
+      const Value marked = withRepeatMarkers(region, repeats, rx, markers);
+      written[name] = withRepeatedKeys(withLongIntegers(orvane::Serializer::write(marked)), markers);
+    }
+    for (const auto& [name, at] : cuts) {
+      auto file = written.find(name);
+      if (file != written.end()) file->second.resize(file->second.size() * at / 65536);
     }
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
@@ -128,7 +222,12 @@ class Files {
   }
 
   Value data;
+  // The data file is not written at all.
+  bool dataMissing = false;
   std::map<std::int32_t, Value> regions;
+  // Files cut short, by name: the part of their text kept, in 65536ths.
+  std::map<std::string, std::uint32_t> cuts;
+  std::vector<Repeat> repeats;
   std::map<std::string, std::string> written;
 
  private:
@@ -202,6 +301,14 @@ struct Place {
     for (const auto& [rx, region] : files.regions) {
       if (regionPath(rx) == at[0]) return rx;
     }
+    return std::nullopt;
+  }
+  // The whole data file.
+  bool dataFile() const { return at.size() == 1 && at[0] == "data"; }
+  // The name of the whole file the place is, or none.
+  std::optional<std::string> fileName(const Files& files) const {
+    if (dataFile()) return "data";
+    if (auto rx = regionFile(files)) return std::to_string(*rx);
     return std::nullopt;
   }
 };
@@ -422,6 +529,14 @@ inline std::optional<Place> chunk(const Files& files, Bytes& in, bool room) {
   return Place{with(column->at, keys[in.pick(keys.size())]), std::nullopt};
 }
 
+// A cell of a chunk's record: a column of its cells, and a cell in it.
+inline std::optional<Place> chunkCell(const Files& files, Bytes& in, bool room) {
+  auto c = chunk(files, in, room);
+  if (!c) return std::nullopt;
+  auto column = element(files, with(c->at, "b"), in);
+  return column ? element(files, column->at, in) : std::nullopt;
+}
+
 // A field of a light placed in a chunk of a region (a torch's, a
 // campfire's, lava's).
 inline std::optional<Place> chunkLightField(const Files& files, Bytes& in) {
@@ -515,6 +630,14 @@ inline const Target kTargets[] = {
        return c ? field(f, c->at, {"r", "b", "l", "e"}, in) : std::nullopt;
      }},
     {"a field of a light in a chunk", chunkLightField},
+    {"the data file", [](const Files&, Bytes&) { return std::optional<Place>(Place{{"data"}, {}}); }},
+    {"an id of a region's block registry",
+     [](const Files& f, Bytes& in) {
+       const auto rx = pickRegion(f, in);
+       return rx ? element(f, {regionPath(*rx), "registry"}, in) : std::nullopt;
+     }},
+    {"a cell of a chunk", [](const Files& f, Bytes& in) { return chunkCell(f, in, false); }},
+    {"a cell of a chunk of the built room", [](const Files& f, Bytes& in) { return chunkCell(f, in, true); }},
 };
 
 // ---------------------------------------------------------------------------
@@ -545,6 +668,11 @@ inline Value swapped(const Value& old) {
 // The value an edit puts, in a place below a file's top or as a whole
 // region file.
 inline std::optional<Change> put(Files& files, const Place& place, Value value) {
+  if (place.dataFile()) {
+    files.data = std::move(value);
+    files.dataMissing = false;
+    return Change{place.path(), {}};
+  }
   if (auto rx = place.regionFile(files)) {
     files.replace(*rx, value);
     return Change{place.path(), {}};
@@ -555,7 +683,11 @@ inline std::optional<Change> put(Files& files, const Place& place, Value value) 
   return Change{place.path(), {}};
 }
 
-inline std::optional<Change> takeOut(Files& files, const Place& place) {
+inline std::optional<Change> takeOut(Files& files, const Place& place, Bytes&) {
+  if (place.dataFile()) {
+    files.dataMissing = true;
+    return Change{place.path(), {}};
+  }
   if (auto rx = place.regionFile(files)) {
     files.replace(*rx, std::nullopt);
     return Change{place.path(), {}};
@@ -566,7 +698,8 @@ inline std::optional<Change> takeOut(Files& files, const Place& place) {
   return Change{place.path(), {}};
 }
 
-inline std::optional<Change> swapShape(Files& files, const Place& place) {
+inline std::optional<Change> swapShape(Files& files, const Place& place, Bytes&) {
+  if (place.dataFile()) return put(files, place, swapped(files.data));
   if (auto rx = place.regionFile(files)) return put(files, place, swapped(files.regions.at(*rx)));
   auto spot = spotOf(files, place);
   if (!spot) return std::nullopt;
@@ -576,13 +709,15 @@ inline std::optional<Change> swapShape(Files& files, const Place& place) {
 
 // Far more elements than any list of the game holds, still well inside what
 // the reader takes (it counts a run of nulls by its elements).
-inline std::optional<Change> veryLongList(Files& files, const Place& place) {
+inline std::optional<Change> veryLongList(Files& files, const Place& place, Bytes&) {
   return put(files, place, Value::array(orvane::ValueArray(2'200'000)));
 }
 
 // What stood under a key, moved under the key `to` makes of it, over what
 // stood there. A region file moves as a file.
 inline std::optional<Change> moveKey(Files& files, const Place& place, std::optional<std::string> (*to)(const std::string&)) {
+  // The data file has no name of another kind.
+  if (place.dataFile()) return std::nullopt;
   const std::optional<std::string> key = place.at.empty() ? std::nullopt : to(place.at.back());
   if (!key) return std::nullopt;
   if (auto rx = place.regionFile(files)) {
@@ -639,7 +774,7 @@ inline std::optional<Change> copyToRegion(Files& files, const Place& place, std:
 
 // The record the place lies in, also as a mob under the player's id in its
 // region's file.
-inline std::optional<Change> asPlayer(Files& files, const Place& place) {
+inline std::optional<Change> asPlayer(Files& files, const Place& place, Bytes&) {
   if (!place.record) return std::nullopt;
   const RecordAt& r = *place.record;
   const Value record = valueAt(files, segments(r));
@@ -663,18 +798,116 @@ inline std::optional<Change> otherRegionsFile(Files& files, const Place& place, 
   return Change{place.path(), {}};
 }
 
+// The part of a file's text, of a text or of a list kept when it is cut
+// short: up to the byte (the element) the input's next two bytes pick, in
+// 65536ths of its length.
+inline std::optional<Change> cutShort(Files& files, const Place& place, Bytes& in) {
+  const std::uint32_t at = in.next() * 256u + in.next();
+  if (auto name = place.fileName(files)) {
+    files.cuts[*name] = at;
+    return Change{place.path(), {}};
+  }
+  auto spot = spotOf(files, place);
+  if (!spot || !spot->has()) return std::nullopt;
+  const Value v = spot->get();
+  if (v.isString()) {
+    spot->put(Value(v.asString().substr(0, v.asString().size() * at / 65536)));
+  } else if (v.isArray()) {
+    Value part = Value::array();
+    for (std::size_t i = 0; i < v.size() * at / 65536; ++i) part.push(v.at(i));
+    spot->put(part);
+  } else {
+    return std::nullopt;
+  }
+  return Change{place.path(), {}};
+}
+
+// An empty file, or an empty text in the place.
+inline std::optional<Change> emptied(Files& files, const Place& place, Bytes&) {
+  if (auto name = place.fileName(files)) {
+    files.cuts[*name] = 0;
+    return Change{place.path(), {}};
+  }
+  return put(files, place, Value(""));
+}
+
+// A text with a space after it: an id no kind has, as a slip of the hand
+// in an editor leaves it.
+inline std::optional<Change> withSpace(Files& files, const Place& place, Bytes&) {
+  auto spot = spotOf(files, place);
+  if (!spot || !spot->has() || !spot->get().isString()) return std::nullopt;
+  spot->put(Value(spot->get().asString() + " "));
+  return Change{place.path(), {}};
+}
+
+// A chunk column or a chunk of a region's chunk list given twice by the
+// text, as merging two copies of a file by hand leaves it.
+template <Repeat::Kind kind>
+std::optional<Change> givenTwice(Files& files, const Place& place, Bytes&) {
+  const auto& at = place.at;
+  if ((at.size() != 3 && at.size() != 4) || at[1] != "worldChunks") return std::nullopt;
+  std::vector<std::string> holder = at;
+  holder.pop_back();
+  if (!valueAt(files, holder).has(at.back())) return std::nullopt;
+  for (const auto& [rx, region] : files.regions) {
+    if (regionPath(rx) != at[0]) continue;
+    files.repeats.push_back({rx, at[2], at.size() == 4 ? at[3] : "", kind});
+    return Change{place.path(), {}};
+  }
+  return std::nullopt;
+}
+
+// How many slots a list of stacks has where the game reads it (the
+// inventory, a chest's items, a campfire's lists); none for another place.
+inline std::optional<std::size_t> slotsOf(const Files& files, const Place& place) {
+  const auto& at = place.at;
+  if (at.size() == 2 && at[0] == "data" && at[1] == "inventory") return Inventory::kSlots;
+  if (at.size() != 4 || at[1] != "objects") return std::nullopt;
+  const Value type = valueAt(files, {at[0], at[1], at[2], "type"});
+  if (type == Value("chest") && at[3] == "items") return Inventory::kChestSlots;
+  if (type == Value("campfire") && (at[3] == "fuel" || at[3] == "input" || at[3] == "output")) {
+    return Inventory::kCampfireSlots;
+  }
+  return std::nullopt;
+}
+
+// Every empty slot of a list of stacks, and every slot a short list lacks,
+// given a stone: the list has no room left for stacks over a full one.
+inline std::optional<Change> fillEmptySlots(Files& files, const Place& place, Bytes&) {
+  const auto slots = slotsOf(files, place);
+  auto spot = slots ? spotOf(files, place) : std::nullopt;
+  if (!spot || !spot->get().isArray()) return std::nullopt;
+  orvane::ValueArray& entries = spot->get().asArray();
+  if (entries.size() < *slots) entries.resize(*slots);
+  for (std::size_t i = 0; i < *slots; ++i) {
+    if (entries[i].isNull() || (entries[i].isMap() && entries[i].get("type") == Value("air"))) {
+      entries[i] = Value::map({{"type", "stone"}, {"count", 1}, {"data", Value()}});
+    }
+  }
+  return Change{place.path(), {}};
+}
+
 // What an edit does to what stood in its place.
 enum class Leaves {
   Value,    // a value of its own in its place: what stood there is gone
   Shape,    // what stood there, in another shape
-  Copy,     // a copy elsewhere; the place is as it was
+  Copy,     // a copy elsewhere; the place is as it was, and reads so
+  More,     // what stood there, and more beside it (a list's empty slots filled)
 };
+
+// What an edit leaves of the cells of a chunk it lands on (its record, its
+// column, its cells): what the place holds says (no map, no list, a cell
+// of another kind: made from the seed), they read as they stood (a key
+// given twice, its first readable record as it stood), or they are made
+// from the seed (a cell the game could not have written).
+enum class ChunkCells { ByWhatStands, AsTheyStood, FromTheSeed };
 
 struct Edit {
   const char* what;
   Leaves leaves;
   Value (*value)();
-  std::optional<Change> (*change)(Files& files, const Place& place);
+  std::optional<Change> (*change)(Files& files, const Place& place, Bytes& in);
+  ChunkCells cells = ChunkCells::ByWhatStands;
 };
 
 inline Value longInteger(std::size_t i) { return Value(kLongIntegers[i].marker); }
@@ -697,18 +930,36 @@ inline const Edit kEdits[] = {
     {"a list for a map, a map for a list", Leaves::Shape, nullptr, swapShape},
     {"a very long list", Leaves::Value, nullptr, veryLongList},
     {"renamed (\"4\" to \"400\")", Leaves::Shape, nullptr,
-     [](Files& f, const Place& p) { return moveKey(f, p, renamedKey); }},
+     [](Files& f, const Place& p, Bytes&) { return moveKey(f, p, renamedKey); }},
     {"moved onto the next key (\"4\" to \"5\")", Leaves::Shape, nullptr,
-     [](Files& f, const Place& p) { return moveKey(f, p, nextKey); }},
+     [](Files& f, const Place& p, Bytes&) { return moveKey(f, p, nextKey); }},
     {"its record also in the region on the left", Leaves::Copy, nullptr,
-     [](Files& f, const Place& p) { return copyToRegion(f, p, -1); }},
+     [](Files& f, const Place& p, Bytes&) { return copyToRegion(f, p, -1); }},
     {"its record also in the region on the right", Leaves::Copy, nullptr,
-     [](Files& f, const Place& p) { return copyToRegion(f, p, 1); }},
+     [](Files& f, const Place& p, Bytes&) { return copyToRegion(f, p, 1); }},
     {"its record also under the player's id in its region's mobs", Leaves::Copy, nullptr, asPlayer},
     {"the file of the region on the left in its place", Leaves::Value, nullptr,
-     [](Files& f, const Place& p) { return otherRegionsFile(f, p, -1); }},
+     [](Files& f, const Place& p, Bytes&) { return otherRegionsFile(f, p, -1); }},
     {"the file of the region on the right in its place", Leaves::Value, nullptr,
-     [](Files& f, const Place& p) { return otherRegionsFile(f, p, 1); }},
+     [](Files& f, const Place& p, Bytes&) { return otherRegionsFile(f, p, 1); }},
+    {"empty (an empty file, an empty text)", Leaves::Value, nullptr, emptied},
+    {"cut short at a byte the input picks (a file's text, a text, a list)", Leaves::Value, nullptr, cutShort},
+    {"-100", Leaves::Value, [] { return Value(-100); }, nullptr},
+    {"-1e6", Leaves::Value, [] { return Value(-1e6); }, nullptr},
+    {"150, more than a stack of most kinds", Leaves::Value, [] { return Value(150); }, nullptr},
+    {"500, five stacks of most kinds", Leaves::Value, [] { return Value(500); }, nullptr},
+    {"its text and a space (an id no kind has)", Leaves::Value, nullptr, withSpace},
+    {"\"stone\", a text that is no cell", Leaves::Value, [] { return Value("stone"); }, nullptr,
+     ChunkCells::FromTheSeed},
+    {"\"yMg=\", a cell naming palette entry 200 on both layers", Leaves::Value, [] { return Value("yMg="); },
+     nullptr, ChunkCells::FromTheSeed},
+    {"given twice: as it stands, then empty", Leaves::Copy, nullptr,
+     givenTwice<Repeat::Kind::AsItStandsThenEmpty>, ChunkCells::AsTheyStood},
+    {"given twice: a record the game could not have written, then as it stands", Leaves::Copy, nullptr,
+     givenTwice<Repeat::Kind::UnreadableThenAsItStands>, ChunkCells::AsTheyStood},
+    {"given twice, neither time as a record the game could have written", Leaves::Value, nullptr,
+     givenTwice<Repeat::Kind::NeitherReadable>, ChunkCells::FromTheSeed},
+    {"every empty slot of its list given a stone", Leaves::More, nullptr, fillEmptySlots},
 };
 
 // ---------------------------------------------------------------------------
@@ -735,10 +986,13 @@ class EditLog {
   bool empty() const { return entries_.empty(); }
 
   // An edit at the path or at a place holding it, but another shape of the
-  // list of stacks at stackList, which still holds its stacks as they were.
+  // list of stacks at stackList, or the list with its empty slots filled,
+  // which still holds its stacks as they were.
   bool touched(const std::string& path, const std::string& stackList = "") const {
     for (const Entry& e : entries_) {
-      if (holds(e.path, path) && !(e.path == stackList && e.edit->leaves == Leaves::Shape && !e.left)) return true;
+      const bool keepsStacks = e.path == stackList && !e.left &&
+                               (e.edit->leaves == Leaves::Shape || e.edit->leaves == Leaves::More);
+      if (holds(e.path, path) && !keepsStacks) return true;
     }
     return false;
   }
@@ -754,6 +1008,13 @@ class EditLog {
     }
     return false;
   }
+  // An edit at the path, at a place holding it, or inside it.
+  bool reached(const std::string& path) const {
+    for (const Entry& e : entries_) {
+      if (holds(e.path, path) || holds(path, e.path)) return true;
+    }
+    return false;
+  }
   // An edit at any of the fields of a record.
   bool touchedAny(const std::string& record, std::initializer_list<const char*> fields) const {
     for (const char* f : fields) {
@@ -761,12 +1022,14 @@ class EditLog {
     }
     return false;
   }
+  const std::vector<Entry>& entries() const { return entries_; }
 
- private:
+  // The path is the place edited or lies in it.
   static bool holds(const std::string& edited, const std::string& path) {
     return path == edited || path.rfind(edited + "/", 0) == 0;
   }
 
+ private:
   std::vector<Entry> entries_;
 };
 
@@ -774,7 +1037,8 @@ class EditLog {
 // modulo 5) and the world's mode (the byte divided by 5: even creative, odd
 // survival), then for each edit a byte for the row of kTargets, the bytes
 // its finder picks with (a record, a key, a slot, a region: one to four),
-// and a byte for the row of kEdits. An edit that finds no place or nothing
+// a byte for the row of kEdits, and the bytes the edit picks with, if any
+// (where a file is cut: two). An edit that finds no place or nothing
 // to change is left out; an input whose edits are all left out plays the
 // world as the game wrote it. The seeds in corpus/WorldEditFuzz are written
 // that way by hand, each named for what it edits; WORLD_EDIT_SHOW=1 prints
@@ -799,7 +1063,7 @@ inline Input readInput(Files& files, Bytes& in) {
     std::optional<Place> place = target.find(files, in);
     const Edit& edit = kEdits[in.pick(std::size(kEdits))];
     if (!place) continue;
-    std::optional<Change> change = edit.value ? put(files, *place, edit.value()) : edit.change(files, *place);
+    std::optional<Change> change = edit.value ? put(files, *place, edit.value()) : edit.change(files, *place, in);
     if (!change) continue;
     input.shown += std::string("  ") + target.what + ", " + change->path + ": " + edit.what +
                    (change->to ? " (now " + *change->to + ")" : "") + "\n";
