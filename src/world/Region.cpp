@@ -641,6 +641,12 @@ bool Region::save(bool saveChunks) {
 
 bool Region::unload() {
   if (!save(true)) return false;
+  takeOutOfWorld();
+  return true;
+}
+
+void Region::takeOutOfWorld() {
+  leaving = 0;
   for (const Kind& kind : kKinds) {
     const Value& mine = this->*kind.mine;
     Value& all = world->*kind.all;
@@ -655,7 +661,6 @@ bool Region::unload() {
   worldChunks.clear();
   allMarked_ = false;
   closeStorage();
-  return true;
 }
 
 void Region::generateWhole() {
