@@ -663,6 +663,24 @@ void Region::takeOutOfWorld() {
   closeStorage();
 }
 
+std::optional<std::string> Region::openStoreAgain() {
+  if (storage) return std::nullopt;
+  const std::string name = fileName();
+  try {
+    const std::string moved = orvane::LocalStorage::moveAside(name, "/");
+    if (!moved.empty()) ORVANE_LOG("Region file moved to " + moved);
+    storage = openStorage(name);
+  } catch (const std::exception& error) {
+    storage.reset();
+    return std::string(error.what());
+  }
+  // What the region held in memory is what its file is to hold.
+  storage->data = orphanData_;
+  adoptStorage();
+  needsSave = true;
+  return std::nullopt;
+}
+
 void Region::generateWhole() {
   // Each call is one stage or a tenth of one; no region needs more than a
   // few hundred.

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -127,6 +128,10 @@ class Region {
   bool unload();
   // The second half of unload, once the region's file is written.
   void takeOutOfWorld();
+  // Gives a region that has no store one after all: what stands at its
+  // file's place (which could not be read) is moved aside first, never
+  // written over. The system's words when it still cannot.
+  std::optional<std::string> openStoreAgain();
 
   // The index of the id in the registry, appended when missing.
   std::int32_t registryIndex(BlockId id);

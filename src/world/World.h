@@ -243,7 +243,9 @@ class World {
   // atOnce (leaving the world) the files are written before it returns, so
   // that is the whole outcome, and a region whose file could not be written
   // stays in memory, all it holds with it, for the next save; otherwise only
-  // what failed at once is known here.
+  // what failed at once is known here. A region that has no file (one that
+  // could be neither opened nor moved aside) is given one if it now can be;
+  // if not, it stays in memory and the save fails, naming the region.
   std::optional<std::string> saveAll(bool atOnce = false);
   // Leaves the world: no store of it writes itself at exit any more, and
   // its writes still queued have landed when it returns. The destructor

@@ -455,7 +455,21 @@ std::optional<std::string> World::saveAll(bool atOnce) {
     if (!region->isLoaded) continue;
     // Written here, whatever an unload under way wrote.
     region->leaving = 0;
-    // A region without a store lives in memory only.
+    if (!region->storage && !inMemoryOnly) {
+      if (const std::optional<std::string> why = region->openStoreAgain()) {
+        // What it holds is nowhere else: it stays in memory, and the save
+        // has failed. The player is told which region, and why.
+        const std::string x = std::to_string(region->x);
+        const std::size_t colon = why->rfind(": ");
+        const std::string system = colon == std::string::npos ? *why : why->substr(colon + 2);
+        const std::string words = "region " + x + "'s file can be neither opened nor moved aside (" + system + ")";
+        ORVANE_LOG("Error: " + words);
+        written = false;
+        if (!failure) failure = "Cannot save region " + x + ": " + words;
+        continue;
+      }
+    }
+    // A region of a world in memory only has no file.
     if (!region->storage) written = false;
     if (region->unload()) {
       dropRegion(rx);
