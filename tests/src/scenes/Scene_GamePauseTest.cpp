@@ -319,6 +319,30 @@ TEST_F(PauseTest, AWorldLeftBySaveAndQuitAndThenDeletedStaysDeletedWhenAnotherWo
   next->close();
 }
 
+// Another world started while the one played cannot be saved: the one
+// played stays, as save and quit keeps it.
+TEST_F(PauseTest, AnotherWorldDoesNotStartOverAWorldThatCannotBeSaved) {
+  auto game = playing(10.5, 201);
+  ASSERT_TRUE(world->setFG(12, 150, "gold_block"));
+  auto next = World::fromNew("next", fixture::worldStore("next"), 99, "survival");
+  {
+    FullDisk disk;
+    orvane::LogCapture log;
+    EXPECT_EQ(main.playWorld(main.scene, next), nullptr);
+    EXPECT_TRUE(log.contains("World next is not played: world play stays, paused: it could not be saved"))
+        << log.text();
+  }
+  EXPECT_EQ(main.gameScene, game);
+  EXPECT_EQ(main.currentScene, game);
+  EXPECT_TRUE(game->paused);
+  EXPECT_FALSE(world->isClosed());
+  EXPECT_EQ(world->getFG(12, 150).name(), "gold_block");
+  frame();
+  EXPECT_TRUE(shown(Language::get("SAVE_FAILED")));
+  EXPECT_TRUE(shown("No space left on device"));
+  next->close();
+}
+
 // ---- leaving with a screen open ----------------------------------------------------
 
 TEST_F(PauseTest, EveryWayOutOfAWorldSavesWhatItsOpenScreenHeld) {
