@@ -276,7 +276,11 @@ void Scene_Game::enterWorld(bool skip, std::optional<double> x, std::optional<do
   }
   camX = -playerNumber("x");
   camY = -playerNumber("y");
-  world->saveAll();
+  // Written at once: it unloads every region, and a region whose file then
+  // failed in the background would be gone, read again from the file as it
+  // stood before (or made anew, for one that had none). Entering holds no
+  // frame of play.
+  world->saveAll(true);
 }
 
 std::array<std::int32_t, 2> Scene_Game::cellUnderPointer() const {

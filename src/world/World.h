@@ -258,18 +258,19 @@ class World {
   // the file has landed, if nothing touched it meanwhile; when the write
   // fails, it stays, and tries again.
   void runSaveCheck(double timeDelta);
-  // The full save, made on entering and on leaving: every queued chunk and
-  // every loaded region written (and unloaded), then the data file. When
-  // frames are reported, the log says "World saved: NAME, its files on disk"
-  // once all of its writes have landed, at a later frame; a save of which
-  // anything failed says nothing of the kind. Returns why the save failed,
-  // in the words of the first fault met; nothing when no file failed. With
-  // atOnce (leaving the world) the files are written before it returns, so
-  // that is the whole outcome, and a region whose file could not be written
-  // stays in memory, all it holds with it, for the next save; otherwise only
-  // what failed at once is known here. A region that has no file (one that
-  // could be neither opened nor moved aside) is given one if it now can be;
-  // if not, it stays in memory and the save fails, naming the region.
+  // The full save: every queued chunk and every loaded region written (and
+  // unloaded), then the data file. The game makes it at once (atOnce) on
+  // entering a world, on leaving it and at exit. When frames are reported,
+  // the log says "World saved: NAME, its files on disk" once all of its
+  // writes have landed, at a later frame; a save of which anything failed
+  // says nothing of the kind. Returns why the save failed, in the words of
+  // the first fault met; nothing when no file failed. With atOnce the files
+  // are written before it returns, so that is the whole outcome, and a
+  // region whose file could not be written stays in memory, all it holds
+  // with it, for the next save; otherwise only what failed at once is known
+  // here. A region that has no file (one that could be neither opened nor
+  // moved aside) is given one if it now can be; if not, it stays in memory
+  // and the save fails, naming the region.
   std::optional<std::string> saveAll(bool atOnce = false);
   // Leaves the world: no store of it writes itself at exit any more, and
   // its writes still queued have landed when it returns. The destructor

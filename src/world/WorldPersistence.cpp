@@ -542,7 +542,8 @@ void World::saveAllAtExit() {
       this,
       [this](int) {
         try {
-          saveAll();
+          // No frame is left to hold, and the outcome is then known.
+          saveAll(true);
         } catch (const std::exception& error) {
           // The stores after this still write what they hold.
           ORVANE_LOG("Error: world " + saveName + " could not be saved at exit: " + error.what());
