@@ -115,8 +115,13 @@ void Scene_Game::logic() {
     // A kill may have left the player's place saved without the cells mined
     // around it: before the first step, so the log tells where play starts.
     playerPlaceChecked = placePlayerWhereItFits();
-    ORVANE_LOG("Playing world " + world->saveName + ", the player at " + orvane::Value(playerNumber("x")).toString() +
-               ", " + orvane::Value(playerNumber("y")).toString());
+    if (world->playerUnplaced()) {
+      ORVANE_LOG("Playing world " + world->saveName + ", the player not placed yet: it stands on top of column 0 once "
+                 "region 0 is made");
+    } else {
+      ORVANE_LOG("Playing world " + world->saveName + ", the player at " +
+                 orvane::Value(playerNumber("x")).toString() + ", " + orvane::Value(playerNumber("y")).toString());
+    }
   } else if (!playerPlaceChecked) {
     playerPlaceChecked = placePlayerWhereItFits();
   }

@@ -103,6 +103,9 @@ class World {
   // Told as a region's generation ends: region 0 made works out a spawn
   // spot that waited for it, and places a player not placed yet.
   void regionGenerated(std::int32_t rx);
+  // Whether the player is not placed yet: a new world's saved before it was
+  // entered, read while region 0 is not made.
+  bool playerUnplaced() const { return playerUnplaced_; }
   // Where a respawn goes without a bed: the spawn spot. One that the data
   // file held as no place reads as a new world's, on top of column 0, and is
   // worked out here (its region brought in and made first when it is not)

@@ -292,6 +292,8 @@ void World::placeUnplacedPlayer() {
   player.set("x", spawnSpot.x + 0.5);
   player.set("y", spawnSpot.y);
   playerUnplaced_ = false;
+  ORVANE_LOG("The player is placed at " + Value(spawnSpot.x + 0.5).toString() + ", " + Value(spawnSpot.y).toString() +
+             ", on top of column 0");
 }
 
 void World::regionGenerated(std::int32_t rx) {

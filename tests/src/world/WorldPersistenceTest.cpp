@@ -1229,6 +1229,7 @@ TEST_F(WorldPersistenceTest, ANewWorldSavedBeforeItWasEnteredPlacesItsPlayerAsEn
     ASSERT_TRUE(back);
     if (!made) {
       EXPECT_FALSE(back->generatedAt(0));
+      EXPECT_TRUE(back->playerUnplaced());
       back->saveAll();
       EXPECT_EQ(readFile(storePath("fresh/data")).get("char").get("y").toNumber(), World::unmadeSpawnSpot().y);
       // As play makes it, in its turn.
@@ -1240,6 +1241,9 @@ TEST_F(WorldPersistenceTest, ANewWorldSavedBeforeItWasEnteredPlacesItsPlayerAsEn
     EXPECT_EQ(player.get("x").toNumber(), 0.5);
     EXPECT_EQ(player.get("y").toNumber(), top);
     EXPECT_EQ(back->spawnSpot, orvane::Point(0, top));
+    EXPECT_FALSE(back->playerUnplaced());
+    EXPECT_TRUE(log.contains("The player is placed at 0.5, " + Value(top).toString() + ", on top of column 0"))
+        << log.text();
     EXPECT_FALSE(log.contains("Warning!")) << log.text();
     EXPECT_TRUE(copiesOf(storePath("fresh/data"), "edited").empty());
     back->saveAll();
