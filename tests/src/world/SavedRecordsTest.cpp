@@ -119,6 +119,24 @@ class SavedRecordsTest : public WorldTestBase {
     world.reset();
     World::fromSave("test", [&](std::shared_ptr<World> w) { world = w; }, [] {});
   }
+  // A new world whose region 0 file holds the one record, not yet read.
+  void worldWith(const char* kind, const char* key, const Value& record) {
+    world->close();
+    world.reset();
+    std::filesystem::remove_all(storePath("test"));
+    writeFile(regionPath(0), regionFile({{kind, key, record}}));
+    world = World::fromNew("test", fixture::worldStore("test"), 1234, "survival");
+  }
+  // Saved and opened again, region 0 reads as it was written, with its
+  // drops, and finds nothing to put right.
+  void readsBackWithDrops(std::size_t drops) {
+    orvane::LogCapture again;
+    reopen();
+    ASSERT_TRUE(world);
+    world->getRegion(0);
+    EXPECT_EQ(world->drops.size(), drops);
+    EXPECT_FALSE(again.contains("Warning!")) << again.text();
+  }
 };
 
 Value set(Value record, const char* key, Value v) {
@@ -366,11 +384,7 @@ TEST_F(SavedRecordsTest, AStackOverItsKindsSizeInAContainerIsReadAsFullStacks) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    world->close();
-    world.reset();
-    std::filesystem::remove_all(storePath("test"));
-    writeFile(regionPath(0), regionFile({{"object", "object1", c.record}}));
-    world = World::fromNew("test", fixture::worldStore("test"), 1234, "survival");
+    worldWith("object", "object1", c.record);
     orvane::LogCapture log;
     const Value object = world->getRegion(0)->objects.get("object1");
     const Value list = object.get(c.list);
@@ -391,13 +405,7 @@ TEST_F(SavedRecordsTest, AStackOverItsKindsSizeInAContainerIsReadAsFullStacks) {
     EXPECT_EQ(drops, c.drops);
     EXPECT_TRUE(log.contains(c.warning)) << log.text();
     EXPECT_EQ(copiesOf(regionPath(0), "edited").size(), 1u);
-    // Written as read: the next opening finds nothing to put right.
-    orvane::LogCapture again;
-    reopen();
-    ASSERT_TRUE(world);
-    world->getRegion(0);
-    EXPECT_EQ(world->drops.size(), c.drops.size());
-    EXPECT_FALSE(again.contains("Warning!")) << again.text();
+    readsBackWithDrops(c.drops.size());
   }
 }
 
@@ -410,12 +418,7 @@ TEST_F(SavedRecordsTest, ADropOverItsKindsSizeIsReadAsDropsOfFullStacks) {
   } cases[] = {{250, {50, 100, 100}}, {1e300, std::vector<std::int32_t>(40, 100)}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.count);
-    world->close();
-    world.reset();
-    std::filesystem::remove_all(storePath("test"));
-    writeFile(regionPath(0), regionFile({{"drop", "drop1", set(drop(), "count", c.count)}}));
-    world = World::fromNew("test", fixture::worldStore("test"), 1234, "survival");
-    orvane::LogCapture log;
+    worldWith("drop", "drop1", set(drop(), "count", c.count));
     world->getRegion(0);
     std::vector<std::int32_t> drops;
     for (const auto& [key, held] : world->drops.asMap()) {
@@ -428,12 +431,7 @@ TEST_F(SavedRecordsTest, ADropOverItsKindsSizeIsReadAsDropsOfFullStacks) {
     std::sort(drops.begin(), drops.end());
     EXPECT_EQ(drops, c.drops);
     EXPECT_EQ(copiesOf(regionPath(0), "edited").size(), 1u);
-    orvane::LogCapture again;
-    reopen();
-    ASSERT_TRUE(world);
-    world->getRegion(0);
-    EXPECT_EQ(world->drops.size(), c.drops.size());
-    EXPECT_FALSE(again.contains("Warning!")) << again.text();
+    readsBackWithDrops(c.drops.size());
   }
 }
 
