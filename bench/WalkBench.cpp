@@ -17,7 +17,9 @@
 // What a player feels is the worst frame, so the counters are the median and
 // the slowest frame, in processor time of the main thread ("cpu") and in wall
 // time ("wall", which a busy machine stretches), and the label says what the
-// slowest frame was doing. A short run (--benchmark_min_time below 0.1, as CI
+// slowest frame was doing. "frame_syncs" counts the disk syncs the main
+// thread waited for inside the frames: each one can hold a frame for as long
+// as the disk takes, however fast the rest of it runs. A short run (--benchmark_min_time below 0.1, as CI
 // runs it) walks 24 columns instead of 2,000.
 
 #include <benchmark/benchmark.h>
@@ -45,6 +47,7 @@
 #include "orvane/platform/Application.h"
 #include "orvane/platform/Clock.h"
 #include "orvane/platform/MainThreadQueue.h"
+#include "orvane/platform/FileSystem.h"
 #include "orvane/platform/OffscreenGL.h"
 #include "scenes/Scene_Game.h"
 #include "scenes/Scene_MainMenu.h"
@@ -153,6 +156,7 @@ void BM_WalkIntoNewLand(benchmark::State& state) {
   orvane::Renderer::reset();
   std::vector<Frame> frames;
   int teleports = 0;
+  std::uint64_t frameSyncs = 0;
   {
     BenchWindow window(kWidth, kHeight, 144);
     Main main;
@@ -235,7 +239,9 @@ void BM_WalkIntoNewLand(benchmark::State& state) {
         const Look before(*world);
         const double cpu0 = threadMs();
         const double wall0 = wallMs();
+        const std::uint64_t syncs0 = orvane::platform::FileSystem::syncsOnThisThread();
         frame();
+        frameSyncs += orvane::platform::FileSystem::syncsOnThisThread() - syncs0;
         const double cpu = threadMs() - cpu0;
         const double wall = wallMs() - wall0;
         frames.push_back({cpu, wall, before.changesTo(*world)});
@@ -282,6 +288,7 @@ void BM_WalkIntoNewLand(benchmark::State& state) {
   state.counters["frames"] = static_cast<double>(frames.size());
   state.counters["columns"] = columns;
   state.counters["teleports"] = teleports;
+  state.counters["frame_syncs"] = static_cast<double>(frameSyncs);
   state.counters["median_cpu_ms"] = median(cpu);
   state.counters["p99_cpu_ms"] = percentile99(cpu);
   state.counters["worst_cpu_ms"] = worstCpu->cpu;

@@ -144,6 +144,13 @@ std::vector<std::uint8_t> FileSystem::readBytes(const std::string& path) {
 
 namespace {
 
+thread_local std::uint64_t syncs = 0;
+
+int syncNow(int fd) {
+  ++syncs;
+  return ::fsync(fd);
+}
+
 // The atomic write itself, without waiting for queued writes of the path.
 void writeAtomicNow(const std::string& path, std::string_view content,
                     const std::function<void(const std::string&)>& beforeReplace) {
@@ -153,7 +160,7 @@ void writeAtomicNow(const std::string& path, std::string_view content,
   if (fd < 0) fail("Cannot create", temp);
   try {
     writeAll(fd, content, temp);
-    if (::fsync(fd) != 0) fail("Cannot sync", temp);
+    if (syncNow(fd) != 0) fail("Cannot sync", temp);
     // mkstemp makes the file private; saves are ordinary user files.
     ::fchmod(fd, 0644);
     if (beforeReplace) beforeReplace(temp);
@@ -174,7 +181,7 @@ void writeAtomicNow(const std::string& path, std::string_view content,
   }
   int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
   if (dir >= 0) {
-    ::fsync(dir);
+    syncNow(dir);
     ::close(dir);
   }
 }
@@ -216,6 +223,8 @@ void FileSystem::writeAtomicInBackground(const std::string& path, std::string_vi
 }
 
 void FileSystem::waitForBackgroundWrites() { FileWriteQueue::waitForAll(); }
+
+std::uint64_t FileSystem::syncsOnThisThread() { return syncs; }
 
 std::optional<std::string_view> FileSystem::temporaryTarget(std::string_view fileName) {
   constexpr std::size_t kSuffixLength = kTemporaryMarker.size() + kTemporaryRandomLength;

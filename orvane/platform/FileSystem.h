@@ -64,6 +64,10 @@ class FileSystem {
   // Returns once every queued write has landed; the program calls it on its
   // way out.
   static void waitForBackgroundWrites();
+  // How many times the calling thread has waited for the disk to sync a
+  // file or a folder (each atomic write makes two such waits), for a
+  // measure of what holds a frame.
+  static std::uint64_t syncsOnThisThread();
   // The name of the target whose temporary file fileName is (a part of
   // fileName); nullopt when fileName is not the name of a temporary file
   // that writeAtomic makes (both without folders). A writer killed before

@@ -124,8 +124,16 @@ std::shared_ptr<scenes::Scene_Game> Main::playWorld(std::shared_ptr<orvane::Scen
     // world not left yet is left as save-and-quit leaves it.
     if (gameScene->world == world) {
       gameScene->putAwayOpenScreen();
-    } else {
-      gameScene->leaveWorld();
+    } else if (std::optional<std::string> failure = gameScene->leaveWorld()) {
+      // And when it cannot be saved, it stays as save-and-quit keeps it:
+      // played, paused, with all it holds, its pause page saying why.
+      ORVANE_LOG("World " + world->saveName + " is not played: world " + gameScene->world->saveName +
+                 " stays, paused: it could not be saved");
+      gameScene->saveFailure = std::move(failure);
+      gameScene->paused = true;
+      scenes::Scene_MainMenu::showMenuScreen("pause");
+      currentScene = gameScene;
+      return nullptr;
     }
     gameScene->destroy();
   }

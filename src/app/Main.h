@@ -68,7 +68,9 @@ class Main : public orvane::Orvane {
 
   // Plays a world: a new game scene on the target becomes the game scene and
   // the current one. The game scene of an earlier world is destroyed first,
-  // and that world, when it is another, is left (closed).
+  // and that world, when it is another, is left (closed). When that world
+  // cannot be saved, it stays played, paused and saying why, as save and
+  // quit leaves it, and nothing is returned.
   std::shared_ptr<scenes::Scene_Game> playWorld(std::shared_ptr<orvane::Scene> target, std::shared_ptr<World> world);
   // A new loading scene on the target becomes the loading scene and the
   // current one; an earlier loading scene is destroyed first.

@@ -115,8 +115,13 @@ void Scene_Game::logic() {
     // A kill may have left the player's place saved without the cells mined
     // around it: before the first step, so the log tells where play starts.
     playerPlaceChecked = placePlayerWhereItFits();
-    ORVANE_LOG("Playing world " + world->saveName + ", the player at " + orvane::Value(playerNumber("x")).toString() +
-               ", " + orvane::Value(playerNumber("y")).toString());
+    if (world->playerUnplaced()) {
+      ORVANE_LOG("Playing world " + world->saveName + ", the player not placed yet: it stands on top of column 0 once "
+                 "region 0 is made");
+    } else {
+      ORVANE_LOG("Playing world " + world->saveName + ", the player at " +
+                 orvane::Value(playerNumber("x")).toString() + ", " + orvane::Value(playerNumber("y")).toString());
+    }
   } else if (!playerPlaceChecked) {
     playerPlaceChecked = placePlayerWhereItFits();
   }
@@ -276,7 +281,11 @@ void Scene_Game::enterWorld(bool skip, std::optional<double> x, std::optional<do
   }
   camX = -playerNumber("x");
   camY = -playerNumber("y");
-  world->saveAll();
+  // Written at once: it unloads every region, and a region whose file then
+  // failed in the background would be gone, read again from the file as it
+  // stood before (or made anew, for one that had none). Entering holds no
+  // frame of play.
+  world->saveAll(true);
 }
 
 std::array<std::int32_t, 2> Scene_Game::cellUnderPointer() const {

@@ -341,9 +341,17 @@ class BlockRules {
     world_.setDataFG(x, y, "liquidDirection", direction);
   }
 
+  // Whether liquid may wash into the cell: its kind gives way, and no placed
+  // object stands in it. An object keeps blocks out of its cells, so liquid
+  // let in there would break what the cell held and be refused, at every
+  // examination again: it rests on the object, or stops at it, as at a wall.
+  bool takesLiquid(std::int32_t x, std::int32_t y) {
+    return BlockInfo::has(at(x, y), BlockInfo::LiquidReplace) && !world_.blockEntityCollision(x, y);
+  }
+
   // The liquid washes into a cell that lets it; true when the cell let it.
   bool spreadInto(std::int32_t x, std::int32_t y, BlockId liquid, std::int32_t level, const char* direction) {
-    if (!BlockInfo::has(at(x, y), BlockInfo::LiquidReplace)) return false;
+    if (!takesLiquid(x, y)) return false;
     breakBlock(x, y);
     if (world_.setFG(x, y, liquid)) setLiquidData(x, y, level, direction);
     return true;
@@ -380,13 +388,12 @@ class BlockRules {
     }
 
     bool blocked = false;
-    const BlockId below = at(x, y - 1);
-    if (BlockInfo::has(below, BlockInfo::LiquidReplace)) {
+    if (takesLiquid(x, y - 1)) {
       breakBlock(x, y - 1);
       if (world_.setFG(x, y - 1, id)) setLiquidData(x, y - 1, 1, "0");
       mark(x, y - 1);
     } else {
-      blocked = !BlockInfo::has(below, BlockInfo::Liquid);
+      blocked = !BlockInfo::has(at(x, y - 1), BlockInfo::Liquid);
     }
 
     if (level <= 1) {

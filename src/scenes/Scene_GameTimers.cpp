@@ -144,7 +144,7 @@ void Scene_Game::runTimers() {
   // Timers remove themselves as they finish: walk the ids as they stood.
   for (const std::string& id : world->timers.asMap().keys()) {
     Value timer = world->timers.get(id);
-    if (!timer.isMap()) continue;
+    if (!timer.isMap() || world->timerWaits(id)) continue;
     if (!timer.has("tick")) timer.set("tick", 0);
     const double tick = timer.get("tick").toNumber(0);
     const double tickTime = timer.get("tickTime").toNumber(0);

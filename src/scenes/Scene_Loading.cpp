@@ -85,7 +85,7 @@ std::string Scene_Loading::advance(World& world) {
     return std::to_string(progress(region ? region->genStage : 1.0, *q)) + "%";
   }
   Main& main = *Main::Instance;
-  main.playWorld(scene, World::currentGame)->enterWorld(false, 0.0, std::nullopt);
+  if (auto game = main.playWorld(scene, World::currentGame)) game->enterWorld(false, 0.0, std::nullopt);
   return "OMG";
 }
 

@@ -469,6 +469,12 @@ bool Region::save(bool saveChunks) {
 
 bool Region::unload() {
   if (!save(true)) return false;
+  takeOutOfWorld();
+  return true;
+}
+
+void Region::takeOutOfWorld() {
+  leaving = 0;
   for (const Kind& kind : kKinds) {
     const Value& mine = this->*kind.mine;
     Value& all = world->*kind.all;
@@ -483,7 +489,24 @@ bool Region::unload() {
   worldChunks.clear();
   allMarked_ = false;
   closeStorage();
-  return true;
+}
+
+std::optional<std::string> Region::openStoreAgain() {
+  if (storage) return std::nullopt;
+  const std::string name = fileName();
+  try {
+    const std::string moved = orvane::LocalStorage::moveAside(name, "/");
+    if (!moved.empty()) ORVANE_LOG("Region file moved to " + moved);
+    storage = openStorage(name);
+  } catch (const std::exception& error) {
+    storage.reset();
+    return std::string(error.what());
+  }
+  // What the region held in memory is what its file is to hold.
+  storage->data = orphanData_;
+  adoptStorage();
+  needsSave = true;
+  return std::nullopt;
 }
 
 void Region::generateWhole() {

@@ -56,6 +56,10 @@ class Region {
   std::int32_t nextSave = 0;
   // Whole seconds of play without a touch until the region unloads.
   std::int32_t unloadTimeout = 30;
+  // While the file an unload wrote is on its way to the disk, that unload's
+  // number (0: none). The region stays in memory, whole, until the file has
+  // landed, and leaves only if nothing touched it meanwhile (World).
+  std::uint64_t leaving = 0;
   bool isLoaded = false;
   // The registry of block ids that chunk records refer to by index: the list
   // the store holds under "registry" (one object), with its ids interned.
@@ -125,6 +129,12 @@ class Region {
   // world; the caller then drops the region. When the save fails nothing is
   // taken out and false is returned, so the caller keeps the region.
   bool unload();
+  // The second half of unload, once the region's file is written.
+  void takeOutOfWorld();
+  // Gives a region that has no store one after all: what stands at its
+  // file's place (which could not be read) is moved aside first, never
+  // written over. The system's words when it still cannot.
+  std::optional<std::string> openStoreAgain();
 
   // The index of the id in the registry, appended when missing.
   std::int32_t registryIndex(BlockId id);

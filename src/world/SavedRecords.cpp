@@ -106,11 +106,23 @@ std::int64_t stackCount(Record& record, const std::string& type, std::int32_t fe
   const double most = static_cast<double>(size) * static_cast<double>(over->slots);
   const auto beyond = static_cast<std::int64_t>(std::min(held, most)) - size;
   record.reader().warn(record.whose(), "count", &stored,
-                       held > most ? "is more than the whole list holds" : "is more than a stack holds",
+                       held > most ? "is more than " + std::string(over->holder) + " holds" : "is more than a stack holds",
                        "read as " + std::to_string(size) + ", and the " + std::to_string(beyond) +
                            " over it as stacks of their own");
   record.record().set("count", size);
   return beyond;
+}
+
+// count of item's kind as full stacks, then what is left, each with data of
+// its own.
+std::vector<Item> stacksOf(const Item& item, std::int64_t count) {
+  std::vector<Item> stacks;
+  for (const std::int32_t size = Item::stackSize(item.type); count > 0; count -= size) {
+    Item part = item.clone();
+    part.count = static_cast<std::int32_t>(std::min<std::int64_t>(count, size));
+    stacks.push_back(std::move(part));
+  }
+  return stacks;
 }
 
 // A tool's wear, below its kind's durability: a tool worn to it is used up.
@@ -331,12 +343,7 @@ Item SavedRecords::mendStack(SaveReader& reader, const Value& list, std::size_t 
   stored.mapOrNothing("data", "read as none");
   toolWear(reader, type, entry.get("data"), stored.whose());
   Item item = Item::deserialize(entry);
-  // Full stacks, then what is left, each with data of its own.
-  for (const std::int32_t size = Item::stackSize(type); beyond > 0; beyond -= size) {
-    Item part = item.clone();
-    part.count = static_cast<std::int32_t>(std::min<std::int64_t>(beyond, size));
-    over->stacks.push_back(std::move(part));
-  }
+  for (Item& part : stacksOf(item, beyond)) over->stacks.push_back(std::move(part));
   return item;
 }
 
@@ -482,9 +489,16 @@ bool SavedRecords::mendDrop(SaveReader& reader, const std::string& key, const Va
     return false;
   }
   if (const auto unsound = unsoundPlace(record, "x", "y"); !unsound.empty()) return leftOutWithoutPlace(drop, unsound);
-  stackCount(drop, type.asString(), 1);
+  // What it holds over a full stack lies beside it as drops of their own, up
+  // to what the inventory takes when every slot is full: the most a player
+  // could pick up of it.
+  Overflow over{Inventory::kSlots, {}, "the inventory"};
+  std::int64_t beyond = stackCount(drop, type.asString(), 1, &over);
   drop.mapOrNothing("data", "read as none");
   toolWear(reader, type.asString(), record.get("data"), drop.whose());
+  for (Item& part : stacksOf(Item::deserialize(record), beyond)) {
+    reader.spill(std::move(part), record.get("x").toNumber(), record.get("y").toNumber());
+  }
   drop.number("xSpeed", -SavedRecords::kSpeedLimit, SavedRecords::kSpeedLimit, 0.0);
   drop.number("ySpeed", -SavedRecords::kSpeedLimit, SavedRecords::kSpeedLimit, 0.0);
   drop.number("r1", 0, 1, 0.0);

@@ -85,6 +85,8 @@ class SavedRecords {
   struct Overflow {
     std::size_t slots = 1;
     std::vector<Item> stacks;
+    // What holds the slots, as the warning names it.
+    const char* holder = "the whole list";
   };
   // The stored stack list[index] (an inventory slot, a container's slot),
   // put right in place; the item as read. A null entry is a hole, an empty

@@ -103,6 +103,9 @@ class World {
   // Told as a region's generation ends: region 0 made works out a spawn
   // spot that waited for it, and places a player not placed yet.
   void regionGenerated(std::int32_t rx);
+  // Whether the player is not placed yet: a new world's saved before it was
+  // entered, read while region 0 is not made.
+  bool playerUnplaced() const { return playerUnplaced_; }
   // Where a respawn goes without a bed: the spawn spot. One that the data
   // file held as no place reads as a new world's, on top of column 0, and is
   // worked out here (its region brought in and made first when it is not)
@@ -213,6 +216,10 @@ class World {
   void addTimer(const std::string& id, const std::string& type, double x, double y, double tickTime,
                 const orvane::Value& data = {});
   void removeTimer(const std::string& id, std::int32_t regionX);
+  // Whether the timer is held by a region on its way out of memory: it waits
+  // while the region's file is written, as all else of the region does, so
+  // that nothing it changes is lost with the region.
+  bool timerWaits(const std::string& id) const;
   // A growing plant's timer: it carries the plant's cell and its chance.
   static bool isPlantTimer(std::string_view type);
 
@@ -248,18 +255,25 @@ class World {
   void appendSavingChunk(WorldChunk* chunk);
   // Once per whole second of play: drains the chunk save queue and runs the
   // regions' save and unload countdowns. timeDelta is the frame's time, which
-  // a frame that is not paused has already added to gameTime.
+  // a frame that is not paused has already added to gameTime. Nothing here
+  // waits for the disk: a region whose unload countdown runs out has its
+  // file written in the background and leaves memory at a later frame, once
+  // the file has landed, if nothing touched it meanwhile; when the write
+  // fails, it stays, and tries again.
   void runSaveCheck(double timeDelta);
-  // The full save, made on entering and on leaving: every queued chunk and
-  // every loaded region written (and unloaded), then the data file. When
-  // frames are reported, the log says "World saved: NAME, its files on disk"
-  // once all of its writes have landed, at a later frame; a save of which
-  // anything failed says nothing of the kind. Returns why the save failed,
-  // in the words of the first fault met; nothing when no file failed. With
-  // atOnce (leaving the world) the files are written before it returns, so
-  // that is the whole outcome, and a region whose file could not be written
-  // stays in memory, all it holds with it, for the next save; otherwise only
-  // what failed at once is known here.
+  // The full save: every queued chunk and every loaded region written (and
+  // unloaded), then the data file. The game makes it at once (atOnce) on
+  // entering a world, on leaving it and at exit. When frames are reported,
+  // the log says "World saved: NAME, its files on disk" once all of its
+  // writes have landed, at a later frame; a save of which anything failed
+  // says nothing of the kind. Returns why the save failed, in the words of
+  // the first fault met; nothing when no file failed. With atOnce the files
+  // are written before it returns, so that is the whole outcome, and a
+  // region whose file could not be written stays in memory, all it holds
+  // with it, for the next save; otherwise only what failed at once is known
+  // here. A region that has no file (one that could be neither opened nor
+  // moved aside) is given one if it now can be; if not, it stays in memory
+  // and the save fails, naming the region.
   std::optional<std::string> saveAll(bool atOnce = false);
   // Leaves the world: no store of it writes itself at exit any more, and
   // its writes still queued have landed when it returns. The destructor
@@ -342,6 +356,11 @@ class World {
   void resolveSpawnSpot(bool generate);
   // Takes a region out of memory (after it unloaded).
   void dropRegion(std::int32_t rx);
+  // A region whose unload countdown ran out: its file is written in the
+  // background, and it leaves memory once the write has landed
+  // (unloadLanded), so that the frame never waits for the disk.
+  void startUnload(std::int32_t rx, const std::shared_ptr<Region>& region);
+  void unloadLanded(Region& region, std::uint64_t leave, bool landed);
 
   // The last region looked up, and the chunks looked up lately by where
   // they lie, to spare the tables on runs of reads and on the neighbourhood
@@ -370,4 +389,6 @@ class World {
   bool playerUnplaced_ = false;
   // The whole second of gameTime the save schedule last acted on.
   double lastSaveSecond_ = 0;
+  // The number of the last unload started (Region::leaving).
+  std::uint64_t lastLeave_ = 0;
 };

@@ -183,16 +183,28 @@ bool World::linkEntityToChunk(const std::string& id, const std::string& type, do
   if (held && record.isMap()) {
     if (!held->isMap()) *held = Value::map();
     held->set(id, record);
+    // An object's timer (a campfire's shares its id) goes with it: left in
+    // the region it came from, it would leave the world with that region.
+    const Value timer = type == "object" ? timers.get(id) : Value();
+    if (timer.isMap()) {
+      if (!region->timers.isMap()) region->timers = Value::map();
+      region->timers.set(id, timer);
+      timer.set("region", region->x);
+    }
     // A record is saved by one region only: one that another region's file
     // listed (it stood in this region's strip) leaves that region now, or
     // both files would hold it.
     for (auto& [rx, other] : loadedRegions) {
       if (other.get() == region) continue;
-      Value theirs = other->entityObject(type);
-      if (theirs.isMap() && theirs.has(id)) {
-        theirs.remove(id);
-        other->needsSave = true;
+      bool changed = false;
+      for (Value theirs : {other->entityObject(type), timer.isMap() ? other->timers : Value()}) {
+        if (theirs.isMap() && theirs.remove(id)) changed = true;
       }
+      if (!changed) continue;
+      other->needsSave = true;
+      // Its file, written or on its way to the disk, still lists the record:
+      // touched, the region stays in memory until it is written again.
+      other->boop();
     }
   }
   region->needsSave = true;

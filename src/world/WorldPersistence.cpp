@@ -292,6 +292,8 @@ void World::placeUnplacedPlayer() {
   player.set("x", spawnSpot.x + 0.5);
   player.set("y", spawnSpot.y);
   playerUnplaced_ = false;
+  ORVANE_LOG("The player is placed at " + Value(spawnSpot.x + 0.5).toString() + ", " + Value(spawnSpot.y).toString() +
+             ", on top of column 0");
 }
 
 void World::regionGenerated(std::int32_t rx) {
@@ -473,17 +475,15 @@ void World::runSaveCheck(double timeDelta) {
     if (!held) continue;
     std::shared_ptr<Region> region = *held;
     if (!region->isLoaded) continue;
+    if (region->leaving) {
+      // Its file is on its way to the disk; touched meanwhile, it is in use
+      // again and stays.
+      if (region->unloadTimeout <= 0) continue;
+      region->leaving = 0;
+    }
     region->unloadTimeout -= 1;
     if (region->unloadTimeout <= 0) {
-      // A region whose file could not be written stays, and tries again.
-      // Its file is written at once: a write left to the background that
-      // then failed would find nothing of the region left to write again.
-      bool left = false;
-      {
-        orvane::platform::FileSystem::WritesAtOnce now;
-        left = region->unload();
-      }
-      if (left) dropRegion(rx);
+      startUnload(rx, region);
       saveWorldInfo();
     } else {
       region->nextSave -= 1;
@@ -495,6 +495,47 @@ void World::runSaveCheck(double timeDelta) {
   }
 }
 
+void World::startUnload(std::int32_t rx, const std::shared_ptr<Region>& region) {
+  using orvane::platform::FileWriteQueue;
+  const std::uint64_t since = FileWriteQueue::queuedSoFar();
+  // A region whose file could not be written stays, and tries again.
+  if (!region->save(true)) return;
+  if (FileWriteQueue::queuedSoFar() == since) {
+    // Nothing on its way to the disk: nothing to write, or written already.
+    region->takeOutOfWorld();
+    dropRegion(rx);
+    return;
+  }
+  // Until the write has landed the region stays whole, in memory and in
+  // the world: a write that failed finds all it held there to write again,
+  // and a region the player comes back to is the same region, not a second
+  // one read from a file not yet written.
+  const std::uint64_t leave = ++lastLeave_;
+  region->leaving = leave;
+  FileWriteQueue::afterQueued(since, [held = std::weak_ptr<Region>(region), leave](bool landed) {
+    if (std::shared_ptr<Region> region = held.lock()) region->world->unloadLanded(*region, leave, landed);
+  });
+}
+
+void World::unloadLanded(Region& region, std::uint64_t leave, bool landed) {
+  if (!landed) {
+    // Written again by its next save. The failure was logged as it
+    // happened; answered here, it does not fail that save too.
+    region.needsSave = true;
+    if (region.storage) orvane::platform::FileWriteQueue::takeFailure(region.storage->fullPath);
+  }
+  // Touched meanwhile (and in use again), or written again by a full save.
+  if (region.leaving != leave) return;
+  region.leaving = 0;
+  if (!landed) {
+    ORVANE_LOG("Region " + std::to_string(region.x) + " stays in memory: its file could not be written.");
+    return;
+  }
+  if (closed_ || region.unloadTimeout > 0) return;
+  region.takeOutOfWorld();
+  dropRegion(region.x);
+}
+
 void World::saveAllAtExit() {
   orvane::platform::Application* app = orvane::platform::Application::current();
   if (!app || app->onExit.has(this)) return;
@@ -503,7 +544,8 @@ void World::saveAllAtExit() {
       this,
       [this](int) {
         try {
-          saveAll();
+          // No frame is left to hold, and the outcome is then known.
+          saveAll(true);
         } catch (const std::exception& error) {
           // The stores after this still write what they hold.
           ORVANE_LOG("Error: world " + saveName + " could not be saved at exit: " + error.what());
@@ -538,7 +580,23 @@ std::optional<std::string> World::saveAll(bool atOnce) {
     if (!held) continue;
     std::shared_ptr<Region> region = *held;
     if (!region->isLoaded) continue;
-    // A region without a store lives in memory only.
+    // Written here, whatever an unload under way wrote.
+    region->leaving = 0;
+    if (!region->storage && !inMemoryOnly) {
+      if (const std::optional<std::string> why = region->openStoreAgain()) {
+        // What it holds is nowhere else: it stays in memory, and the save
+        // has failed. The player is told which region, and why.
+        const std::string x = std::to_string(region->x);
+        const std::size_t colon = why->rfind(": ");
+        const std::string system = colon == std::string::npos ? *why : why->substr(colon + 2);
+        const std::string words = "region " + x + "'s file can be neither opened nor moved aside (" + system + ")";
+        ORVANE_LOG("Error: " + words);
+        written = false;
+        if (!failure) failure = "Cannot save region " + x + ": " + words;
+        continue;
+      }
+    }
+    // A region of a world in memory only has no file.
     if (!region->storage) written = false;
     if (region->unload()) {
       dropRegion(rx);

@@ -47,3 +47,11 @@ void World::removeTimer(const std::string& id, std::int32_t regionX) {
   if (region) region->needsSave = true;
   appendSavingChunk(createChunk(cx, cy));
 }
+
+bool World::timerWaits(const std::string& id) const {
+  for (const auto& [rx, region] : loadedRegions) {
+    // Touched meanwhile, the region is in use again.
+    if (region->leaving && region->unloadTimeout <= 0 && region->timers.isMap() && region->timers.has(id)) return true;
+  }
+  return false;
+}

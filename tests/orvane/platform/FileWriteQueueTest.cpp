@@ -45,6 +45,7 @@ class FileWriteQueueTest : public ::testing::Test {
 TEST_F(FileWriteQueueTest, WritesOfAFileLandInOrderAndItsReadsWaitForThem) {
   int replaced = 0;
   FileSystem::setBeforeReplaceHook([&replaced](const std::string&) { ++replaced; });
+  const std::uint64_t syncs = FileSystem::syncsOnThisThread();
   for (int n = 0; n < 20; ++n) FileSystem::writeAtomicInBackground(path("a"), "text " + std::to_string(n));
   FileSystem::writeAtomicInBackground(path("b"), "other");
   EXPECT_TRUE(FileSystem::exists(path("a")));
@@ -52,10 +53,12 @@ TEST_F(FileWriteQueueTest, WritesOfAFileLandInOrderAndItsReadsWaitForThem) {
   EXPECT_EQ(FileSystem::readText(path("b")), "other");
   FileSystem::waitForBackgroundWrites();
   EXPECT_EQ(replaced, 21);
+  EXPECT_EQ(FileSystem::syncsOnThisThread(), syncs) << "the writer's thread waits for the disk, not this one";
   // A plain write after background ones lands last.
   FileSystem::writeAtomicInBackground(path("a"), "queued");
   FileSystem::writeAtomic(path("a"), "plain");
   EXPECT_EQ(plainRead(path("a")), "plain");
+  EXPECT_EQ(FileSystem::syncsOnThisThread(), syncs + 2) << "the file's and its folder's";
   for (const auto& entry : std::filesystem::directory_iterator(storage.root())) {
     EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos) << entry.path();
   }

@@ -18,6 +18,7 @@
 #include "orvane/platform/FileSystem.h"
 #include "src/scenes/MenuFixture.h"
 #include "support/FullDisk.h"
+#include "support/ImmovableFolder.h"
 #include "support/SlowDisk.h"
 
 namespace {
@@ -251,6 +252,45 @@ TEST_F(PauseTest, SaveAndQuitThatCannotSaveStaysInThePausedWorldSaysWhyAndTriesA
   back->close();
 }
 
+// A folder at a region file's place that may be neither read nor moved: the
+// region lives in memory only. Save and quit stays and names the region; once
+// the folder may be moved, the button saves the region's play after all.
+TEST_F(PauseTest, SaveAndQuitStaysAndNamesARegionThatHasNoFileToBeSavedIn) {
+  auto game = playing(10.5, 201);
+  const std::string blocked = storePath("play/-6");
+  std::filesystem::create_directories(blocked);
+  ImmovableFolder immovable(blocked);
+  if (!immovable.held()) GTEST_SKIP() << "this file system keeps no folder from being moved";
+  {
+    orvane::LogCapture log;
+    ASSERT_TRUE(world->setFG(-890, 150, "gold_block"));
+    ASSERT_FALSE(world->getRegion(-890)->storage) << log.text();
+  }
+  tap(kEscape);
+  clickAt(kBarX, kSaveAndQuitY);
+  EXPECT_EQ(main.currentScene, game);
+  EXPECT_TRUE(game->paused);
+  EXPECT_FALSE(world->isClosed());
+  EXPECT_EQ(world->getFG(-890, 150).name(), "gold_block") << "the region stays in memory";
+  frame();
+  const std::string why = "region -6's file can be neither opened nor moved aside (Operation not permitted)";
+  EXPECT_TRUE(shown(why));
+
+  immovable.release();
+  clickAt(kBarX, kSaveAndQuitY);
+  EXPECT_EQ(main.currentScene, main.mainMenuScene);
+  EXPECT_TRUE(std::filesystem::is_regular_file(blocked));
+  std::shared_ptr<World> back = reopen();
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->getFG(-890, 150).name(), "gold_block");
+  back->close();
+  bool keptAside = false;
+  for (const auto& entry : std::filesystem::directory_iterator(storePath("play"))) {
+    keptAside |= entry.is_directory() && entry.path().filename().string().rfind("-6.corrupt-", 0) == 0;
+  }
+  EXPECT_TRUE(keptAside) << "what stood there is kept";
+}
+
 TEST_F(PauseTest, AWorldLeftBySaveAndQuitAndThenDeletedStaysDeletedAfterExit) {
   auto game = playing(10.5, 201);
   ASSERT_TRUE(world->setFG(12, 150, "gold_block"));
@@ -276,6 +316,30 @@ TEST_F(PauseTest, AWorldLeftBySaveAndQuitAndThenDeletedStaysDeletedWhenAnotherWo
   main.playWorld(main.scene, next);
   EXPECT_EQ(main.gameScene->world, next);
   EXPECT_FALSE(std::filesystem::exists(storePath("play"))) << "the world left is not saved again";
+  next->close();
+}
+
+// Another world started while the one played cannot be saved: the one
+// played stays, as save and quit keeps it.
+TEST_F(PauseTest, AnotherWorldDoesNotStartOverAWorldThatCannotBeSaved) {
+  auto game = playing(10.5, 201);
+  ASSERT_TRUE(world->setFG(12, 150, "gold_block"));
+  auto next = World::fromNew("next", fixture::worldStore("next"), 99, "survival");
+  {
+    FullDisk disk;
+    orvane::LogCapture log;
+    EXPECT_EQ(main.playWorld(main.scene, next), nullptr);
+    EXPECT_TRUE(log.contains("World next is not played: world play stays, paused: it could not be saved"))
+        << log.text();
+  }
+  EXPECT_EQ(main.gameScene, game);
+  EXPECT_EQ(main.currentScene, game);
+  EXPECT_TRUE(game->paused);
+  EXPECT_FALSE(world->isClosed());
+  EXPECT_EQ(world->getFG(12, 150).name(), "gold_block");
+  frame();
+  EXPECT_TRUE(shown(Language::get("SAVE_FAILED")));
+  EXPECT_TRUE(shown("No space left on device"));
   next->close();
 }
 

@@ -465,6 +465,38 @@ TEST_F(RulesTest, WaterPoursIntoABasinAndDrainsWhenItsSourceIsMined) {
   EXPECT_TRUE(drops().empty());
 }
 
+// Water running onto a bed rests on it as on a floor: a bed keeps blocks out
+// of its cells, so water falling or spreading there would break the cell and
+// be refused, again at every examination, and never settle.
+TEST_F(RulesTest, WaterRunningOntoABedRestsOnItAndSettles) {
+  clearArea();
+  // A ledge one row up from the floor with a wall at its right end, the bed
+  // on the floor to its left, its right half under the ledge's first row of
+  // water.
+  build({{32, 200, "stone"}, {33, 200, "stone"}, {34, 200, "stone"}, {35, 200, "stone"}, {36, 200, "stone"},
+         {37, 200, "stone"}, {37, 201, "stone"}});
+  const Value bed = world->addObject("bed", 30, 200, Value::map({{"direction", 1}}));
+  ASSERT_TRUE(bed.isMap());
+  build({{34, 201, "water"}});
+  play(30);
+
+  std::vector<std::string> changed;
+  world->cellWatcher = [&](std::int32_t x, std::int32_t y, bool foreground, BlockId now) {
+    changed.push_back(std::to_string(x) + "," + std::to_string(y) + (foreground ? " " : " behind ") + now.name());
+  };
+  play(20);
+  world->cellWatcher = nullptr;
+  EXPECT_EQ(changed, std::vector<std::string>{}) << "the water has settled";
+
+  EXPECT_TRUE(world->objects.get(bed.get("id").asString()).same(bed)) << "the bed stands";
+  for (int x : {30, 31}) {
+    EXPECT_EQ(at(x, 201), "water") << x << ": on the bed";
+    EXPECT_EQ(at(x, 200), "air") << x << ": the bed's own cell";
+  }
+  EXPECT_EQ(at(29, 200), "water") << "past the bed the water falls to the floor";
+  EXPECT_TRUE(drops().empty());
+}
+
 TEST_F(RulesTest, ALakeFloodsALargeCaveBelowItAndDrainsAgain) {
   // A cave of 60 by 50 cells under the floor, its top four rows a lake.
   const int left = 0, right = 59, bottom = 140, top = 189, lake = 186;

@@ -15,6 +15,7 @@
 #include "orvane/platform/FileSystem.h"
 #include "scenes/Scene_Sky.h"
 #include "src/scenes/GameSceneFixture.h"
+#include "support/FullDisk.h"
 #include "world/WorldChunk.h"
 
 namespace {
@@ -614,6 +615,28 @@ TEST_F(GameSceneTest, EnteringANewWorldStandsThePlayerOnItsColumnAndSavesAtOnce)
   EXPECT_EQ(saved->mobs.get("char").get("x").toNumber(), 0.5);
   EXPECT_EQ(saved->mobs.get("char").get("y").toNumber(), 171);
   EXPECT_EQ(saved->spawnSpot, orvane::Point(0, 171));
+  saved->close();
+}
+
+// Entering writes every region and unloads it. A region whose file could
+// not be written stays in memory with what it holds, for the next save: left
+// to a write in the background, it was gone when that write failed, and read
+// again from the file as it stood before.
+TEST_F(GameSceneTest, EnteringAWorldWhoseFilesCannotBeWrittenKeepsItsRegions) {
+  generated(-2, 1);
+  world->setFG(3, 190, "gold_block");
+  auto game = main.playWorld(main.scene, world);
+  {
+    FullDisk disk;
+    game->enterWorld(false, 0.0, std::nullopt);
+  }
+  EXPECT_TRUE(world->loadedRegions.has(0)) << "its file failed: it stays";
+  EXPECT_EQ(world->getFG(3, 190).name(), "gold_block");
+  world->saveAll(true);
+  std::shared_ptr<World> saved;
+  World::fromSave("play", [&](std::shared_ptr<World> w) { saved = w; }, [] {});
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(saved->getFG(3, 190).name(), "gold_block") << "written by the next save";
   saved->close();
 }
 

@@ -11,7 +11,9 @@
 #include "orvane/Serializer.h"
 #include "orvane/Unserializer.h"
 #include "orvane/platform/FileSystem.h"
+#include "orvane/platform/MainThreadQueue.h"
 #include "src/world/WorldFixture.h"
+#include "support/DrainUntil.h"
 #include "support/FullDisk.h"
 
 using orvane::Value;
@@ -234,11 +236,11 @@ TEST_F(RegionTest, AFailedWriteKeepsTheRegionAndItsChanges) {
   EXPECT_LE(region->unloadTimeout, 0);
   EXPECT_NE(world->findChunk(0, 25), nullptr);
 
-  // ...and goes once a write succeeds, a second later.
+  // ...and goes once a write succeeds, a second later, and has landed.
   std::filesystem::remove(regionPath(0));
   world->gameTime = 2;
   world->runSaveCheck(1);
-  EXPECT_FALSE(world->loadedRegions.has(0));
+  EXPECT_TRUE(testsupport::drainUntil([&] { return !world->loadedRegions.has(0); }));
   EXPECT_EQ(id(3, 200), "dirt");
 }
 
@@ -254,21 +256,27 @@ TEST_F(RegionTest, ARegionLeavesMemoryOnlyOnceItsFileIsWritten) {
   // entry would keep touching the region.
   world->savingChunks.clear();
   region->needsSave = true;
+  region->unloadTimeout = 1;
   {
     FullDisk full;
     orvane::LogCapture log;
+    // Written in the background, the file fails after the frame; the region
+    // hears of it at the next frame, stays, and tries again a second later.
     for (int second = 1; second <= 3; ++second) {
       world->gameTime = second;
-      region->unloadTimeout = 1;
       world->runSaveCheck(1);
+      FileSystem::waitForBackgroundWrites();
+      orvane::platform::MainThreadQueue::instance().drain();
       ASSERT_TRUE(world->loadedRegions.has(0)) << second << "\n" << log.text();
+      EXPECT_EQ(world->loadedRegions.find(0)->get(), region);
     }
     EXPECT_TRUE(log.contains("No space left on device")) << log.text();
+    EXPECT_EQ(fixture::occurrences(log.text(), "Region 0 stays in memory: its file could not be written."), 3u)
+        << log.text();
   }
   world->gameTime = 4;
-  region->unloadTimeout = 1;
   world->runSaveCheck(1);
-  EXPECT_FALSE(world->loadedRegions.has(0));
+  EXPECT_TRUE(testsupport::drainUntil([&] { return !world->loadedRegions.has(0); }));
   EXPECT_EQ(id(4, 200), "wool");
   EXPECT_EQ(id(3, 200), "dirt");
 }

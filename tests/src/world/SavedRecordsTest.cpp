@@ -119,6 +119,24 @@ class SavedRecordsTest : public WorldTestBase {
     world.reset();
     World::fromSave("test", [&](std::shared_ptr<World> w) { world = w; }, [] {});
   }
+  // A new world whose region 0 file holds the one record, not yet read.
+  void worldWith(const char* kind, const char* key, const Value& record) {
+    world->close();
+    world.reset();
+    std::filesystem::remove_all(storePath("test"));
+    writeFile(regionPath(0), regionFile({{kind, key, record}}));
+    world = World::fromNew("test", fixture::worldStore("test"), 1234, "survival");
+  }
+  // Saved and opened again, region 0 reads as it was written, with its
+  // drops, and finds nothing to put right.
+  void readsBackWithDrops(std::size_t drops) {
+    orvane::LogCapture again;
+    reopen();
+    ASSERT_TRUE(world);
+    world->getRegion(0);
+    EXPECT_EQ(world->drops.size(), drops);
+    EXPECT_FALSE(again.contains("Warning!")) << again.text();
+  }
 };
 
 Value set(Value record, const char* key, Value v) {
@@ -242,7 +260,8 @@ TEST_F(SavedRecordsTest, EachFieldOfARegionsRecordsIsReadAsTheGameCouldHaveWritt
       {"a drop of none", "drop", drop(), field("count", 0), field("count", 1),
        "drop drop1's count 0 is out of range; read as 1."},
       {"a drop past a stack", "drop", drop(), field("count", 1e300), field("count", coal),
-       "drop drop1's count 1e+300 is out of range"},
+       "drop drop1's count 1e+300 is more than the inventory holds; read as 100, and the 3900 over it as stacks of "
+       "their own."},
       {"a drop of air", "drop", drop(), field("type", "air"), leftOut, "drop drop1's type \"air\" is no item"},
       {"a drop too fast to follow", "drop", drop(), field("ySpeed", 100), field("ySpeed", 0),
        "drop drop1's ySpeed 100 is out of range; read as 0."},
@@ -365,11 +384,7 @@ TEST_F(SavedRecordsTest, AStackOverItsKindsSizeInAContainerIsReadAsFullStacks) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    world->close();
-    world.reset();
-    std::filesystem::remove_all(storePath("test"));
-    writeFile(regionPath(0), regionFile({{"object", "object1", c.record}}));
-    world = World::fromNew("test", fixture::worldStore("test"), 1234, "survival");
+    worldWith("object", "object1", c.record);
     orvane::LogCapture log;
     const Value object = world->getRegion(0)->objects.get("object1");
     const Value list = object.get(c.list);
@@ -390,13 +405,33 @@ TEST_F(SavedRecordsTest, AStackOverItsKindsSizeInAContainerIsReadAsFullStacks) {
     EXPECT_EQ(drops, c.drops);
     EXPECT_TRUE(log.contains(c.warning)) << log.text();
     EXPECT_EQ(copiesOf(regionPath(0), "edited").size(), 1u);
-    // Written as read: the next opening finds nothing to put right.
-    orvane::LogCapture again;
-    reopen();
-    ASSERT_TRUE(world);
+    readsBackWithDrops(c.drops.size());
+  }
+}
+
+// A drop over a stack lies as drops of full stacks where it lay, up to what
+// the inventory takes: a player picks up no more of it.
+TEST_F(SavedRecordsTest, ADropOverItsKindsSizeIsReadAsDropsOfFullStacks) {
+  const struct {
+    double count;
+    std::vector<std::int32_t> drops;
+  } cases[] = {{250, {50, 100, 100}}, {1e300, std::vector<std::int32_t>(40, 100)}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.count);
+    worldWith("drop", "drop1", set(drop(), "count", c.count));
     world->getRegion(0);
-    EXPECT_EQ(world->drops.size(), c.drops.size());
-    EXPECT_FALSE(again.contains("Warning!")) << again.text();
+    std::vector<std::int32_t> drops;
+    for (const auto& [key, held] : world->drops.asMap()) {
+      EXPECT_EQ(held.get("type"), Value("coal"));
+      EXPECT_EQ(held.get("x").toNumber(), 10.25);
+      EXPECT_EQ(held.get("y").toNumber(), 201);
+      EXPECT_TRUE(listed(key));
+      drops.push_back(held.get("count").toInt());
+    }
+    std::sort(drops.begin(), drops.end());
+    EXPECT_EQ(drops, c.drops);
+    EXPECT_EQ(copiesOf(regionPath(0), "edited").size(), 1u);
+    readsBackWithDrops(c.drops.size());
   }
 }
 

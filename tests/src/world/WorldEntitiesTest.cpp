@@ -234,6 +234,38 @@ TEST_F(WorldEntitiesTest, ARecordLinkedIntoARegionLeavesTheRegionThatHeldIt) {
   EXPECT_TRUE(listed(1, 25, id));
 }
 
+// A campfire's timer shares its object's id and goes where the object goes:
+// left in the region whose file held them both, it would leave the world
+// with that region, and the campfire would never burn again.
+TEST_F(WorldEntitiesTest, ACampfireLinkedIntoARegionTakesItsTimerAlong) {
+  Value campfire = world->addObject("campfire", 10, 200);
+  ASSERT_TRUE(campfire.isMap());
+  const std::string id = campfire.get("id").asString();
+  const Value timer = world->timers.get(id);
+  Region* zero = world->getRegion(10);
+  Region* left = world->getRegion(-10);
+  zero->objects.remove(id);
+  zero->timers.remove(id);
+  world->findChunk(1, 25)->entities->remove(id);
+  for (Value* mine : {&left->objects, &left->timers}) {
+    if (!mine->isMap()) *mine = Value::map();
+  }
+  left->objects.set(id, campfire);
+  left->timers.set(id, timer);
+  timer.set("region", -1);
+
+  world->relinkEntityToChunk(id, "object", 0, 0, 10, 200);
+  EXPECT_TRUE(zero->timers.get(id).same(timer));
+  EXPECT_FALSE(left->timers.has(id));
+  EXPECT_EQ(timer.get("region"), Value(0)) << "removing the timer looks for it there";
+
+  ASSERT_TRUE(left->unload());
+  EXPECT_TRUE(world->timers.get(id).same(timer)) << "the campfire still burns";
+  world->removeTimer(id, timer.get("region").toInt());
+  EXPECT_FALSE(world->timers.has(id));
+  EXPECT_FALSE(zero->timers.has(id));
+}
+
 TEST_F(WorldEntitiesTest, RelinkingWithoutAKindOrRecordDoesNothing) {
   orvane::LogCapture log;
   world->relinkEntityToChunk("ghost", "", 0, 0, 10, 200);

@@ -201,6 +201,124 @@ TEST_F(WorldPersistenceTest, ATouchedRegionStaysButIsStillWritten) {
   EXPECT_TRUE(chunkStored(region, 0, 25));
 }
 
+// A region left alone for its 30 seconds: its file goes to the disk in the
+// background, and the region stays whole, in memory and in the world, until
+// the write has landed; then it leaves.
+class TimedUnloadTest : public WorldPersistenceTest {
+ protected:
+  void SetUp() override {
+    WorldPersistenceTest::SetUp();
+    ASSERT_TRUE(world->setFG(3, 200, "dirt"));
+    campfire = world->addObject("campfire", 10, 201).get("id").asString();
+    chest = world->addObject("chest", 20.5, 201, Value::map({{"items", Value::array()}})).get("id").asString();
+  }
+  // The next second of play, in which region 0's unload countdown runs out.
+  void unloadSecond() {
+    region = world->getRegion(0);
+    // Its changed chunks written into its data, as the save queue does at
+    // their time; the queue's entries would keep touching the region.
+    for (const std::string& key : world->savingChunks.keys()) {
+      const std::shared_ptr<WorldChunk> chunk = world->savingChunks.find(key)->chunk;
+      chunk->region->saveChunk(*chunk);
+    }
+    world->savingChunks.clear();
+    region->needsSave = true;
+    region->unloadTimeout = 1;
+    world->gameTime = std::floor(world->gameTime) + 1;
+    world->runSaveCheck(1);
+  }
+  // Runs the main thread's jobs once every write has landed.
+  static void landed() {
+    FileSystem::waitForBackgroundWrites();
+    orvane::platform::MainThreadQueue::instance().drain();
+  }
+  bool regionLeaves() {
+    return testsupport::drainUntil([&] { return !world->loadedRegions.has(0); });
+  }
+  std::string campfire, chest;
+  Region* region = nullptr;
+};
+
+TEST_F(TimedUnloadTest, TheFrameWaitsForNoDiskAndTheRegionLeavesOnceItsFileHasLanded) {
+  const std::uint64_t syncs = FileSystem::syncsOnThisThread();
+  unloadSecond();
+  EXPECT_EQ(FileSystem::syncsOnThisThread(), syncs) << "the frame waits for no disk";
+  ASSERT_TRUE(world->loadedRegions.has(0));
+  EXPECT_EQ(world->loadedRegions.find(0)->get(), region) << "whole until its file has landed";
+  EXPECT_NE(world->findChunk(0, 25), nullptr);
+  EXPECT_TRUE(world->objects.has(campfire));
+  EXPECT_TRUE(world->timerWaits(campfire)) << "a timer changes nothing its region's file would not hold";
+
+  EXPECT_TRUE(regionLeaves());
+  EXPECT_FALSE(world->objects.has(campfire));
+  EXPECT_FALSE(world->timers.has(campfire));
+  EXPECT_EQ(world->findChunk(0, 25), nullptr);
+  // Read back from its file.
+  EXPECT_EQ(id(3, 200), "dirt");
+  EXPECT_TRUE(world->timers.has(campfire));
+  EXPECT_FALSE(world->timerWaits(campfire));
+}
+
+// Reached again before its file has landed, the region is the same one, in
+// use, with what changed meanwhile; it leaves at a later unload, its file
+// holding those changes.
+TEST_F(TimedUnloadTest, ARegionReachedAgainWhileItsFileIsWrittenStaysWithWhatChangedMeanwhile) {
+  struct Case {
+    const char* what;
+    std::function<void()> reach;
+    std::function<void()> expectKept;
+  };
+  const Case cases[] = {
+      {"the player walks back", [&] { world->getRegion(10); }, [&] { EXPECT_EQ(id(3, 200), "dirt"); }},
+      {"a block placed", [&] { world->setFG(4, 200, "wool"); }, [&] { EXPECT_EQ(id(4, 200), "wool"); }},
+      {"a drop thrown", [&] { world->addDrop(false, "torch", 5.5, 201, 3); },
+       [&] {
+         ASSERT_EQ(world->drops.size(), 1u);
+         EXPECT_EQ(world->drops.asMap().begin()->second.get("type"), Value("torch"));
+       }},
+      // Its file lists the chest no more once the region is written again:
+      // read back, that list would put a second chest in the world.
+      {"a record it listed linked where it stands, in the next region",
+       [&] {
+         world->objects.get(chest).set("x", -20.5);
+         world->linkEntityToChunk(chest, "object", -20.5, 201);
+       },
+       [&] { EXPECT_TRUE(world->getRegion(-20.5)->objects.has(chest)); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    unloadSecond();
+    c.reach();
+    EXPECT_FALSE(world->timerWaits(campfire)) << "in use again";
+    landed();
+    ASSERT_TRUE(world->loadedRegions.has(0));
+    EXPECT_EQ(world->loadedRegions.find(0)->get(), region) << "not a second one read from its file";
+    c.expectKept();
+
+    unloadSecond();
+    EXPECT_TRUE(regionLeaves());
+    // Read back from its file.
+    world->getRegion(0);
+    c.expectKept();
+    EXPECT_EQ(world->objects.size(), 2u) << "the campfire and the chest, once each";
+  }
+}
+
+// Leaving the world writes a region whose file is on its way once more, at
+// once, and takes it out then; the unload under way changes nothing after.
+TEST_F(TimedUnloadTest, AFullSaveTakesOverAnUnloadUnderWay) {
+  unloadSecond();
+  ASSERT_TRUE(world->loadedRegions.has(0));
+  ASSERT_TRUE(world->setFG(4, 200, "wool"));
+  EXPECT_EQ(world->saveAll(true), std::nullopt);
+  EXPECT_FALSE(world->loadedRegions.has(0));
+  // Read back from the file the full save wrote.
+  EXPECT_EQ(id(4, 200), "wool");
+  EXPECT_TRUE(world->objects.has(campfire));
+  landed();
+  EXPECT_TRUE(world->loadedRegions.has(0)) << "the region read back stays";
+}
+
 TEST_F(WorldPersistenceTest, SaveAllOnAnEmptyWorldWritesOnlyTheDataFile) {
   world->saveAll();
   EXPECT_TRUE(FileSystem::exists(dataPath()));
@@ -1111,6 +1229,7 @@ TEST_F(WorldPersistenceTest, ANewWorldSavedBeforeItWasEnteredPlacesItsPlayerAsEn
     ASSERT_TRUE(back);
     if (!made) {
       EXPECT_FALSE(back->generatedAt(0));
+      EXPECT_TRUE(back->playerUnplaced());
       back->saveAll();
       EXPECT_EQ(readFile(storePath("fresh/data")).get("char").get("y").toNumber(), World::unmadeSpawnSpot().y);
       // As play makes it, in its turn.
@@ -1122,6 +1241,9 @@ TEST_F(WorldPersistenceTest, ANewWorldSavedBeforeItWasEnteredPlacesItsPlayerAsEn
     EXPECT_EQ(player.get("x").toNumber(), 0.5);
     EXPECT_EQ(player.get("y").toNumber(), top);
     EXPECT_EQ(back->spawnSpot, orvane::Point(0, top));
+    EXPECT_FALSE(back->playerUnplaced());
+    EXPECT_TRUE(log.contains("The player is placed at 0.5, " + Value(top).toString() + ", on top of column 0"))
+        << log.text();
     EXPECT_FALSE(log.contains("Warning!")) << log.text();
     EXPECT_TRUE(copiesOf(storePath("fresh/data"), "edited").empty());
     back->saveAll();
