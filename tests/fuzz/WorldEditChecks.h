@@ -110,18 +110,17 @@ class Reach {
       if (!EditLog::holds(region, e.path) || e.path == region) continue;
       const std::vector<std::string> at = segmentsOf(e.path);
       const std::string& key = at[1];
-      if (key == "objects" || key == "timers" || key == "mobs" || key == "drops") continue;
-      // The generator's stage and cached values: a region read as made keeps
-      // its cells.
-      if (key == "version" || key == "genStage" || key == "biome" || key == "startHeight" || key == "biomeSpot") continue;
+      if (key == "generated") {
+        worse(Expect::Unknown);
+        continue;
+      }
       if (key == "registry") {
         worse(registryExpect(e, at, chunk));
         continue;
       }
-      if (key != "worldChunks") {
-        worse(Expect::Unknown);
-        continue;
-      }
+      // The entity lists, the generator's stage and cached values, and keys
+      // the game does not read: a region read as made keeps its cells.
+      if (key != "worldChunks") continue;
       if (!EditLog::holds(e.path, chunk) && !EditLog::holds(chunk, e.path)) continue;
       ++reaching;
       if (e.left) {
@@ -209,6 +208,8 @@ class Reach {
   // chunk, a field, a column of cells, a cell) by what it holds now.
   static Expect byWhatStands(const std::vector<std::string>& at, const Value& v) {
     constexpr std::size_t kSide = 8;
+    // Its lights and entities: the cells read as they stood.
+    if (at.size() >= 5 && (at[4] == "l" || at[4] == "e")) return Expect::AsBase;
     switch (at.size()) {
       case 2:  // the chunk list
       case 3:  // a column
@@ -218,8 +219,7 @@ class Reach {
       case 5:
         if (at[4] == "r") return v.isArray() ? Expect::Unknown : Expect::FromSeed;
         if (at[4] == "b") return v.isNull() || (v.isArray() && v.size() <= kSide) ? Expect::Unknown : Expect::FromSeed;
-        // Its lights and entities: the cells read as they stood.
-        return at[4] == "l" || at[4] == "e" ? Expect::AsBase : Expect::Unknown;
+        return Expect::Unknown;
       case 6:  // a column of cells
         if (at[4] != "b") return Expect::Unknown;
         return v.isNull() || (v.isArray() && v.size() <= kSide) ? Expect::Unknown : Expect::FromSeed;
