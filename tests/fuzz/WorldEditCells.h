@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -113,9 +114,11 @@ inline std::string shownCell(const BlockData& cell) {
 }
 
 // Every chunk of the played regions, as the world holds them now that they
-// are read, against what the edits leave of them.
+// are read, against what the edits leave of them. A chunk made from the seed
+// in a region that has a file is one the reader made anew, and the player
+// is told: its region is among those a warning named.
 inline void checkChunks(const Reach& reach, const ChunkSnapshot& base, NewWorlds& newWorlds, const World& world,
-                        const Fail& fail) {
+                        const std::set<std::int32_t>& warned, const Fail& fail) {
   for (std::int32_t rx = kFirstPlayed; rx <= kLastPlayed; ++rx) {
     const auto [first, last] = Region::chunkColumns(rx);
     for (std::int32_t cx = first; cx <= last; ++cx) {
@@ -123,6 +126,10 @@ inline void checkChunks(const Reach& reach, const ChunkSnapshot& base, NewWorlds
         const Reach::Expect expect = reach.chunkExpect(rx, cx, cy);
         if (expect == Reach::Expect::Unknown) continue;
         const bool seeded = expect == Reach::Expect::FromSeed;
+        if (seeded && !warned.count(rx)) {
+          fail("region " + std::to_string(rx) + "'s chunk " + std::to_string(cx) + "/" + std::to_string(cy) +
+               " is made from the seed, and no warning names the region");
+        }
         const ChunkSnapshot& want = seeded ? newWorlds.of(world.seed) : base;
         const WorldChunk* chunk = world.findChunk(cx, cy);
         const std::vector<BlockData>* wanted = want.cells(cx, cy);

@@ -528,7 +528,7 @@ void playEditedWorld(const std::uint8_t* data, std::size_t size) {
   // The regions play reads first, in the order its first frame reads them,
   // judged as they are read.
   for (std::int32_t rx = kFirstPlayed; rx <= kLastPlayed; ++rx) world->getRegion(rx * 150.0);
-  checkChunks(reach, base().chunks, base().newWorlds, *world, fail);
+  checkChunks(reach, base().chunks, base().newWorlds, *world, warnedRegions(), fail);
 
   auto scene = game.main.playWorld(game.main.scene, world);
   LifeWatch life;
