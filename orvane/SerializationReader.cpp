@@ -245,19 +245,11 @@ class SerializationReader::Impl {
   Value map(int depth) {
     enter(depth);
     Value result = Value::map();
-    ValueMap& entries = result.asMap();
     while (!(p_ < end_ && *p_ == 'h')) {
       addElements(1, position(p_));
       std::string key = mapKey(depth);
       Value item = value(depth);
-      if (overwritten_) {
-        if (Value* held = entries.find(key)) {
-          overwritten_->push_back({result, key, std::move(*held)});
-          *held = std::move(item);
-          continue;
-        }
-      }
-      entries.set(std::move(key), std::move(item));
+      SerializationReader::setKey(result, std::move(key), std::move(item), overwritten_);
     }
     ++p_;
     return result;
@@ -508,6 +500,18 @@ bool SerializationReader::count(std::size_t elements) {
 }
 
 void SerializationReader::tellOverwritten(std::vector<Overwritten>* into) { impl_->overwritten_ = into; }
+
+void SerializationReader::setKey(const Value& map, std::string key, Value value, std::vector<Overwritten>* into) {
+  ValueMap& entries = map.asMap();
+  if (into) {
+    if (Value* held = entries.find(key)) {
+      into->push_back({map, std::move(key), std::move(*held)});
+      *held = std::move(value);
+      return;
+    }
+  }
+  entries.set(std::move(key), std::move(value));
+}
 
 SerializationReader::Mark SerializationReader::mark() const {
   return Mark{static_cast<std::size_t>(impl_->p_ - impl_->begin_), impl_->strings_.size(), impl_->elements_,

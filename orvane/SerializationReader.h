@@ -70,6 +70,10 @@ class SerializationReader {
   // is told, the default). For a reader whose file format never repeats a
   // key and that must tell which copy came first.
   void tellOverwritten(std::vector<Overwritten>* into);
+  // Sets a key of a string-keyed map as the reader does: a key given again
+  // keeps the last value, and the value it replaces is told to `into` when
+  // that is not null.
+  static void setKey(const Value& map, std::string key, Value value, std::vector<Overwritten>* into);
 
   // Where the reader stands, with its tables and counts, to return to.
   struct Mark {

@@ -314,17 +314,6 @@ bool readRecord(SerializationReader& in, StoredRecord& record) {
 
 using Overwritten = SerializationReader::Overwritten;
 
-// Sets a key of a map as the plain reader does, telling the value it
-// replaces.
-void setTelling(const Value& map, std::string key, Value value, std::vector<Overwritten>& overwritten) {
-  if (Value* held = map.asMap().find(key)) {
-    overwritten.push_back({map, std::move(key), std::move(*held)});
-    *held = std::move(value);
-    return;
-  }
-  map.asMap().set(std::move(key), std::move(value));
-}
-
 // The chunk map, its records of the usual shape set aside.
 Value readChunks(SerializationReader& in, RegionFile::Stored& stored, std::vector<Overwritten>& overwritten) {
   Value chunks = Value::map();
@@ -333,7 +322,7 @@ Value readChunks(SerializationReader& in, RegionFile::Stored& stored, std::vecto
     if (!in.count(1)) return Value();
     std::string cxKey = in.key();
     if (in.peek() != 'b') {
-      setTelling(chunks, std::move(cxKey), in.value(), overwritten);
+      SerializationReader::setKey(chunks, std::move(cxKey), in.value(), &overwritten);
       continue;
     }
     Value column = Value::map();
@@ -346,13 +335,13 @@ Value readChunks(SerializationReader& in, RegionFile::Stored& stored, std::vecto
       if (readRecord(in, record)) {
         Value placeholder = Value::array({static_cast<std::int32_t>(stored.records.size())});
         stored.records.emplace_back(placeholder, std::move(record));
-        setTelling(column, std::move(cyKey), placeholder, overwritten);
+        SerializationReader::setKey(column, std::move(cyKey), placeholder, &overwritten);
       } else {
         in.reset(before);
-        setTelling(column, std::move(cyKey), in.value(), overwritten);
+        SerializationReader::setKey(column, std::move(cyKey), in.value(), &overwritten);
       }
     }
-    setTelling(chunks, std::move(cxKey), column, overwritten);
+    SerializationReader::setKey(chunks, std::move(cxKey), column, &overwritten);
   }
   return chunks;
 }

@@ -9,7 +9,6 @@
 #include "content/BlockInfo.h"
 #include "content/Inventory.h"
 #include "content/ObjectInfo.h"
-#include "orvane/Random.h"
 #include "world/Light.h"
 #include "world/World.h"
 
@@ -348,13 +347,7 @@ Item SavedRecords::mendStack(SaveReader& reader, const Value& list, std::size_t 
 }
 
 void SavedRecords::dropSpilled(World& world, std::vector<SaveReader::Spilled> spilled) {
-  for (SaveReader::Spilled& drop : spilled) {
-    // Drawn as any drop's: its spin, then its sideways speed.
-    const double r1 = orvane::Random::next();
-    const double xSpeed = orvane::Random::next() - 0.5;
-    world.addDropEntity(drop.stack.type, drop.stack.count, drop.x, drop.y, xSpeed, -1.5, r1, std::nullopt,
-                        drop.stack.data);
-  }
+  for (SaveReader::Spilled& drop : spilled) world.throwDrop(drop.stack.type, drop.stack.count, drop.x, drop.y, drop.stack.data);
 }
 
 void SavedRecords::mendPlayer(SaveReader& reader, const Value& player,

@@ -200,6 +200,9 @@ class World {
   void addDropEntity(const std::string& type, std::int32_t count, double x, double y, double xSpeed, double ySpeed,
                      double r1, const std::optional<std::string>& id = std::nullopt,
                      const orvane::Value& data = {});
+  // A drop thrown as every drop is, in any mode: it draws its spin, then its
+  // sideways speed; its id is drawn after both, when the entity is made.
+  void throwDrop(const std::string& type, std::int32_t count, double x, double y, const orvane::Value& data = {});
   // The new object record, or null when another object stands in the way.
   orvane::Value addObject(const std::string& type, double x, double y, const orvane::Value& data = {},
                           const std::string& id = "");

@@ -66,16 +66,16 @@ Value World::newMob(const std::string& id, const std::string& type, const std::s
   return mobs.get(id);
 }
 
+void World::throwDrop(const std::string& type, std::int32_t count, double x, double y, const Value& data) {
+  const double r1 = orvane::Random::next();
+  const double xSpeed = orvane::Random::next() - 0.5;
+  addDropEntity(type, count, x, y, xSpeed, -1.5, r1, std::nullopt, data);
+}
+
 void World::addDrop(bool fromBlock, const std::string& type, double x, double y, std::int32_t count, const Value& data,
                     const Value& blockData) {
   if (gameMode == "creative") return;
-  // Each drop draws its spin, then its sideways speed; its id is drawn after
-  // both, when the drop entity is made.
-  auto drop = [&](const std::string& kind, std::int32_t n, double px, double py) {
-    double r1 = orvane::Random::next();
-    double xSpeed = orvane::Random::next() - 0.5;
-    addDropEntity(kind, n, px, py, xSpeed, -1.5, r1, std::nullopt, data);
-  };
+  auto drop = [&](const std::string& kind, std::int32_t n, double px, double py) { throwDrop(kind, n, px, py, data); };
   if (!fromBlock) {
     if (count > 0) drop(type, count, x, y);
     return;
