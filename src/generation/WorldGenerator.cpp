@@ -144,6 +144,7 @@ void WorldGenerator::generate(Region& region, World& world) {
     if (!r || !r->isLoaded) ready = false;
   }
   if (!ready) return;
+  region.checkResumable();
 
   const double g = region.genStage;
   // A stage number outside 1 to 15 (not-a-number included) finishes.
@@ -163,6 +164,10 @@ void WorldGenerator::generate(Region& region, World& world) {
   // must still be saved, or a reload would repeat it (and a region finished
   // by such a step would never be stored as finished).
   region.needsSave = true;
+  // Only a region's own generation writes into its columns, so before its
+  // first step they hold nothing: what a try before left there (its own
+  // file cut short by a kill, its neighbour's file written after it) goes.
+  if (g == 1.0) world.clearColumns(region.x * regionWidth, region.x * regionWidth + regionWidth - 1);
   if (stage == 0) {
     region.genStage = 100;
     region.generated = true;

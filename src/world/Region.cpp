@@ -2,11 +2,13 @@
 
 #include <cmath>
 #include <unordered_map>
+#include <utility>
 
 #include "app/SW2Helpers.h"
 #include "generation/WorldGenerator.h"
 #include "orvane/LocalStorage.h"
 #include "orvane/Log.h"
+#include "orvane/Serializer.h"
 #include "world/RegionFile.h"
 #include "world/RegionStructure.h"
 #include "world/SaveReader.h"
@@ -196,6 +198,13 @@ void Region::loadData() {
   // The generator marks a region made as it finishes.
   SaveReader::Record region(*reader_, d, "region " + std::to_string(x) + "'s");
   generated = region.flag("generated", genStage >= 100);
+  claimedGenerated_ = generated;
+  claimedStage_ = genStage;
+  if (!generated && genStage != 1.0) {
+    resumeUnchecked_ = true;
+    const Value digest = d.get("borrowed");
+    if (digest.isNumber() && digest.toNumber() == digest.toInt()) borrowedRead_ = digest.toInt();
+  }
   Value b = d.get("biome");
   biome = b.isArray() ? b : Value();
 
@@ -418,15 +427,48 @@ void Region::saveChunk(WorldChunk& chunk) {
   needsSave = true;
 }
 
+std::pair<bool, double> Region::claim() const {
+  if (waitsFor.empty() || !storage) return {generated, genStage};
+  return {claimedGenerated_, claimedStage_};
+}
+
 bool Region::save(bool saveChunks) {
   nextSave = SW2Helpers::randomNumber(15, 30);
   if (!needsSave) return true;
+  ++world->regionSavesRunning;
+  if (storage && !waitsFor.empty()) {
+    // The regions this one's generation wrote into go first: the writer
+    // lands files in the order they were queued.
+    saving_ = true;
+    for (std::int32_t rx : std::vector<std::int32_t>(waitsFor.begin(), waitsFor.end())) {
+      auto* held = world->loadedRegions.find(rx);
+      Region* other = held ? held->get() : nullptr;
+      if (!other || !other->storage) {
+        // One leaves memory only once its file is written, which lets this
+        // one go; one that has no file is made from the seed, edges
+        // included, when it is read again.
+        waitsFor.erase(rx);
+        continue;
+      }
+      // It waits for this one in turn: written after it (World::saveHeldBack).
+      if (other->saving_) continue;
+      other->needsSave = true;
+      other->save(true);
+    }
+    saving_ = false;
+  }
+  const bool written = write(saveChunks);
+  if (--world->regionSavesRunning == 0) world->saveHeldBack();
+  return written;
+}
 
+bool Region::write(bool saveChunks) {
   Value d = data();
+  const auto [claimsGenerated, claimsStage] = claim();
   d.set("version", 1);
   d.set("registry", blockRegistry);
-  d.set("generated", generated);
-  d.set("genStage", Value::rawDouble(genStage));
+  d.set("generated", claimsGenerated);
+  d.set("genStage", Value::rawDouble(claimsStage));
   d.set("biome", biome);
   d.set("startHeight", startHeight);
   d.set("biomeSpot", biomeSpot);
@@ -448,10 +490,22 @@ bool Region::save(bool saveChunks) {
     }
     allMarked_ = true;
   }
+  // What a generation under way left in its neighbour's chunk, to be told
+  // at reading whether the neighbour's file holds the same moment of it. A
+  // file that claims an earlier stage than the region's own holds cells of
+  // later steps: it is never resumed.
+  const std::optional<std::int32_t> borrowed =
+      claimsGenerated || claimsStage != genStage || claimsStage == 1.0 ? std::nullopt : borrowedDigest();
+  if (borrowed) {
+    d.set("borrowed", *borrowed);
+  } else {
+    d.remove("borrowed");
+  }
   if (!storage) {
     needsSave = chunksSaved;
     return true;
   }
+  world->listRegionFile(x);
   try {
     storage->save();
   } catch (const std::exception& error) {
@@ -461,13 +515,20 @@ bool Region::save(bool saveChunks) {
     needsSave = true;
     return false;
   }
+  claimedGenerated_ = claimsGenerated;
+  claimedStage_ = claimsStage;
+  world->regionFileQueued(*this);
+  const bool heldBack = claimsGenerated != generated || claimsStage != genStage;
+  if (heldBack) world->holdBack(x);
   // Writing the chunks' records marks the region changed again, as it always
   // has: a loaded region is written at every timed save.
-  needsSave = chunksSaved;
+  needsSave = chunksSaved || heldBack;
   return true;
 }
 
 bool Region::unload() {
+  // Without a file, what it holds is nowhere else: it stays.
+  if (!storage && !world->inMemoryOnly) return false;
   if (!save(true)) return false;
   takeOutOfWorld();
   return true;
@@ -516,14 +577,81 @@ void Region::generateWhole() {
 void Region::generate() {
   if (!isLoaded) return;
   const bool wasGenerated = generated;
-  WorldGenerator::generate(*this, *world);
+  Region* const outer = std::exchange(world->generating, this);
+  try {
+    WorldGenerator::generate(*this, *world);
+  } catch (...) {
+    world->generating = outer;
+    throw;
+  }
+  world->generating = outer;
   // Generation writes without drawing: chunks in view show what stood there
   // before (nothing, for a region made anew under the player, in play or
   // for a respawn) until they are drawn again.
   if (!wasGenerated && generated) {
     world->resetChunksOfRegion(x);
     world->regionGenerated(x);
+    // On its way to the disk at once, ahead of anything generated after it:
+    // a region made after it reads its columns as they are now, and a file
+    // that held such a region's cells while this one's stage stayed behind
+    // would have this one made again over them (load), which reads them and
+    // makes other land.
+    if (storage) save(true);
   }
+}
+
+void Region::checkResumable() {
+  if (!resumeUnchecked_) return;
+  resumeUnchecked_ = false;
+  // A stage that is none of the steps' finishes at once: nothing to resume.
+  if (!(genStage > 1.0 && genStage <= 16.0)) return;
+  const std::optional<std::int32_t> now = borrowedDigest();
+  if (borrowedRead_ && now && *borrowedRead_ == *now) return;
+  ORVANE_LOG("Region " + std::to_string(x) + "'s generation starts again: its file and its neighbour's hold " +
+             "different moments of it.");
+  genStage = 1.0;
+}
+
+std::optional<std::int32_t> Region::borrowedDigest() const {
+  const std::int32_t first = x * WorldGenerator::regionWidth;
+  const std::int32_t cx = World::floorToInt(first * 0.125);
+  if (cx * 8 == first) return 0;
+  auto* held = world->loadedRegions.find(World::floorToInt(cx * 8.0 / WorldGenerator::regionWidth));
+  if (!held) return std::nullopt;
+  const Region& owner = **held;
+  // FNV-1a, over the cells of the columns and the entities standing in them.
+  std::uint32_t hash = 2166136261u;
+  const auto add = [&hash](std::string_view text) {
+    for (unsigned char c : text) hash = (hash ^ c) * 16777619u;
+    hash = (hash ^ 0xFFu) * 16777619u;
+  };
+  const auto column = owner.worldChunks.find(cx);
+  if (column == owner.worldChunks.end()) return static_cast<std::int32_t>(hash);
+  for (const auto& [cy, chunk] : column->second) {
+    // A chunk is named only by what it holds in these columns: one made in
+    // memory with nothing in it is never written, so never read back.
+    const std::string chunkKey = std::to_string(cy) + ":";
+    for (std::int32_t lx = first - cx * 8; lx < 8; ++lx) {
+      for (std::int32_t ly = 0; ly < 8; ++ly) {
+        const BlockData* cell = static_cast<const WorldChunk&>(*chunk).getBlock(lx, ly);
+        if (!cell) continue;
+        add(chunkKey + std::to_string(lx * 8 + ly));
+        add(cell->fg.name());
+        add(cell->bg.name());
+        if (!cell->dataFG.isNull()) add(orvane::Serializer::write(cell->dataFG));
+        if (!cell->dataBG.isNull()) add(orvane::Serializer::write(cell->dataBG));
+      }
+    }
+    if (!chunk->entities) continue;
+    for (const auto& [key, ref] : *chunk->entities) {
+      const Value record = world->entityObject(ref.type).get(ref.id);
+      if (record.get("x").toNumber(first - 1.0) < first) continue;
+      add(chunkKey);
+      add(ref.type);
+      add(ref.id);
+    }
+  }
+  return static_cast<std::int32_t>(hash);
 }
 
 void Region::closeStorage() {

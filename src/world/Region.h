@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -60,6 +61,9 @@ class Region {
   // number (0: none). The region stays in memory, whole, until the file has
   // landed, and leaves only if nothing touched it meanwhile (World).
   std::uint64_t leaving = 0;
+  // The log has said that the region, which has no file, stays in memory
+  // when the player leaves it.
+  bool toldStaying = false;
   bool isLoaded = false;
   // The registry of block ids that chunk records refer to by index: the list
   // the store holds under "registry" (one object), with its ids interned.
@@ -88,6 +92,16 @@ class Region {
   // What the mine stage knows of the walks it has carved in this region,
   // while it lasts (WorldGenerator); nothing is saved of it.
   std::unique_ptr<MineWalks> mineWalks;
+  // The regions whose files must be written before this region's, as what
+  // this one's file holds relies on what theirs hold now: those its
+  // generation wrote into (the chunk that straddles a border belongs to the
+  // region on the left), whose file must hold those cells before this one
+  // claims the stage that wrote them (a kill between the two writes would
+  // leave the cells air for good, as nothing makes a claimed stage again),
+  // and those an entity of this region moved into, which must hold it
+  // before this one's file no longer does. The one writer thread lands
+  // files in the order they were queued (save).
+  std::set<std::int32_t> waitsFor;
 
   // The chunk columns of region rx, first and last: a chunk belongs to the
   // region of its leftmost column.
@@ -110,6 +124,20 @@ class Region {
   void boop() { unloadTimeout = 30; }
   // One step of generation, while the region is loaded.
   void generate();
+  // Before a region read with its generation under way takes its next step
+  // (its neighbours in memory): whether the file that holds its first
+  // columns (the chunk on a border belongs to the region on the left) holds
+  // them as this region's own file last saw them. If not, the two files hold
+  // different moments of its generation (a kill came between their writes),
+  // and it starts again from its first step, which clears its columns: a
+  // step made again over cells a later step left reads them and makes other
+  // land.
+  void checkResumable();
+  // A digest of what this region's generation left in other regions'
+  // chunks: its first columns in the chunk on its left border, their cells
+  // and the entities standing there. Null when that chunk's region is not
+  // in memory; 0 when no chunk holds other regions' columns.
+  std::optional<std::int32_t> borrowedDigest() const;
   // Generation to its end, at once.
   void generateWhole();
   // The region's map of an entity kind ("drop", "mob", "object"), possibly
@@ -123,7 +151,8 @@ class Region {
   void saveChunk(WorldChunk& chunk);
   // Restarts the save countdown and, when the region changed, writes the
   // region file (with every chunk's record first when saveChunks is set).
-  // False when the write failed; the region then still needs saving.
+  // The regions its generation wrote into are written before it. False when
+  // the write failed; the region then still needs saving.
   bool save(bool saveChunks = false);
   // Saves the region and takes its entities, timers and chunks out of the
   // world; the caller then drops the region. When the save fails nothing is
@@ -185,6 +214,25 @@ class Region {
   // The region file's map (a map of its own when there is no file).
   orvane::Value data() const;
 
+  // Writes the file: the store's map brought up to date, then the text.
+  bool write(bool saveChunks);
+  // The generation stage and flag the file may claim now: the region's own,
+  // or, while a region its generation wrote into could not be written first
+  // (it waits for this one in turn), those the file claimed last.
+  std::pair<bool, double> claim() const;
+
+  // Read with its generation under way: the digest its file kept of its
+  // first columns in the neighbour's chunk (checkResumable), null for none.
+  bool resumeUnchecked_ = false;
+  std::optional<std::int32_t> borrowedRead_;
+  // The generation flag and stage the file claimed when it was last written
+  // (or read).
+  bool claimedGenerated_ = false;
+  double claimedStage_ = 1.0;
+  // Set while the region's save writes the regions it waits for, so that
+  // two regions that wrote into each other do not wait for each other
+  // for ever.
+  bool saving_ = false;
   // Every chunk in worldChunks is marked in the store's map as its own
   // record (a timed save then has nothing to mark); false once a chunk is
   // added.

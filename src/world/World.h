@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -117,6 +118,13 @@ class World {
   std::function<void(std::int32_t x, std::int32_t y, bool foreground, BlockId now)> cellWatcher;
   // Regions waiting for generation, in the order they were queued.
   orvane::ValueIntMap toGenerate;
+  // The region whose generation step is running, if any: what it writes
+  // into another region's chunks makes its file wait for that region's
+  // (Region::waitsFor).
+  Region* generating = nullptr;
+  // Region saves under way (one region's save writes those it waits for
+  // first).
+  int regionSavesRunning = 0;
   WorldKeyedMap<std::int32_t, std::shared_ptr<Region>> loadedRegions;
   // The chunk save queue by chunk id.
   WorldKeyedMap<std::string, SaveEntry> savingChunks;
@@ -181,6 +189,12 @@ class World {
   std::optional<std::int32_t> getBGHeight(std::int32_t x);
   // The same, counting only solid foreground kinds.
   std::optional<std::int32_t> getFGHeight2(std::int32_t x);
+  // Takes away everything that stands in the columns first to last, in the
+  // chunks in memory: cells, lights, update cells, entities and timers.
+  // Generation clears its region's columns before its first step, since
+  // only it writes there: a region made again after a kill starts from
+  // what a new world holds, whatever the files kept of the try before.
+  void clearColumns(std::int32_t first, std::int32_t last);
   bool blockNextToFG(std::int32_t x, std::int32_t y, bool solid = true);
   bool blockNextToBG(std::int32_t x, std::int32_t y, bool solid = true);
 
@@ -256,6 +270,18 @@ class World {
   bool load() { return load(Listing{}); }
   bool saveWorldInfo();
   void appendSavingChunk(WorldChunk* chunk);
+  // Before a region's file is written: the data file lists every region
+  // file on disk (deleting a world walks that list), so one that does not
+  // list it yet is written first.
+  void listRegionFile(std::int32_t rx);
+  // A region's file is on its way to the disk: no region waits for it any
+  // more (Region::waitsFor).
+  void regionFileQueued(const Region& region);
+  // A region whose file claimed an earlier stage than its own, as a region
+  // it waits for was itself waiting for it: written again once the saves
+  // under way are done (saveHeldBack).
+  void holdBack(std::int32_t rx) { heldBack_.push_back(rx); }
+  void saveHeldBack();
   // Once per whole second of play: drains the chunk save queue and runs the
   // regions' save and unload countdowns. timeDelta is the frame's time, which
   // a frame that is not paused has already added to gameTime. Nothing here
@@ -337,6 +363,8 @@ class World {
   void relight(WorldChunk* chunk) { reloadLightingAround(chunk, 2, true); }
   WorldChunk* ensureChunk(std::int32_t cx, std::int32_t cy, Region* region);
   void recordSavedRegion(const Region& region);
+  // Notes the regions a data map as written (or read) lists.
+  void rememberListed(const orvane::Value& data);
   void recordSavedRegion(std::int32_t rx);
   // Opens a world whose data file holds no world, beside the files of these
   // regions: the file is made anew (fromSave).
@@ -394,4 +422,8 @@ class World {
   double lastSaveSecond_ = 0;
   // The number of the last unload started (Region::leaving).
   std::uint64_t lastLeave_ = 0;
+  // The regions the data file lists as it was last written (or read).
+  std::set<std::int32_t> listedOnDisk_;
+  std::vector<std::int32_t> heldBack_;
+  bool savingHeldBack_ = false;
 };

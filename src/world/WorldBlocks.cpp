@@ -295,3 +295,53 @@ bool World::blockNextToBG(std::int32_t x, std::int32_t y, bool solid) {
   }
   return false;
 }
+
+void World::clearColumns(std::int32_t first, std::int32_t last) {
+  const auto within = [first, last](double x) { return x >= first && x < last + 1.0; };
+  for (std::int32_t cx = floorToInt(first * 0.125); cx <= floorToInt(last * 0.125); ++cx) {
+    Region* region = getRegion(cx * 8.0, true);
+    if (!region) continue;
+    const auto column = region->worldChunks.find(cx);
+    if (column == region->worldChunks.end()) continue;
+    for (const auto& [cy, chunk] : column->second) {
+      bool changed = false;
+      for (std::int32_t lx = 0; lx < 8; ++lx) {
+        if (!within(cx * 8.0 + lx)) continue;
+        for (std::int32_t ly = 0; ly < 8; ++ly) {
+          const std::uint64_t bit = std::uint64_t{1} << (lx * 8 + ly);
+          if (chunk->blocks && (chunk->blocks->present & bit)) {
+            chunk->blocks->present &= ~bit;
+            chunk->blocks->cells[static_cast<std::size_t>(lx * 8 + ly)] = BlockData();
+            changed = true;
+          }
+          if (chunk->lights && chunk->lights->remove(WorldChunk::cellKey(lx, ly))) changed = true;
+          if (chunk->updateBlocks.remove(lx, ly)) changed = true;
+        }
+      }
+      if (chunk->entities) {
+        for (const std::string& key : chunk->entities->keys()) {
+          const EntityRef ref = *chunk->entities->find(key);
+          Value all = entityObject(ref.type);
+          if (!within(all.get(ref.id).get("x").toNumber(first - 1.0))) continue;
+          chunk->entities->remove(key);
+          if (Value mine = region->entityObject(ref.type); mine.isMap()) mine.remove(ref.id);
+          all.remove(ref.id);
+          // A campfire's timer shares its object's id.
+          if (ref.type == "object" && timers.has(ref.id)) removeTimer(ref.id, region->x);
+          changed = true;
+        }
+      }
+      if (!changed) continue;
+      countWrite(chunk.get());
+      region->needsSave = true;
+      appendSavingChunk(chunk.get());
+      unloadChunk(cx, cy);
+      ++objectStamp_;
+    }
+  }
+  // A growing plant's timer carries its cell.
+  for (const std::string& id : timers.asMap().keys()) {
+    const Value timer = timers.get(id);
+    if (within(timer.get("x").toNumber(first - 1.0))) removeTimer(id, timer.get("region").toInt(0));
+  }
+}

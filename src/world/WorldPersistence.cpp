@@ -215,6 +215,7 @@ bool World::load(const Listing& listed) {
     SavedRecords::dropSpilled(*this, std::move(drops));
   }
   lastSaveSecond_ = std::floor(gameTime);
+  rememberListed(data);
   if (reader.warnings() > 0) SaveReader::keepAsItStood(*saveFile);
   return true;
 }
@@ -224,11 +225,11 @@ void World::readNumbers(SaveReader& reader, const Value& data, const Listing& li
   using Absent = SaveReader::Absent;
   using Beyond = SaveReader::Beyond;
   gameMode = file.text("gameMode", {"survival", "creative"}, "survival", Absent::Fresh);
-  // Older files may lack any of these; 0 then, as a new world has them. A
-  // seed that is no number is the world list's, which the world was made
-  // with: a region made anew from another would not meet its neighbours.
-  if (!data.has("seed")) data.set("seed", 0);
-  seed = file.whole("seed", INT32_MIN, INT32_MAX, listed.seed, Absent::Fresh, Beyond::Nearest);
+  // A seed that is missing or no 32-bit whole number (the game writes no
+  // other) is the world list's, which the world was made with: a region
+  // made anew from another would not meet its neighbours. Older files may
+  // lack any of the others; 0 then, as a new world has them.
+  seed = file.whole("seed", INT32_MIN, INT32_MAX, listed.seed, Absent::Warn, Beyond::Fresh);
   // The count of days stops at its top (WeatherAndTime).
   weatherAndTime.dayNum = file.whole("dayNum", 0, INT32_MAX, 0, Absent::Fresh, Beyond::Nearest);
   weatherAndTime.timeOfDay = file.number("timeOfDay", 0, kLatestTimeOfDay, 0, Absent::Fresh);
@@ -421,17 +422,57 @@ bool World::saveWorldInfo() {
     ORVANE_LOG("Error: world " + saveName + " could not be saved: " + error.what());
     return false;
   }
+  rememberListed(data);
   return true;
+}
+
+void World::rememberListed(const Value& data) {
+  const Value saved = data.get("savedRegions");
+  if (!saved.isMap()) return;
+  for (const auto& [key, value] : saved.asMap()) {
+    if (std::optional<std::int32_t> rx = SavePaths::regionX(key)) listedOnDisk_.insert(*rx);
+  }
 }
 
 void World::appendSavingChunk(WorldChunk* chunk) {
   if (!chunk) return;
+  if (generating && chunk->region != generating && chunk->region && !inMemoryOnly) {
+    generating->waitsFor.insert(chunk->region->x);
+  }
+
   if (chunk == lastQueued_ && savingChunks.removals() == lastQueuedRemovals_) return;
   if (!savingChunks.has(chunk->id)) {
     savingChunks.set(chunk->id, SaveEntry{chunk->shared_from_this(), SW2Helpers::randomNumber(10, 20)});
   }
   lastQueued_ = chunk;
   lastQueuedRemovals_ = savingChunks.removals();
+}
+
+void World::listRegionFile(std::int32_t rx) {
+  if (!saveFile || listedOnDisk_.count(rx)) return;
+  recordSavedRegion(rx);
+  saveWorldInfo();
+}
+
+void World::regionFileQueued(const Region& region) {
+  for (auto& [rx, other] : loadedRegions) other->waitsFor.erase(region.x);
+}
+
+void World::saveHeldBack() {
+  if (savingHeldBack_) return;
+  savingHeldBack_ = true;
+  while (!heldBack_.empty()) {
+    const std::int32_t rx = heldBack_.back();
+    heldBack_.pop_back();
+    // One that still waits for a region whose file could not be written
+    // keeps the stage it claimed until its next save.
+    if (auto* held = loadedRegions.find(rx); held && (*held)->waitsFor.empty()) {
+      Region& region = **held;
+      region.needsSave = true;
+      region.save(true);
+    }
+  }
+  savingHeldBack_ = false;
 }
 
 void World::recordSavedRegion(const Region& region) { recordSavedRegion(region.x); }
@@ -497,11 +538,21 @@ void World::runSaveCheck(double timeDelta) {
 
 void World::startUnload(std::int32_t rx, const std::shared_ptr<Region>& region) {
   using orvane::platform::FileWriteQueue;
+  if (!region->storage && !inMemoryOnly) {
+    // What it holds is nowhere else: it stays in memory, and every full save
+    // tries its file again.
+    if (!region->toldStaying) {
+      ORVANE_LOG("Region " + std::to_string(rx) + " stays in memory: its file can be neither opened nor moved aside.");
+      region->toldStaying = true;
+    }
+    return;
+  }
   const std::uint64_t since = FileWriteQueue::queuedSoFar();
   // A region whose file could not be written stays, and tries again.
   if (!region->save(true)) return;
   if (FileWriteQueue::queuedSoFar() == since) {
-    // Nothing on its way to the disk: nothing to write, or written already.
+    // Nothing on its way to the disk: the region had not changed since its
+    // file was written.
     region->takeOutOfWorld();
     dropRegion(rx);
     return;

@@ -5,7 +5,10 @@
 #include <limits>
 #include <vector>
 
+#include "orvane/LocalStorage.h"
 #include "orvane/Log.h"
+#include "orvane/Unserializer.h"
+#include "orvane/platform/FileSystem.h"
 #include "src/generation/GenerationFixture.h"
 
 using orvane::Value;
@@ -81,8 +84,10 @@ TEST_F(WorldGeneratorTest, AFinishedRegionIsLeftAlone) {
 }
 
 TEST_F(WorldGeneratorTest, StagesOutsideOneToFifteenFinishWithoutTerrain) {
+  int round = 0;
   for (double stage : {16.0, 0.0, 0.5, 17.25, 99.0, std::numeric_limits<double>::quiet_NaN()}) {
-    makeWorld(5);
+    // A world of its own each: the finished region is on the disk at once.
+    makeWorld(5, "outside" + std::to_string(round++));
     Region& r = region(0);
     r.genStage = stage;
     world->toGenerate.set(0, true);
@@ -108,7 +113,11 @@ TEST_F(WorldGeneratorTest, EveryStepMarksTheRegionForSaving) {
   r.genStage = 16;
   r.needsSave = false;
   r.generate();
-  EXPECT_TRUE(r.needsSave);
+  // The finishing step goes to the disk at once: a region made after it
+  // reads its columns.
+  ASSERT_TRUE(r.storage);
+  const Value file = orvane::Unserializer::read(orvane::platform::FileSystem::readText(r.storage->fullPath));
+  EXPECT_TRUE(file.get("generated").toBool());
 }
 
 TEST_F(WorldGeneratorTest, WorkedValuesThroughTheWorld) {

@@ -16,6 +16,7 @@
 #include "orvane/platform/MainThreadQueue.h"
 #include "support/DrainUntil.h"
 #include "support/HeldDisk.h"
+#include "support/ImmovableFolder.h"
 #include "src/world/WorldFixture.h"
 #include "world/SaveReader.h"
 
@@ -43,7 +44,7 @@ void setOrRemove(const Value& record, const char* key, const Value* stored) {
   }
 }
 Value dataWith(const Value& player) {
-  return Value::map({{"spawnSpot", Value::map({{"x", 0}, {"y", 210}})}, {"char", player}});
+  return Value::map({{"seed", 0}, {"spawnSpot", Value::map({{"x", 0}, {"y", 210}})}, {"char", player}});
 }
 
 class WorldPersistenceTest : public WorldTestBase {
@@ -319,6 +320,45 @@ TEST_F(TimedUnloadTest, AFullSaveTakesOverAnUnloadUnderWay) {
   EXPECT_TRUE(world->loadedRegions.has(0)) << "the region read back stays";
 }
 
+// A region whose file can be neither opened nor moved aside holds what was
+// played there nowhere else: left behind, it stays in memory, named once,
+// and every full save tries its file again and fails naming it, until the
+// file may be moved.
+TEST_F(WorldPersistenceTest, ARegionWithoutAFileStaysInMemoryWhenLeft) {
+  const std::string blocked = regionPath(-6);
+  std::filesystem::create_directories(blocked);
+  ImmovableFolder immovable(blocked);
+  if (!immovable.held()) GTEST_SKIP() << "this file system keeps no folder from being moved";
+  orvane::LogCapture log;
+  ASSERT_TRUE(world->setFG(-890, 150, "gold_block"));
+  Region* region = world->getRegion(-890);
+  ASSERT_FALSE(region->storage) << log.text();
+  EXPECT_FALSE(region->unload());
+  for (int round = 0; round < 3; ++round) {
+    region->needsSave = true;
+    region->unloadTimeout = 1;
+    world->gameTime = std::floor(world->gameTime) + 1;
+    world->runSaveCheck(1);
+    FileSystem::waitForBackgroundWrites();
+    orvane::platform::MainThreadQueue::instance().drain();
+    ASSERT_TRUE(world->loadedRegions.has(-6)) << round;
+  }
+  EXPECT_EQ(world->getFG(-890, 150).name(), "gold_block");
+  EXPECT_EQ(fixture::occurrences(log.text(), "Region -6 stays in memory"), 1u) << log.text();
+  const std::optional<std::string> failed = world->saveAll(true);
+  ASSERT_TRUE(failed);
+  EXPECT_NE(failed->find("region -6"), std::string::npos) << *failed;
+  EXPECT_TRUE(world->loadedRegions.has(-6));
+
+  immovable.release();
+  EXPECT_EQ(world->saveAll(true), std::nullopt);
+  world->close();
+  auto back = open("test");
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->getFG(-890, 150).name(), "gold_block");
+  back->close();
+}
+
 TEST_F(WorldPersistenceTest, SaveAllOnAnEmptyWorldWritesOnlyTheDataFile) {
   world->saveAll();
   EXPECT_TRUE(FileSystem::exists(dataPath()));
@@ -484,7 +524,7 @@ TEST_F(WorldPersistenceTest, TheDataFilesNumbersAreReadAsTheGameCouldHaveWritten
       {"gameTime", 86400.25, [](const World& w) { return w.gameTime; }, 86400.25, nullptr},
       {"gameTime", inf, [](const World& w) { return w.gameTime; }, 0, "gameTime Infinity is out of range"},
       {"seed", "abc", [](const World& w) { return w.seed; }, 0, "seed \"abc\" is not a number; read as 0."},
-      {"seed", 3e9, [](const World& w) { return w.seed; }, 2147483647, "seed 3000000000 is out of range"},
+      {"seed", 3e9, [](const World& w) { return w.seed; }, 0, "seed 3000000000 is out of range; read as 0."},
       {"seed", -2147483648.0, [](const World& w) { return w.seed; }, -2147483648.0, nullptr},
       {"editLayer", 0, [](const World& w) { return w.editLayer; }, 1, "editLayer 0 is out of range; read as 1."},
       {"editLayer", 2, [](const World& w) { return w.editLayer; }, 2, nullptr},
@@ -673,7 +713,7 @@ TEST_F(WorldPersistenceTest, APlayerPlaceThatIsNoPlaceIsReadAsTheSpawnPlace) {
       setOrRemove(player, f.key, stored);
       const Value kept = player.clone();
       orvane::LogCapture log;
-      auto back = openEdited(Value::map({{"spawnSpot", spot}, {"char", player}}));
+      auto back = openEdited(Value::map({{"seed", 0}, {"spawnSpot", spot}, {"char", player}}));
       ASSERT_TRUE(back);
       const Value read = back->mobs.get("char");
       if (isSound) {
@@ -800,7 +840,7 @@ TEST_F(WorldPersistenceTest, AStackOverItsKindsSizeIsReadAsFullStacks) {
 
 // A seed that is no number is the one the world list has for the world,
 // which made its regions: from any other, a region made anew would not meet
-// its neighbours. An older file may lack the seed: 0, as before.
+// its neighbours. So is a missing one, and one no 32-bit seed can be.
 TEST_F(WorldPersistenceTest, ASeedThatIsNoNumberIsTheWorldListsSeed) {
   world->close();
   World::Listing listed;
@@ -814,14 +854,20 @@ TEST_F(WorldPersistenceTest, ASeedThatIsNoNumberIsTheWorldListsSeed) {
       {Value::array({1, 2}), 4242, "seed [1,2] is not a number; read as 4242."},
       {Value(true), 4242, "seed true is not a number; read as 4242."},
       {Value(std::nan("")), 4242, "seed NaN is not a number; read as 4242."},
-      {Value(3e9), 2147483647, "seed 3000000000 is out of range; read as 2147483647."},
+      {Value(3e9), 4242, "seed 3000000000 is out of range; read as 4242."},
+      {Value(2.5), 4242, "seed 2.5 is not a whole number; read as 4242."},
+      {Value(), 4242, "seed null is not a number; read as 4242."},
+      {std::nullopt, 4242, "seed is missing; read as 4242."},
       {Value(77), 77, nullptr},
-      {std::nullopt, 0, nullptr},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.stored ? c.stored->toString() : "missing");
     Value data = dataWith(savedPlayer());
-    if (c.stored) data.set("seed", *c.stored);
+    if (c.stored) {
+      data.set("seed", *c.stored);
+    } else {
+      data.remove("seed");
+    }
     orvane::LogCapture log;
     auto back = openEdited(data, "edited", listed);
     ASSERT_TRUE(back);
