@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 
 #include "orvane/platform/Application.h"
 #include "orvane/platform/FileWriteQueue.h"
@@ -34,18 +35,37 @@ std::function<void(const std::string&)>& beforeReplaceHook() {
   return hook;
 }
 
-// A temporary file's name: the target's name, this marker, and the
-// characters mkstemp puts in place of the template's X's.
-constexpr std::string_view kTemporaryMarker = ".tmp-";
-constexpr std::size_t kTemporaryRandomLength = 6;
+// A temporary file's name: the target's name, this marker, and random
+// digits of this alphabet. mkstemp's six letters of any case were once the
+// random part, and "backup" is six letters: a player's data.tmp-backup was
+// taken for a leftover and deleted.
+constexpr std::string_view kTemporaryMarker = ".tmp-orvane-";
+constexpr std::size_t kTemporaryRandomLength = 16;
+constexpr std::string_view kTemporaryAlphabet = "0123456789abcdef";
 
-std::string temporaryTemplate(const std::string& path) {
-  return path + std::string(kTemporaryMarker) + std::string(kTemporaryRandomLength, 'X');
-}
+bool isTemporaryCharacter(char c) { return kTemporaryAlphabet.find(c) != std::string_view::npos; }
 
-// mkstemp's alphabet, whatever the locale.
-bool isTemporaryCharacter(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+// Creates a file of a fresh temporary name beside path, open for writing
+// and readable by its owner alone until it is whole; sets temp to its name.
+// Returns the descriptor, or -1 with errno set.
+int createTemporary(const std::string& path, std::string& temp) {
+  thread_local std::mt19937_64 random = [] {
+    std::random_device device;
+    std::seed_seq seed{device(), device(), device(), device()};
+    return std::mt19937_64(seed);
+  }();
+  // A name already taken (a leftover, or a process forked with the same
+  // random state) is only drawn again.
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    temp = path + std::string(kTemporaryMarker);
+    for (std::size_t i = 0; i < kTemporaryRandomLength; ++i) {
+      temp += kTemporaryAlphabet[random() % kTemporaryAlphabet.size()];
+    }
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  errno = EEXIST;
+  return -1;
 }
 
 std::string parentOf(const std::string& path) {
@@ -155,13 +175,13 @@ int syncNow(int fd) {
 void writeAtomicNow(const std::string& path, std::string_view content,
                     const std::function<void(const std::string&)>& beforeReplace) {
   std::string folder = parentOf(path);
-  std::string temp = temporaryTemplate(path);
-  int fd = ::mkstemp(temp.data());
+  std::string temp;
+  int fd = createTemporary(path, temp);
   if (fd < 0) fail("Cannot create", temp);
   try {
     writeAll(fd, content, temp);
     if (syncNow(fd) != 0) fail("Cannot sync", temp);
-    // mkstemp makes the file private; saves are ordinary user files.
+    // Made private until whole; saves are ordinary user files.
     ::fchmod(fd, 0644);
     if (beforeReplace) beforeReplace(temp);
   } catch (...) {
@@ -258,7 +278,7 @@ std::vector<std::string> FileSystem::removeTemporaries(const std::string& folder
     // A write still queued for the target owns its temporary file; once it
     // has landed, that file is gone.
     FileWriteQueue::waitFor(folder + "/" + std::string(*target));
-    // mkstemp only makes plain files; a folder or a link of that name is not
+    // Writes only make plain files; a folder or a link of that name is not
     // a leftover of ours.
     struct stat st;
     if (::lstat(temp.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;

@@ -71,7 +71,10 @@ class FileSystem {
   // The name of the target whose temporary file fileName is (a part of
   // fileName); nullopt when fileName is not the name of a temporary file
   // that writeAtomic makes (both without folders). A writer killed before
-  // its rename leaves such a file behind.
+  // its rename leaves such a file behind. The name is
+  // "<target>.tmp-orvane-" and 16 random lowercase hexadecimal digits, so
+  // that no file a player names (data.tmp-backup) is taken for one; the
+  // shorter names of older versions are left alone, as a player's files.
   static std::optional<std::string_view> temporaryTarget(std::string_view fileName);
   // Deletes the temporary files that interrupted writeAtomic(path, …) calls
   // left beside path, and nothing else; a missing folder holds none. Returns

@@ -335,34 +335,41 @@ TEST_F(LocalStorageTest, OpeningAStoreRemovesOnlyWhatItsOwnInterruptedSavesLeft)
     std::string name;
     bool removed;
   } cases[] = {
-      {"data.tmp-ABCDEF", true},
-      {"data.tmp-a1B2c3", true},
-      {"data.tmp-000000", true},
-      {"data.tmp-ABC", false},
-      {"data.tmp-ABCDEFG", false},
-      {"data.tmp-ABC-EF", false},
-      {"data.tmp-ABCD\xc3\xa9", false},
-      {"data.TMP-ABCDEF", false},
-      {"0.tmp-ABCDEF", false},
-      {"xdata.tmp-ABCDEF", false},
-      {"ata.tmp-ABCDEF", false},
+      {"data.tmp-orvane-0123456789abcdef", true},
+      {"data.tmp-orvane-ffffffffffffffff", true},
+      {"data.tmp-orvane-0000000000000000", true},
+      {"data.tmp-orvane-0123456789abcde", false},
+      {"data.tmp-orvane-0123456789abcdef0", false},
+      {"data.tmp-orvane-0123456789ABCDEF", false},
+      {"data.tmp-orvane-0123456789abcdeg", false},
+      {"data.tmp-orvane-01234567-9abcdef", false},
+      {"data.tmp-orvane-0123456789abcd\xc3\xa9", false},
+      {"data.TMP-orvane-0123456789abcdef", false},
+      {"0.tmp-orvane-0123456789abcdef", false},
+      {"xdata.tmp-orvane-0123456789abcdef", false},
+      {"ata.tmp-orvane-0123456789abcdef", false},
       {"data.corrupt-123", false},
-      {"data.corrupt-123.tmp-ABCDEF", false},
+      {"data.corrupt-123.tmp-orvane-0123456789abcdef", false},
+      // A player's own files, and what older versions left, which no name
+      // tells from a player's: six letters of any case.
+      {"data.tmp-backup", false},
+      {"data.tmp-ABCDEF", false},
+      {"data.tmp-a1B2c3", false},
   };
   for (const auto& c : cases) writeFile(folder + "/" + c.name, "leftover");
   // Named like a leftover but not a file mkstemp makes: never followed or
   // emptied.
-  std::filesystem::create_directories(folder + "/data.tmp-Folder/inside");
+  std::filesystem::create_directories(folder + "/data.tmp-orvane-00000000000000ff/inside");
   std::string precious = fileOf("precious");
   writeFile(precious, "keep");
-  std::filesystem::create_symlink(precious, folder + "/data.tmp-Linked");
+  std::filesystem::create_symlink(precious, folder + "/data.tmp-orvane-0000000000000aaa");
 
   LogCapture log;
   LocalStorage store("/Stonewick2/saves/w/data", "/");
   EXPECT_EQ(store.data.get("seed").toInt(), 7);
   for (const auto& c : cases) EXPECT_EQ(FileSystem::exists(folder + "/" + c.name), !c.removed) << c.name;
-  EXPECT_TRUE(FileSystem::isDirectory(folder + "/data.tmp-Folder/inside"));
-  EXPECT_TRUE(std::filesystem::is_symlink(folder + "/data.tmp-Linked"));
+  EXPECT_TRUE(FileSystem::isDirectory(folder + "/data.tmp-orvane-00000000000000ff/inside"));
+  EXPECT_TRUE(std::filesystem::is_symlink(folder + "/data.tmp-orvane-0000000000000aaa"));
   EXPECT_EQ(FileSystem::readText(precious), "keep");
 
   const std::string& lines = log.text();

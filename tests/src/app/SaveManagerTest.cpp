@@ -213,8 +213,8 @@ TEST_F(WorldListTest, AWorldMissingFromTheListComesBackWhateverBecameOfTheSettin
   fs::create_directories(worldFolder("data_is_a_folder") + "/data");
   fs::create_directories(worldFolder("no_data"));
   std::ofstream(worldFolder("no_data") + "/0") << "b h";
-  std::ofstream(worldFolder("empty") + "/data.tmp-aB3dE9") << "b y4:seedi4h";
-  std::ofstream(worldFolder("found") + "/0.tmp-Xy12Zq") << "b h";
+  std::ofstream(worldFolder("empty") + "/data.tmp-orvane-0123456789abcdef") << "b y4:seedi4h";
+  std::ofstream(worldFolder("found") + "/0.tmp-orvane-0123456789abcdef") << "b h";
   const std::string rebuilt = "The world list could not be read; rebuilt it from " + storage.folder() +
                               "/Stonewick2/saves: 1 found (found), 3 left out that cannot be opened\n";
   const std::string addedBack = "Worlds missing from the world list were added back from " + storage.folder() +

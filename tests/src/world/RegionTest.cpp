@@ -303,9 +303,11 @@ TEST_F(RegionTest, AnUnreadableRegionFileIsMovedAsideAndTheRegionMadeAnew) {
 TEST_F(RegionTest, OpeningARegionRemovesOnlyWhatItsOwnInterruptedSavesLeft) {
   const std::string folder = storePath("test");
   std::filesystem::create_directories(folder);
-  const std::string own = regionPath(-1) + ".tmp-Ab12Cd";
-  const std::string others[] = {regionPath(1) + ".tmp-Ab12Cd", folder + "/data.tmp-Ab12Cd",
-                                regionPath(-1) + ".tmp-Ab12C", regionPath(-1) + ".corrupt-5"};
+  const std::string own = regionPath(-1) + ".tmp-orvane-0123456789abcdef";
+  const std::string others[] = {regionPath(1) + ".tmp-orvane-0123456789abcdef",
+                                folder + "/data.tmp-orvane-0123456789abcdef",
+                                regionPath(-1) + ".tmp-orvane-0123456789abcde", regionPath(-1) + ".corrupt-5",
+                                regionPath(-1) + ".tmp-backup", regionPath(-1) + ".tmp-Ab12Cd"};
   for (const std::string& path : others) FileSystem::writeAtomic(path, "x");
   FileSystem::writeAtomic(own, "x");
   orvane::LogCapture log;

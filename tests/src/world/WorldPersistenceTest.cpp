@@ -1334,19 +1334,24 @@ TEST_F(WorldPersistenceTest, OpeningAWorldRemovesWhatInterruptedSavesOfAnyOfItsR
   world.reset();
   const std::string folder = storePath("test");
   // Regions the player may never come back to, the lowest and the highest.
-  const std::string leftovers[] = {"-3.tmp-Ab12Cd", "16.tmp-000000", "16.tmp-zzzzzz", "-2147483648.tmp-aB3dE5",
-                                   "2147483647.tmp-QQQQQQ"};
-  const std::string others[] = {"-0.tmp-Ab12Cd",        "+1.tmp-Ab12Cd",  "01.tmp-Ab12Cd",  "2147483648.tmp-Ab12Cd",
-                                "1.tmp-Ab12C",          "1.tmp-Ab12Cde",  "1.tmp-Ab-2Cd",   "1.tmp_Ab12Cd",
-                                "1.TMP-Ab12Cd",         "x1.tmp-Ab12Cd",  "1 .tmp-Ab12Cd",  ".tmp-Ab12Cd",
-                                "1.corrupt-5",          "1.corrupt-5.tmp-Ab12Cd",           "data.corrupt-5",
-                                "16.tmp-Ab12Cd.tmp-x",  "seed.tmp-Ab12Cd"};
+  const std::string t = ".tmp-orvane-0123456789abcdef";
+  const std::string leftovers[] = {"-3" + t, "16.tmp-orvane-0000000000000000", "16.tmp-orvane-ffffffffffffffff",
+                                   "-2147483648" + t, "2147483647" + t};
+  const std::string others[] = {"-0" + t,        "+1" + t,           "01" + t,      "2147483648" + t,
+                                "1.tmp-orvane-0123456789abcde", "1.tmp-orvane-0123456789abcdefa",
+                                "1.tmp-orvane-0123456789abcdeF", "1.tmp-orvane_0123456789abcdef",
+                                "1.TMP-orvane-0123456789abcdef", "x1" + t,  "1 " + t,  t,
+                                "1.corrupt-5",   "1.corrupt-5" + t,  "data.corrupt-5",
+                                "16" + t + ".tmp-x", "seed" + t,
+                                // A player's files, and what older versions left, which no name
+                                // tells from a player's.
+                                "0.tmp-backup", "data.tmp-backup", "16.tmp-Ab12Cd"};
   for (const std::string& name : leftovers) FileSystem::writeAtomic(folder + "/" + name, "x");
   for (const std::string& name : others) FileSystem::writeAtomic(folder + "/" + name, "x");
   // Not a file a write makes, and not this world's.
-  std::filesystem::create_directories(folder + "/7.tmp-Folder/inside");
+  std::filesystem::create_directories(folder + "/7" + t + "/inside");
   std::filesystem::create_directories(storePath("other"));
-  FileSystem::writeAtomic(storePath("other/5.tmp-Ab12Cd"), "x");
+  FileSystem::writeAtomic(storePath("other/5" + t), "x");
 
   orvane::LogCapture log;
   auto back = open("test");
@@ -1354,8 +1359,8 @@ TEST_F(WorldPersistenceTest, OpeningAWorldRemovesWhatInterruptedSavesOfAnyOfItsR
   EXPECT_EQ(back->loadedRegions.size(), 0u) << "no region was opened to do it";
   for (const std::string& name : leftovers) EXPECT_FALSE(FileSystem::exists(folder + "/" + name)) << name;
   for (const std::string& name : others) EXPECT_TRUE(FileSystem::exists(folder + "/" + name)) << name;
-  EXPECT_TRUE(FileSystem::isDirectory(folder + "/7.tmp-Folder/inside"));
-  EXPECT_TRUE(FileSystem::exists(storePath("other/5.tmp-Ab12Cd")));
+  EXPECT_TRUE(FileSystem::isDirectory(folder + "/7" + t + "/inside"));
+  EXPECT_TRUE(FileSystem::exists(storePath("other/5" + t)));
 
   // The line opening each region would have written, once for each region.
   const std::string lines = log.text();
@@ -1365,11 +1370,11 @@ TEST_F(WorldPersistenceTest, OpeningAWorldRemovesWhatInterruptedSavesOfAnyOfItsR
     ASSERT_NE(at, std::string::npos) << region << "\n" << lines;
     EXPECT_EQ(lines.find(line, at + 1), std::string::npos) << region << "\n" << lines;
   }
-  EXPECT_TRUE(log.contains("left: " + folder + "/-3.tmp-Ab12Cd\n")) << lines;
+  EXPECT_TRUE(log.contains("left: " + folder + "/-3" + t + "\n")) << lines;
   const std::size_t sixteen = lines.find("saves of " + folder + "/16 left: ");
   const std::string sixteenLine = lines.substr(sixteen, lines.find('\n', sixteen) - sixteen);
-  EXPECT_NE(sixteenLine.find(folder + "/16.tmp-000000"), std::string::npos) << sixteenLine;
-  EXPECT_NE(sixteenLine.find(folder + "/16.tmp-zzzzzz"), std::string::npos) << sixteenLine;
+  EXPECT_NE(sixteenLine.find(folder + "/16.tmp-orvane-0000000000000000"), std::string::npos) << sixteenLine;
+  EXPECT_NE(sixteenLine.find(folder + "/16.tmp-orvane-ffffffffffffffff"), std::string::npos) << sixteenLine;
   back->close();
 }
 
