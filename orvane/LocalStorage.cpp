@@ -1,12 +1,10 @@
 #include "orvane/LocalStorage.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <map>
 #include <optional>
 #include <stdexcept>
 #include <string_view>
-#include <system_error>
 #include <vector>
 
 #include "orvane/Log.h"
@@ -81,8 +79,8 @@ std::string shortened(std::string text) {
 }  // namespace
 
 LocalStorage::LocalStorage(std::string name, const std::string& folder, LoadedCallback callbackWhenLoaded,
-                           TextReader textReader)
-    : name(std::move(name)), fullPath(validatePath(folder + "/" + this->name)), data(Value::map()) {
+                           TextReader textReader, Telling telling)
+    : name(std::move(name)), fullPath(validatePath(folder + "/" + this->name)), data(Value::map()), telling_(telling) {
   this->callbackWhenLoaded = std::move(callbackWhenLoaded);
   this->textReader = std::move(textReader);
   removeLeftovers();
@@ -208,19 +206,19 @@ void LocalStorage::write() {
 
 LocalStorage::FileContent LocalStorage::readFile(const std::string& path, const TextReader& textReader) {
   FileContent file;
-  if (!FileSystem::exists(path)) return file;
-  file.exists = true;
-  if (FileSystem::isDirectory(path)) throw FileError("Cannot read " + path + ": it is a folder");
-  std::error_code error;
-  std::uintmax_t size = std::filesystem::file_size(path, error);
-  if (error) throw FileError("Cannot read " + path + ": " + error.message());
-  if (size > kMaxFileSize) {
-    file.problem = std::to_string(size) + " bytes is more than " + std::to_string(kMaxFileSize);
+  std::optional<std::string> text;
+  try {
+    // No save is larger: whatever is, the game did not write.
+    text = FileSystem::readFile(path, kMaxFileSize);
+  } catch (const platform::UnreadableFile& unreadable) {
+    file.exists = true;
+    file.problem = unreadable.reason();
     return file;
   }
-  std::string text = FileSystem::readText(path);
+  if (!text) return file;
+  file.exists = true;
   try {
-    file.content = textReader ? textReader(text) : Unserializer::read(text);
+    file.content = textReader ? textReader(*text) : Unserializer::read(*text);
     if (!file.content.isMap()) file.problem = "it holds no map";
   } catch (const SerializationError& fault) {
     file.problem = fault.what();
@@ -239,6 +237,7 @@ std::optional<Value> LocalStorage::peek(const std::string& name, const std::stri
 Value LocalStorage::load(const DataCallback& callback) {
   lastLoad_ = LoadResult::NoFile;
   movedAsidePath_.clear();
+  loadProblem_.clear();
   FileContent file = readFile(fullPath, textReader);
   if (file.exists) {
     if (!file.problem) {
@@ -247,7 +246,10 @@ Value LocalStorage::load(const DataCallback& callback) {
     } else {
       moveAside();
       lastLoad_ = LoadResult::MovedAside;
-      ORVANE_LOG("Unreadable store " + fullPath + " (" + shortened(*file.problem) + ") moved to " + movedAsidePath_);
+      loadProblem_ = shortened(*file.problem);
+      if (telling_ == Telling::ByStore) {
+        ORVANE_LOG("Warning! Unreadable store " + fullPath + " (" + loadProblem_ + ") moved to " + movedAsidePath_);
+      }
     }
   }
   // Only now, with the file read or out of the way: a store whose file could

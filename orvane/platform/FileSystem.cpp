@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -68,6 +69,42 @@ int createTemporary(const std::string& path, std::string& temp) {
   return -1;
 }
 
+// Failures of the program itself, which say nothing of what stands at a
+// path: the same file may read well a moment later, and must not be moved
+// aside as unreadable.
+bool ownFailure(int error) {
+  return error == EMFILE || error == ENFILE || error == ENOMEM || error == ENOBUFS || error == EAGAIN ||
+         error == EWOULDBLOCK;
+}
+
+[[noreturn]] void unreadable(const std::string& path, int error) {
+  if (ownFailure(error)) fail("Cannot read", path, error);
+  throw UnreadableFile(path, std::strerror(error));
+}
+
+std::string notAFile(mode_t mode) {
+  if (S_ISDIR(mode)) return "it is a folder";
+  if (S_ISFIFO(mode)) return "it is a named pipe";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "it is a device";
+  if (S_ISSOCK(mode)) return "it is a socket";
+  return "it is not a file";
+}
+
+std::string tooLarge(std::uintmax_t size, std::size_t maxSize) {
+  return std::to_string(size) + " bytes is more than " + std::to_string(maxSize);
+}
+
+class Descriptor {
+ public:
+  explicit Descriptor(int fd) : fd_(fd) {}
+  ~Descriptor() { ::close(fd_); }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+
+ private:
+  int fd_;
+};
+
 std::string parentOf(const std::string& path) {
   auto slash = path.find_last_of('/');
   if (slash == std::string::npos) return ".";
@@ -127,6 +164,12 @@ bool FileSystem::isDirectory(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+bool FileSystem::isRegularFile(const std::string& path) {
+  FileWriteQueue::waitFor(path);
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
 double FileSystem::modificationTime(const std::string& path) {
   FileWriteQueue::waitFor(path);
   struct stat st;
@@ -155,6 +198,43 @@ std::string FileSystem::readText(const std::string& path) {
   }
   ::close(fd);
   return content;
+}
+
+std::optional<std::string> FileSystem::readFile(const std::string& path, std::size_t maxSize) {
+  FileWriteQueue::waitFor(path);
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0) {
+    if (errno == ENOENT || errno == ENOTDIR) return std::nullopt;
+    unreadable(path, errno);
+  }
+  if (!S_ISREG(st.st_mode)) throw UnreadableFile(path, notAFile(st.st_mode));
+  if (static_cast<std::uintmax_t>(st.st_size) > maxSize) throw UnreadableFile(path, tooLarge(st.st_size, maxSize));
+  // Without waiting: a named pipe put in the file's place since it was
+  // looked at would hold the open until a writer came.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) {
+    if (errno == ENOENT) return std::nullopt;
+    unreadable(path, errno);
+  }
+  Descriptor file(fd);
+  if (::fstat(fd, &st) != 0) unreadable(path, errno);
+  if (!S_ISREG(st.st_mode)) throw UnreadableFile(path, notAFile(st.st_mode));
+  std::string content;
+  content.reserve(std::min<std::uintmax_t>(static_cast<std::uintmax_t>(st.st_size), maxSize));
+  char buffer[65536];
+  // One byte past the bound tells a file that grew past it from one that
+  // ends there.
+  while (content.size() <= maxSize) {
+    const std::size_t want = std::min(sizeof buffer, maxSize + 1 - content.size());
+    const ssize_t n = ::read(fd, buffer, want);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      unreadable(path, errno);
+    }
+    if (n == 0) return content;
+    content.append(buffer, static_cast<std::size_t>(n));
+  }
+  throw UnreadableFile(path, "more than " + std::to_string(maxSize) + " bytes");
 }
 
 std::vector<std::uint8_t> FileSystem::readBytes(const std::string& path) {

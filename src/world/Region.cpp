@@ -61,39 +61,35 @@ void Region::init() {
     load();
     return;
   }
-  const std::string name = fileName();
   try {
-    storage = openStorage(name);
+    storage = openStorage(fileName());
     if (storage->lastLoad() == orvane::LocalStorage::LoadResult::MovedAside) {
-      ORVANE_LOG("Region " + std::to_string(x) + " could not be read and will be made anew; the old file is " +
-                 storage->movedAsidePath());
+      ORVANE_LOG("Warning! Region " + std::to_string(x) + " could not be read (" + storage->loadProblem() +
+                 ") and is made anew; its file is kept as " + storage->movedAsidePath());
       madeAnew_ = true;
     }
   } catch (const std::exception& error) {
-    ORVANE_LOG("Error: region " + std::to_string(x) + " could not be opened: " + error.what());
+    // What stands at the file's place could not even be moved out of the
+    // way: nothing may be written over it, and the region lives in memory
+    // only, made anew, until a full save can move it (openStoreAgain).
+    storage.reset();
     madeAnew_ = true;
-    // Out of the way with it, so that nothing written later replaces it, and
-    // start afresh; when even that fails the region lives in memory only.
-    try {
-      std::string moved = orvane::LocalStorage::moveAside(name, "/");
-      if (!moved.empty()) ORVANE_LOG("Region file moved to " + moved);
-      storage = openStorage(name);
-    } catch (const std::exception& again) {
-      storage.reset();
-      ORVANE_LOG("Error: region " + std::to_string(x) + " will not be saved: " + again.what());
-    }
+    ORVANE_LOG("Error: region " + std::to_string(x) + " will not be saved: " + error.what());
   }
   if (storage) adoptStorage();
   load();
 }
 
 std::unique_ptr<orvane::LocalStorage> Region::openStorage(const std::string& name) {
-  return std::make_unique<orvane::LocalStorage>(name, "/", nullptr, [this](std::string_view text) {
-    auto stored = std::make_unique<RegionFile::Stored>();
-    Value data = RegionFile::read(text, *stored);
-    stored_ = std::move(stored);
-    return data;
-  });
+  return std::make_unique<orvane::LocalStorage>(
+      name, "/", nullptr,
+      [this](std::string_view text) {
+        auto stored = std::make_unique<RegionFile::Stored>();
+        Value data = RegionFile::read(text, *stored);
+        stored_ = std::move(stored);
+        return data;
+      },
+      orvane::LocalStorage::Telling::ByOwner);
 }
 
 void Region::settleStoredRecords() {
@@ -495,12 +491,24 @@ std::optional<std::string> Region::openStoreAgain() {
   if (storage) return std::nullopt;
   const std::string name = fileName();
   try {
+    // Whatever stands there now goes aside, even a file that reads: the
+    // region was made anew, and what it holds is what its file is to hold.
     const std::string moved = orvane::LocalStorage::moveAside(name, "/");
-    if (!moved.empty()) ORVANE_LOG("Region file moved to " + moved);
+    if (!moved.empty()) {
+      ORVANE_LOG("Warning! Region " + std::to_string(x) +
+                 "'s file could be moved aside at last: it is kept as " + moved +
+                 ", and the region is written as it stands in the game");
+    }
     storage = openStorage(name);
   } catch (const std::exception& error) {
     storage.reset();
     return std::string(error.what());
+  }
+  // Put there meanwhile and moved aside in its turn.
+  if (storage->lastLoad() == orvane::LocalStorage::LoadResult::MovedAside) {
+    ORVANE_LOG("Warning! Region " + std::to_string(x) + "'s file could not be read (" + storage->loadProblem() +
+               "); it is kept as " + storage->movedAsidePath() +
+               ", and the region is written as it stands in the game");
   }
   // What the region held in memory is what its file is to hold.
   storage->data = orphanData_;

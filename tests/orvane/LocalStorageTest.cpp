@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
@@ -20,6 +22,8 @@
 #include "orvane/Log.h"
 #include "orvane/SerializationError.h"
 #include "orvane/platform/FileSystem.h"
+#include "support/ImmovableFolder.h"
+#include "support/StandIns.h"
 #include "support/StorageTestFolder.h"
 
 using orvane::LocalStorage;
@@ -86,6 +90,8 @@ class ChildProcess {
   ChildProcess(const ChildProcess&) = delete;
   ChildProcess& operator=(const ChildProcess&) = delete;
 
+  // Reaped by the caller.
+  void forget() { pid_ = -1; }
   // Its wait status.
   int killNow() {
     ::kill(pid_, SIGKILL);
@@ -290,8 +296,9 @@ TEST_F(LocalStorageTest, UnreadableFilesAreMovedAsideNeverOverwritten) {
       EXPECT_FALSE(FileSystem::exists(file)) << c.what;
       ASSERT_FALSE(store.movedAsidePath().empty());
       EXPECT_EQ(FileSystem::readText(store.movedAsidePath()), c.content) << c.what;
-      EXPECT_TRUE(log.contains("Unreadable store " + file)) << log.text();
-      EXPECT_TRUE(log.contains(store.movedAsidePath())) << log.text();
+      EXPECT_EQ(std::count(log.text().begin(), log.text().end(), '\n'), 1) << log.text();
+      EXPECT_TRUE(log.contains("Warning! Unreadable store " + file + " (")) << log.text();
+      EXPECT_TRUE(log.contains(") moved to " + store.movedAsidePath() + "\n")) << log.text();
 
       // The exit save writes the (empty) map beside the kept file.
       EXPECT_EQ(exitNow(), 1);
@@ -435,31 +442,104 @@ TEST_F(LocalStorageTest, OpeningAfterAWriterWasKilledInsideASaveRemovesItsLeftov
   }
 }
 
-TEST_F(LocalStorageTest, AFileThatCannotBeReadIsRaisedAndNeverWritten) {
-  std::string path = fileOf("Stonewick2/saves/w/data");
+// Nothing is opened that would wait (a named pipe), nor read past what a
+// save can hold (a device): whatever stands there goes aside as it is, and
+// the store goes on as for any file it cannot use.
+TEST_F(LocalStorageTest, WhateverStandsAtTheFilesPlaceAndIsNoFileToReadIsMovedAside) {
+  const std::string file = fileOf("Stonewick2/saves/w/0");
+  std::filesystem::create_directories(std::filesystem::path(file).parent_path());
+  for (const StandIn& c : standins::all()) {
+    SCOPED_TRACE(c.what);
+    for (LocalStorage::Telling telling : {LocalStorage::Telling::ByStore, LocalStorage::Telling::ByOwner}) {
+      if (!c.make(file)) break;  // none such here
+      std::optional<LocalStorage> store;
+      int callbacks = 0;
+      {
+        LogCapture log;
+        store.emplace("/Stonewick2/saves/w/0", "/", [&](LocalStorage&) { ++callbacks; }, nullptr, telling);
+        if (telling == LocalStorage::Telling::ByStore) {
+          EXPECT_EQ(log.text().substr(log.text().find(": ") + 2), "Warning! Unreadable store " + file + " (" +
+                                                                      store->loadProblem() + ") moved to " +
+                                                                      store->movedAsidePath() + "\n");
+        } else {
+          EXPECT_EQ(log.text(), "") << "the owner tells";
+        }
+      }
+      EXPECT_EQ(store->lastLoad(), LocalStorage::LoadResult::MovedAside);
+      EXPECT_NE(store->loadProblem().find(c.reason), std::string::npos) << store->loadProblem();
+      EXPECT_EQ(callbacks, 1);
+      EXPECT_EQ(store->data, Value::map());
+      EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(file)));
+      EXPECT_TRUE(c.keptAsItWas(store->movedAsidePath()));
+      EXPECT_EQ(exitNow(), 1);
+      EXPECT_EQ(FileSystem::readText(file), "bh");
+      store.reset();
+      std::filesystem::remove_all(file);
+    }
+    // Read without opening: nothing is moved, and the why goes out.
+    if (c.make(file)) {
+      try {
+        LocalStorage::peek("/Stonewick2/saves/w/0", "/");
+        ADD_FAILURE() << "peeked into";
+      } catch (const FileError& error) {
+        EXPECT_NE(std::string(error.what()).find(c.reason), std::string::npos) << error.what();
+      }
+      EXPECT_TRUE(c.keptAsItWas(file));
+      std::filesystem::remove_all(file);
+    }
+    for (const std::string& moved : movedAside(file)) std::filesystem::remove_all(moved);
+  }
+}
+
+// What cannot even be moved aside stays, and nothing is ever written over it.
+TEST_F(LocalStorageTest, WhatCannotBeMovedAsideIsRaisedAndNeverWritten) {
+  const std::string path = fileOf("Stonewick2/saves/w/data");
   std::filesystem::create_directories(path);
+  ImmovableFolder immovable(fileOf("Stonewick2/saves/w"));
+  if (!immovable.held()) GTEST_SKIP() << "this file system keeps no folder from being changed";
   int callbacks = 0;
   try {
     LocalStorage store("/Stonewick2/saves/w/data", "/", [&](LocalStorage&) { ++callbacks; });
-    ADD_FAILURE() << "a folder was read as a store";
+    ADD_FAILURE() << "a folder was opened as a store";
   } catch (const FileError& error) {
-    EXPECT_NE(std::string(error.what()).find(path), std::string::npos) << error.what();
+    EXPECT_NE(std::string(error.what()).find("Cannot move aside " + path), std::string::npos) << error.what();
   }
+  immovable.release();
   EXPECT_EQ(callbacks, 0);
   EXPECT_EQ(exitNow(), 0);
   EXPECT_TRUE(FileSystem::isDirectory(path));
+  EXPECT_TRUE(movedAside(path).empty());
 }
 
-TEST_F(LocalStorageTest, OversizedFilesAreNotRead) {
-  std::string file = fileOf("Stonewick2/saves/w/0");
-  writeFile(file, "bh");
-  // Sparse: a file past the limit without writing it.
-  ASSERT_EQ(::truncate(file.c_str(), static_cast<off_t>(LocalStorage::kMaxFileSize) + 1), 0);
-  LogCapture log;
-  LocalStorage store("/Stonewick2/saves/w/0", "/");
-  EXPECT_EQ(store.lastLoad(), LocalStorage::LoadResult::MovedAside);
-  EXPECT_TRUE(log.contains("bytes is more than")) << log.text();
-  FileSystem::remove(store.movedAsidePath());
+// Out of file handles, the program cannot tell a good file from a bad one:
+// the file stays where it is, and the failure goes out.
+TEST_F(LocalStorageTest, AFileIsNotMovedAsideWhenTheProgramHasNoFileHandlesLeft) {
+  const std::string file = fileOf("Stonewick2/saves/w/data");
+  writeFile(file, "by4:seedi7h");
+  pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    // The lowest free descriptor is the first the limit refuses.
+    const int next = ::open("/dev/null", O_RDONLY);
+    if (next < 0) _exit(3);
+    ::close(next);
+    const rlimit limit{static_cast<rlim_t>(next), static_cast<rlim_t>(next)};
+    if (::setrlimit(RLIMIT_NOFILE, &limit) != 0) _exit(3);
+    try {
+      LocalStorage store("/Stonewick2/saves/w/data", "/");
+      _exit(1);
+    } catch (const FileError& error) {
+      _exit(std::string(error.what()).find(std::strerror(EMFILE)) == std::string::npos ? 2 : 0);
+    }
+  }
+  ChildProcess child(pid);
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  child.forget();
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: opened, 2: another failure, 3: no limit set";
+  EXPECT_EQ(FileSystem::readText(file), "by4:seedi7h");
+  EXPECT_TRUE(movedAside(file).empty());
 }
 
 TEST_F(LocalStorageTest, AFailedSaveLeavesTheOldFileAndSaysWhyUntilASaveGoesThrough) {

@@ -38,7 +38,7 @@ const std::string kTakenId = std::to_string(static_cast<std::int64_t>(std::floor
 
 using fixture::differingColumns;
 
-std::size_t warnings(const orvane::LogCapture& log) { return fixture::occurrences(log.text(), "Warning!"); }
+std::size_t warnings(const orvane::LogCapture& log) { return fixture::valueWarnings(log.text()); }
 
 // Every id of a region file's registry is one a kind has.
 bool knownIds(const Value& file) {
@@ -316,13 +316,13 @@ TEST_F(RegionMissingChunksTest, ARegionWhoseFileCannotBeReadIsMadeAnewWhole) {
   struct Case {
     const char* what;
     std::string text;
-    // Setting it aside is a warning of its own; what is made reads as it
-    // stands.
+    // Setting it aside is the one warning, which names the copy; what is
+    // made reads as it stands.
     std::size_t warnings;
   } cases[] = {
-      {"an empty file", "", 0},
-      {"a file cut in half", region0_.substr(0, region0_.size() / 2), 0},
-      {"a serialized null", "n", 0},
+      {"an empty file", "", 1},
+      {"a file cut in half", region0_.substr(0, region0_.size() / 2), 1},
+      {"a serialized null", "n", 1},
       {"a file without its generation flag", edited([](Value& file) { file.remove("generated"); }), 1},
   };
   const Region* made = newWorld_->getRegion(0, true);

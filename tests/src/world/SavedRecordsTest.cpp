@@ -488,7 +488,7 @@ TEST_F(SavedRecordsTest, AChunksLightsAreReadWithinThoseTheGameGives) {
       EXPECT_EQ(read->serialize(), expected) << read->serialize().toString();
     }
     if (c.warning) {
-      EXPECT_EQ(fixture::occurrences(log.text(), "Warning!"), 1u) << log.text();
+      EXPECT_EQ(fixture::valueWarnings(log.text()), 1u) << log.text();
       EXPECT_TRUE(log.contains(c.warning)) << log.text();
       EXPECT_EQ(copiesOf(regionPath(0), "edited").size(), 1u);
     } else {
@@ -575,7 +575,7 @@ TEST_F(SavedRecordsTest, TheFileAReadingPutRightIsKeptAsItStood) {
   const auto kept = copiesOf(regionPath(0), "edited");
   ASSERT_EQ(kept.size(), 1u);
   EXPECT_EQ(FileSystem::readText(kept[0]), text);
-  EXPECT_TRUE(log.contains("The file as it stood is kept as " + kept[0])) << log.text() << kept[0];
+  EXPECT_TRUE(log.contains("Warning! The file as it stood is kept as " + kept[0] + "\n")) << log.text() << kept[0];
   EXPECT_TRUE(copiesOf(regionPath(1), "edited").empty());
   world->saveAll();
   const Value saved = orvane::Unserializer::read(FileSystem::readText(regionPath(0)));

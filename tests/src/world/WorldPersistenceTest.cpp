@@ -16,6 +16,7 @@
 #include "orvane/platform/MainThreadQueue.h"
 #include "support/DrainUntil.h"
 #include "support/HeldDisk.h"
+#include "support/StandIns.h"
 #include "src/world/WorldFixture.h"
 #include "world/SaveReader.h"
 
@@ -582,7 +583,7 @@ TEST_F(WorldPersistenceTest, InventorySlotsAreReadAsStacksTheGameCouldHold) {
     EXPECT_EQ(back->inventory[0].count, c.count);
     EXPECT_EQ(back->inventory[0].data, c.data);
     if (c.warning) {
-      EXPECT_EQ(fixture::occurrences(log.text(), "Warning!"), 1u) << log.text();
+      EXPECT_EQ(fixture::valueWarnings(log.text()), 1u) << log.text();
       EXPECT_TRUE(log.contains(std::string("Warning! The world's inventory ") + c.warning)) << log.text();
     } else {
       EXPECT_FALSE(log.contains("Warning!")) << log.text();
@@ -643,7 +644,7 @@ TEST_F(WorldPersistenceTest, StacksPastTheInventorysSlotsMoveIntoItsEmptyOnes) {
   ASSERT_TRUE(back);
   EXPECT_EQ(back->inventory[3].count, 7);
   EXPECT_EQ(back->inventory[0].type, "torch");
-  EXPECT_EQ(fixture::occurrences(byKey.text(), "Warning!"), 1u) << byKey.text();
+  EXPECT_EQ(fixture::valueWarnings(byKey.text()), 1u) << byKey.text();
   EXPECT_TRUE(byKey.contains("is not a list; read as one, each stack in the slot its key names.")) << byKey.text();
   back->close();
 }
@@ -684,7 +685,7 @@ TEST_F(WorldPersistenceTest, APlayerPlaceThatIsNoPlaceIsReadAsTheSpawnPlace) {
       } else {
         EXPECT_EQ(read.get("x").toNumber(), -11.5);
         EXPECT_EQ(read.get("y").toNumber(), 190.5);
-        EXPECT_EQ(fixture::occurrences(log.text(), "Warning!"), 1u) << log.text();
+        EXPECT_EQ(fixture::valueWarnings(log.text()), 1u) << log.text();
         EXPECT_TRUE(log.contains(std::string("Warning! The player's ") + f.key + " ")) << log.text();
         EXPECT_TRUE(log.contains("the player is read at the spawn place -11.5, 190.5.")) << log.text();
       }
@@ -722,7 +723,7 @@ TEST_F(WorldPersistenceTest, ASurvivalPlayerBelowTheFloorIsReadAtTheSpawnPlaceAn
       if (std::string(mode) == "survival") {
         EXPECT_EQ(read.get("x").toNumber(), 0.5);
         EXPECT_EQ(read.get("y").toNumber(), 210);
-        EXPECT_EQ(fixture::occurrences(log.text(), "Warning!"), 1u) << log.text();
+        EXPECT_EQ(fixture::valueWarnings(log.text()), 1u) << log.text();
         EXPECT_TRUE(log.contains("Warning! The player's y " + Value(y).toString() +
                                  " is no place; the player is read at the spawn place 0.5, 210."))
             << log.text();
@@ -827,7 +828,7 @@ TEST_F(WorldPersistenceTest, ASeedThatIsNoNumberIsTheWorldListsSeed) {
     ASSERT_TRUE(back);
     EXPECT_EQ(back->seed, c.read);
     if (c.warning) {
-      EXPECT_EQ(fixture::occurrences(log.text(), "Warning!"), 1u) << log.text();
+      EXPECT_EQ(fixture::valueWarnings(log.text()), 1u) << log.text();
       EXPECT_TRUE(log.contains(c.warning)) << log.text();
     } else {
       EXPECT_FALSE(log.contains("Warning!")) << log.text();
@@ -888,7 +889,7 @@ TEST_F(WorldPersistenceTest, ThePlayersNumbersAreReadWithinTheirRanges) {
       } else {
         const Value fresh = f.fresh.isNull() ? Value(0) : f.fresh;
         EXPECT_EQ(read.get(f.key), fresh);
-        EXPECT_EQ(fixture::occurrences(log.text(), "Warning!"), 1u) << log.text();
+        EXPECT_EQ(fixture::valueWarnings(log.text()), 1u) << log.text();
         const bool number = stored && stored->isNumber() && !std::isnan(stored->toNumber());
         const std::string line = std::string("Warning! The player's ") + f.key +
                                  (stored ? " " + (stored->isString() ? "\"" + stored->asString() + "\""
@@ -982,7 +983,7 @@ TEST_F(WorldPersistenceTest, ABedSpawnThatIsNoPlaceIsDropped) {
       EXPECT_FALSE(read.has("spawnY"));
       EXPECT_TRUE(log.contains("; the bed's spawn is dropped, and the world's serves.")) << log.text();
     }
-    EXPECT_EQ(fixture::occurrences(log.text(), "Warning!"), c.warnings) << log.text();
+    EXPECT_EQ(fixture::valueWarnings(log.text()), c.warnings) << log.text();
     back->close();
   }
 }
@@ -1259,7 +1260,8 @@ TEST_F(WorldPersistenceTest, ANewWorldSavedBeforeItWasEnteredPlacesItsPlayerAsEn
 // an empty map) beside region files loses the world nothing it can read:
 // the file is made anew with the seed and mode of the world list, a new
 // player at the spawn place with a new world's inventory, and the regions
-// are read as they are.
+// are read as they are. Whatever stood there is kept, and the one line says
+// where.
 TEST_F(WorldPersistenceTest, AWorldWhoseDataFileHoldsNoWorldOpensWithItsRegionsAsTheyAre) {
   world->getRegion(0)->generateWhole();
   const double top = world->getFGHeight(0).value_or(0);
@@ -1269,23 +1271,43 @@ TEST_F(WorldPersistenceTest, AWorldWhoseDataFileHoldsNoWorldOpensWithItsRegionsA
   world->saveAll();
   world->close();
   world.reset();
+  const std::string saved = FileSystem::readText(dataPath());
   const std::string torn = "by8:gameModey8:surv";
-  const struct {
-    const char* what;
-    std::optional<std::string> data;  // the file's text; none: no file
-    const char* why;
-  } cases[] = {{"torn", torn, "could not be read and was moved aside"},
-               {"an empty map", orvane::Serializer::write(Value::map()), "holds nothing of a world"},
-               {"missing", std::nullopt, "is missing"}};
+  std::vector<StandIn> cases = {
+      {"torn", "",
+       [&](const std::string& path) {
+         FileSystem::writeAtomic(path, torn);
+         return true;
+       },
+       [&](const std::string& moved) { return FileSystem::readText(moved) == torn; }},
+      // The world's own file inside: an unpacking gone wrong.
+      {"a folder holding the file", "it is a folder",
+       [&](const std::string& path) {
+         std::filesystem::create_directories(path);
+         FileSystem::writeAtomic(path + "/data", saved);
+         return true;
+       },
+       [&](const std::string& moved) { return FileSystem::readText(moved + "/data") == saved; }},
+      {"an empty map", "",
+       [](const std::string& path) {
+         FileSystem::writeAtomic(path, orvane::Serializer::write(Value::map()));
+         return true;
+       },
+       nullptr},
+      {"missing", "", [](const std::string&) { return true; }, nullptr},
+  };
+  for (const StandIn& other : standins::all()) {
+    if (std::string_view(other.what) != "a folder") cases.push_back(other);
+  }
   World::Listing listed;
   listed.seed = 999;
   listed.gameMode = "creative";
-  for (const auto& c : cases) {
+  for (const StandIn& c : cases) {
     SCOPED_TRACE(c.what);
     for (const std::string& name : FileSystem::list(storePath("test"))) {
-      if (name.rfind("data", 0) == 0) FileSystem::remove(storePath("test/" + name));
+      if (name.rfind("data", 0) == 0) std::filesystem::remove_all(storePath("test/" + name));
     }
-    if (c.data) FileSystem::writeAtomic(dataPath(), *c.data);
+    if (!c.make(dataPath())) continue;  // none such here
     orvane::LogCapture log;
     auto back = open("test", listed);
     ASSERT_TRUE(back);
@@ -1295,16 +1317,20 @@ TEST_F(WorldPersistenceTest, AWorldWhoseDataFileHoldsNoWorldOpensWithItsRegionsA
     EXPECT_EQ(back->mobs.get("char").get("y").toNumber(), top);
     EXPECT_EQ(back->inventory[0].type, "air");
     EXPECT_EQ(back->getFG(20, 300).name(), "planks_pine") << "the region as it was";
-    EXPECT_EQ(fixture::occurrences(log.text(), "Warning!"), 1u) << log.text();
-    EXPECT_TRUE(log.contains("Warning! The data file of world test " + std::string(c.why) +
+    EXPECT_EQ(fixture::valueWarnings(log.text()), 1u) << log.text();
+    std::string why = std::string_view(c.what) == "missing" ? "is missing" : "holds nothing of a world";
+    if (c.keptAsItWas) {
+      const std::vector<std::string> moved = copiesOf(dataPath(), "corrupt");
+      ASSERT_EQ(moved.size(), 1u);
+      EXPECT_TRUE(c.keptAsItWas(moved[0]));
+      EXPECT_TRUE(log.contains(c.reason)) << log.text();
+      why = "could not be read (" + back->saveFile->loadProblem() + ") and is kept as " + moved[0];
+    }
+    EXPECT_TRUE(log.contains("Warning! The data file of world test " + why +
                              "; it is made anew with the seed 999 and the mode creative of the world list, and a "
                              "new player at 0.5, " + Value(top).toString() +
                              " with a new world's inventory. Its 1 region files are read as they are."))
         << log.text();
-    if (c.data == torn) {
-      ASSERT_EQ(copiesOf(dataPath(), "corrupt").size(), 1u);
-      EXPECT_EQ(FileSystem::readText(copiesOf(dataPath(), "corrupt")[0]), torn);
-    }
     EXPECT_EQ(readFile(dataPath()).get("savedRegions"), Value::map({{"0", "0"}})) << "deleting it finds them";
     back->close();
     orvane::LogCapture again;
@@ -1316,16 +1342,36 @@ TEST_F(WorldPersistenceTest, AWorldWhoseDataFileHoldsNoWorldOpensWithItsRegionsA
   }
 }
 
-TEST_F(WorldPersistenceTest, ATornDataFileRefusesTheWorldAndIsKept) {
+TEST_F(WorldPersistenceTest, ADataFileThatCannotBeReadBesideNoRegionRefusesTheWorldAndIsKept) {
   world->saveAll();
   world->close();
-  FileSystem::writeAtomic(dataPath(), "by8:gameModey8:surv");
-  EXPECT_FALSE(open("test"));
-  bool kept = false;
-  for (const std::string& name : FileSystem::list(storePath("test"))) {
-    if (name.rfind("data.corrupt-", 0) == 0) kept = true;
+  std::vector<StandIn> cases = standins::all();
+  cases.push_back({"torn", "",
+                   [](const std::string& path) {
+                     FileSystem::writeAtomic(path, "by8:gameModey8:surv");
+                     return true;
+                   },
+                   [](const std::string& moved) { return FileSystem::readText(moved) == "by8:gameModey8:surv"; }});
+  for (const StandIn& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const std::string& name : FileSystem::list(storePath("test"))) {
+      std::filesystem::remove_all(storePath("test/" + name));
+    }
+    if (!c.make(dataPath())) continue;  // none such here
+    orvane::LogCapture log;
+    EXPECT_FALSE(open("test"));
+    const std::vector<std::string> moved = copiesOf(dataPath(), "corrupt");
+    ASSERT_EQ(moved.size(), 1u);
+    EXPECT_TRUE(c.keptAsItWas(moved[0]));
+    EXPECT_EQ(fixture::occurrences(log.text(), "\n"), 1u) << log.text();
+    EXPECT_TRUE(log.contains("Warning! The data file of world test could not be read (")) << log.text();
+    EXPECT_TRUE(log.contains(c.reason)) << log.text();
+    EXPECT_TRUE(log.contains(") and is kept as " + moved[0] + "; the world has no region files and is not opened.\n"))
+        << log.text();
   }
-  EXPECT_TRUE(kept);
+  // Nothing of a refused world writes itself at exit.
+  storage.app.onExit.dispatch(0);
+  EXPECT_FALSE(FileSystem::exists(dataPath()));
 }
 
 TEST_F(WorldPersistenceTest, OpeningAWorldRemovesWhatInterruptedSavesOfAnyOfItsRegionsLeft) {
