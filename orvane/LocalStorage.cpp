@@ -217,8 +217,11 @@ LocalStorage::FileContent LocalStorage::readFile(const std::string& path, const 
   }
   if (!text) return file;
   file.exists = true;
+  std::string_view body = *text;
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  if (body.substr(0, kByteOrderMark.size()) == kByteOrderMark) body.remove_prefix(kByteOrderMark.size());
   try {
-    file.content = textReader ? textReader(*text) : Unserializer::read(*text);
+    file.content = textReader ? textReader(body) : Unserializer::read(body);
     if (!file.content.isMap()) file.problem = "it holds no map";
   } catch (const SerializationError& fault) {
     file.problem = fault.what();

@@ -31,6 +31,9 @@ namespace orvane {
 //   - no file: `data` stays as it is (a new store's empty map); the callbacks
 //     run. lastLoad() is NoFile.
 //   - a file holding a map: `data` becomes that map. lastLoad() is Loaded.
+//     A byte order mark before the text (EF BB BF, which some editors put at
+//     the start of every file they save) is read past; the next save writes
+//     the text without it.
 //   - anything else at the file's place: a file that cannot be used (torn,
 //     edited, not serialization text, a top value that is not a map, larger
 //     than kMaxFileSize), and whatever cannot be read as a file at all (a

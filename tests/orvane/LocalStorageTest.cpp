@@ -21,6 +21,7 @@
 
 #include "orvane/Log.h"
 #include "orvane/SerializationError.h"
+#include "orvane/Unserializer.h"
 #include "orvane/platform/FileSystem.h"
 #include "support/ImmovableFolder.h"
 #include "support/StandIns.h"
@@ -540,6 +541,44 @@ TEST_F(LocalStorageTest, AFileIsNotMovedAsideWhenTheProgramHasNoFileHandlesLeft)
   EXPECT_EQ(WEXITSTATUS(status), 0) << "1: opened, 2: another failure, 3: no limit set";
   EXPECT_EQ(FileSystem::readText(file), "by4:seedi7h");
   EXPECT_TRUE(movedAside(file).empty());
+}
+
+// Some editors start every file they save with a byte order mark.
+TEST_F(LocalStorageTest, AByteOrderMarkIsReadPastAndNotWrittenBack) {
+  const std::string bom = "\xEF\xBB\xBF";
+  const std::string file = fileOf("Stonewick2/saves/w/data");
+  for (bool ownReader : {false, true}) {
+    SCOPED_TRACE(ownReader ? "the owner's reader" : "the store's reader");
+    writeFile(file, bom + "by4:seedi7h");
+    EXPECT_EQ(LocalStorage::peek("/Stonewick2/saves/w/data", "/")->get("seed").toInt(), 7);
+    std::string given;
+    LocalStorage::TextReader reader = nullptr;
+    if (ownReader) {
+      reader = [&](std::string_view text) {
+        given = text;
+        return orvane::Unserializer::read(text);
+      };
+    }
+    LogCapture log;
+    LocalStorage store("/Stonewick2/saves/w/data", "/", nullptr, reader);
+    EXPECT_EQ(store.lastLoad(), LocalStorage::LoadResult::Loaded);
+    EXPECT_EQ(store.data.get("seed").toInt(), 7);
+    if (ownReader) {
+      EXPECT_EQ(given, "by4:seedi7h");
+    }
+    EXPECT_EQ(log.text(), "");
+    store.save();
+    EXPECT_EQ(FileSystem::readText(file), "by4:seedi7h");
+    store.removeSaveOnExitListener();
+  }
+  // Only one, and only at the start.
+  for (const std::string& text : {bom + bom + "bh", "b" + bom + "h"}) {
+    writeFile(file, text);
+    LocalStorage store("/Stonewick2/saves/w/data", "/");
+    EXPECT_EQ(store.lastLoad(), LocalStorage::LoadResult::MovedAside) << text;
+    store.removeSaveOnExitListener();
+    FileSystem::remove(store.movedAsidePath());
+  }
 }
 
 TEST_F(LocalStorageTest, AFailedSaveLeavesTheOldFileAndSaysWhyUntilASaveGoesThrough) {

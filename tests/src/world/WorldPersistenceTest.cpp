@@ -1374,6 +1374,30 @@ TEST_F(WorldPersistenceTest, ADataFileThatCannotBeReadBesideNoRegionRefusesTheWo
   EXPECT_FALSE(FileSystem::exists(dataPath()));
 }
 
+// Some editors start every file they save with a byte order mark: the
+// player, the inventory and the mode stay, and the next save leaves it out.
+TEST_F(WorldPersistenceTest, ADataFileWithAByteOrderMarkIsReadAsItIs) {
+  world->gameMode = "creative";
+  world->inventory[0] = Item("dirt", 50);
+  world->mobs.get("char").set("x", 38.5);
+  world->saveAll();
+  world->close();
+  world.reset();
+  FileSystem::writeAtomic(dataPath(), "\xEF\xBB\xBF" + FileSystem::readText(dataPath()));
+  orvane::LogCapture log;
+  auto back = open("test");
+  ASSERT_TRUE(back);
+  EXPECT_EQ(log.text(), "");
+  EXPECT_EQ(back->gameMode, "creative");
+  EXPECT_EQ(back->inventory[0].type, "dirt");
+  EXPECT_EQ(back->inventory[0].count, 50);
+  EXPECT_EQ(back->mobs.get("char").get("x").toNumber(), 38.5);
+  back->saveAll();
+  EXPECT_EQ(FileSystem::readText(dataPath()).rfind("\xEF\xBB\xBF", 0), std::string::npos);
+  EXPECT_TRUE(copiesOf(dataPath(), "corrupt").empty());
+  back->close();
+}
+
 TEST_F(WorldPersistenceTest, OpeningAWorldRemovesWhatInterruptedSavesOfAnyOfItsRegionsLeft) {
   world->saveAll();
   world->close();
