@@ -520,17 +520,26 @@ TEST_F(LocalStorageTest, AFileIsNotMovedAsideWhenTheProgramHasNoFileHandlesLeft)
   pid_t pid = ::fork();
   ASSERT_GE(pid, 0);
   if (pid == 0) {
-    // The lowest free descriptor is the first the limit refuses.
-    const int next = ::open("/dev/null", O_RDONLY);
-    if (next < 0) _exit(3);
-    ::close(next);
-    const rlimit limit{static_cast<rlim_t>(next), static_cast<rlim_t>(next)};
-    if (::setrlimit(RLIMIT_NOFILE, &limit) != 0) _exit(3);
+    // Once through with handles to spare: the undefined-behaviour checker
+    // needs a pipe to look at an object's type the first time it meets it,
+    // and with none left it would take a sound call for a fault.
     try {
       LocalStorage store("/Stonewick2/saves/w/data", "/");
-      _exit(1);
+      throw FileError(store.fullPath);
     } catch (const FileError& error) {
-      _exit(std::string(error.what()).find(std::strerror(EMFILE)) == std::string::npos ? 2 : 0);
+      if (std::string(error.what()).empty()) _exit(12);
+    }
+    // The lowest free descriptor is the first the limit refuses.
+    const int next = ::open("/dev/null", O_RDONLY);
+    if (next < 0) _exit(12);
+    ::close(next);
+    const rlimit limit{static_cast<rlim_t>(next), static_cast<rlim_t>(next)};
+    if (::setrlimit(RLIMIT_NOFILE, &limit) != 0) _exit(12);
+    try {
+      LocalStorage store("/Stonewick2/saves/w/data", "/");
+      _exit(10);
+    } catch (const FileError& error) {
+      _exit(std::string(error.what()).find(std::strerror(EMFILE)) == std::string::npos ? 11 : 0);
     }
   }
   ChildProcess child(pid);
@@ -538,7 +547,7 @@ TEST_F(LocalStorageTest, AFileIsNotMovedAsideWhenTheProgramHasNoFileHandlesLeft)
   ASSERT_EQ(::waitpid(pid, &status, 0), pid);
   child.forget();
   ASSERT_TRUE(WIFEXITED(status)) << status;
-  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: opened, 2: another failure, 3: no limit set";
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "10: opened, 11: another failure, 12: no limit set";
   EXPECT_EQ(FileSystem::readText(file), "by4:seedi7h");
   EXPECT_TRUE(movedAside(file).empty());
 }
