@@ -44,6 +44,23 @@ std::int32_t checkedSetting(const Value& settings, const char* key, std::int32_t
   return fallback;
 }
 
+// The most bytes a folder name takes on the file systems the game keeps its
+// saves on (NAME_MAX on Linux; Windows counts 255 UTF-16 units, no fewer for
+// these ASCII names). A longer list entry names a folder that cannot exist:
+// it could be neither opened nor deleted, and so never left the list.
+constexpr std::size_t kMaxFolderNameBytes = 255;
+
+// A name from the store as a log line quotes it: an edited file can hold one
+// of any length, which would make a line of that length.
+std::string quotedName(const std::string& name) {
+  constexpr std::size_t kQuoted = 64;
+  if (name.size() <= kQuoted) return name;
+  std::size_t cut = kQuoted;
+  // Not inside a character's bytes.
+  while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
+  return name.substr(0, cut) + "... (" + std::to_string(name.size()) + " bytes)";
+}
+
 // The store's value under key as a map: a value of another kind is logged,
 // the file is moved aside (kept for the player to look at; the store writes
 // a fresh one later), and an empty map takes its place. Returns whether a
@@ -164,12 +181,12 @@ void GlobalSave::restoreSaveList(LocalStorage& store) {
   Value taken = Value::map();
   for (const auto& [name, record] : store.data.get("saveList").asMap()) {
     // The name becomes a folder name when the world is opened or deleted.
-    if (!World::isSafeSaveName(name)) {
-      ORVANE_LOG("World list entry refused, not a storage name: \"" + name + "\"");
+    if (!World::isSafeSaveName(name) || name.size() > kMaxFolderNameBytes) {
+      ORVANE_LOG("World list entry refused, not a storage name: \"" + quotedName(name) + "\"");
       continue;
     }
     if (!record.isMap()) {
-      ORVANE_LOG("World list entry refused, not a record: " + name);
+      ORVANE_LOG("World list entry refused, not a record: " + quotedName(name));
       continue;
     }
     saveList.set(name, std::make_shared<SaveFileMeta>(record));
