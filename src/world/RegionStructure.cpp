@@ -9,11 +9,11 @@
 
 #include "content/BlockInfo.h"
 #include "orvane/LocalStorage.h"
-#include "orvane/Random.h"
 #include "orvane/Unserializer.h"
 #include "world/Region.h"
 #include "world/RegionFile.h"
 #include "world/SaveReader.h"
+#include "world/SeedRegions.h"
 #include "world/World.h"
 #include "world/WorldChunk.h"
 
@@ -29,175 +29,13 @@ bool parseKey(const std::string& key, std::int32_t& out) {
   return error == std::errc() && ptr == end && std::to_string(out) == key;
 }
 
-// Generation draws the ids of the objects it places from the random source.
-// Regions made from the seed draw from a sequence of their own while they
-// are made, so that making them changes nothing of what the game draws; the
-// sequence goes on from one making to the next, so that ids within one
-// world never repeat.
-class OwnDraws {
- public:
-  explicit OwnDraws(std::uint64_t& state)
-      : state_(state), previous_(orvane::Random::setSource([this] {
-          // splitmix64
-          std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
-          z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-          z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-          z ^= z >> 31;
-          return static_cast<double>(z >> 11) * 0x1.0p-53;
-        })) {}
-  ~OwnDraws() { orvane::Random::setSource(std::move(previous_)); }
-  OwnDraws(const OwnDraws&) = delete;
-  OwnDraws& operator=(const OwnDraws&) = delete;
-
- private:
-  std::uint64_t& state_;
-  orvane::Random::Source previous_;
-};
-
 }  // namespace
-
-// The regions of one seed as a new world of that seed makes them, each kept
-// as the text of its file.
-//
-// A region's cells at its edges depend on the regions generated before it:
-// generation reads and writes columns next to its region, and a region's last
-// chunk reaches into the next region's strip, which only that region's
-// generation fills. A new world makes regions -2, -1, 0 and 1 in that order
-// (the loading scene), then play makes them walking outward, each region
-// after its inner neighbour and before its outer one. So a region is made in
-// a world of its own (a walk) that generates, in the new world's order, the
-// regions before it and its outer neighbour after it: for the first regions
-// and a few beyond them the new world's own walk, for a region farther out a
-// window of the regions next to it, which makes it the same.
-class SeedRegions {
- public:
-  explicit SeedRegions(std::int32_t seed) : seed_(seed) {}
-
-  std::int32_t seed() const { return seed_; }
-
-  const std::string& fileOf(std::int32_t rx) {
-    if (auto made = files_.find(rx); made != files_.end()) return made->second;
-    Walk* walk = nullptr;
-    for (Walk& w : walks_) {
-      if (serves(w, rx)) walk = &w;
-    }
-    if (!walk) walk = &walkFor(rx);
-    OwnDraws draws(walk->draws);
-    extend(*walk, rx);
-    Region* region = walk->world->getRegion(rx * 150.0);
-    region->needsSave = true;
-    region->save(true);
-    std::string text;
-    RegionFile::write(*region, text);
-    return files_.emplace(rx, std::move(text)).first->second;
-  }
-
- private:
-  // The regions the new world makes before any other.
-  static constexpr std::int32_t kFirst = -2, kLast = 1;
-  // The regions made before a region far out, next to it on its inner side.
-  static constexpr std::int32_t kWindow = 2;
-  // Walks kept at once: one a region made, and a world of its regions, lives
-  // as long as the world it serves.
-  static constexpr std::size_t kWalks = 2;
-
-  struct Walk {
-    enum class Kind { Home, Right, Left };
-    Kind kind = Kind::Home;
-    std::unique_ptr<World> world;
-    // The regions made, every one from lo to hi.
-    std::int32_t lo = 0, hi = 0;
-    // Where a walk out from a window started.
-    std::int32_t from = 0;
-    std::uint64_t draws = 0;
-  };
-
-  // Whether the walk has made rx as a new world does, its outer neighbour
-  // after it.
-  static bool serves(const Walk& w, std::int32_t rx) {
-    if (rx < w.lo || rx > w.hi) return false;
-    switch (w.kind) {
-      case Walk::Kind::Home:
-        if (rx >= kLast) return rx < w.hi;
-        if (rx <= kFirst) return rx > w.lo;
-        return true;
-      case Walk::Kind::Right: return rx >= w.from + kWindow && rx < w.hi;
-      case Walk::Kind::Left: return rx <= w.from - kWindow && rx > w.lo;
-    }
-    return false;
-  }
-
-  // The regions the walk must make yet to serve rx; none when it cannot.
-  static std::optional<std::int64_t> extension(const Walk& w, std::int32_t rx) {
-    const bool right = rx >= kLast;
-    if (w.kind == Walk::Kind::Right && (!right || rx < w.from + kWindow)) return std::nullopt;
-    if (w.kind == Walk::Kind::Left && (right || rx > w.from - kWindow)) return std::nullopt;
-    if (w.kind == Walk::Kind::Home && rx > kFirst && rx < kLast) return 0;
-    return right ? std::max<std::int64_t>(0, std::int64_t{rx} + 1 - w.hi)
-                 : std::max<std::int64_t>(0, w.lo - (std::int64_t{rx} - 1));
-  }
-
-  // The walk to make rx in: the new world's own for the first regions and
-  // those near them, else the walk that gets there soonest, or a window.
-  Walk& walkFor(std::int32_t rx) {
-    const bool near = rx >= kFirst - kWindow - 1 && rx <= kLast + kWindow + 1;
-    Walk* best = nullptr;
-    std::int64_t cost = kWindow + 2;
-    for (Walk& w : walks_) {
-      const std::optional<std::int64_t> more = extension(w, rx);
-      if (!more) continue;
-      if (w.kind == Walk::Kind::Home && near) return w;
-      if (!near && *more <= cost) {
-        best = &w;
-        cost = *more;
-      }
-    }
-    if (best) return *best;
-    if (walks_.size() >= kWalks) walks_.erase(walks_.begin());
-    Walk& w = walks_.emplace_back();
-    w.world = std::make_unique<World>();
-    w.world->inMemoryOnly = true;
-    w.world->seed = seed_;
-    w.draws = static_cast<std::uint32_t>(seed_) * 0x100000001ull + walks_.size();
-    OwnDraws draws(w.draws);
-    if (near) {
-      w.kind = Walk::Kind::Home;
-      w.lo = kFirst;
-      w.hi = kLast;
-      for (std::int32_t x = kFirst; x <= kLast; ++x) make(w, x);
-    } else if (rx > kLast) {
-      w.kind = Walk::Kind::Right;
-      w.from = w.lo = w.hi = rx - kWindow;
-      make(w, w.from);
-    } else {
-      w.kind = Walk::Kind::Left;
-      w.from = w.lo = w.hi = rx + kWindow;
-      make(w, w.from);
-    }
-    return w;
-  }
-
-  static void make(Walk& w, std::int32_t rx) { w.world->getRegion(rx * 150.0)->generateWhole(); }
-
-  // Walks on until rx's outer neighbour is made.
-  static void extend(Walk& w, std::int32_t rx) {
-    if (rx >= kLast) {
-      while (w.hi <= rx) make(w, ++w.hi);
-    } else if (rx <= kFirst) {
-      while (w.lo >= rx) make(w, --w.lo);
-    }
-  }
-
-  std::int32_t seed_;
-  std::vector<Walk> walks_;
-  std::map<std::int32_t, std::string> files_;
-};
 
 RegionStructure::RegionStructure(Region& region) : region_(region) {}
 
 RegionStructure::~RegionStructure() = default;
 
-const std::string& RegionStructure::madeFile() {
+std::string RegionStructure::madeFile() {
   World& world = *region_.world;
   if (!world.seedRegions || world.seedRegions->seed() != world.seed) {
     world.seedRegions = std::make_shared<SeedRegions>(world.seed);

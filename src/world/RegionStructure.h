@@ -24,8 +24,8 @@ class WorldChunk;
 // in play as air the player falls through. A region whose file existed but
 // held no region the game wrote is made so whole, at once.
 //
-// The reading state lives while the file is read (Region::load); the region
-// made from the seed is kept by the world (World::seedRegions).
+// The reading state lives while the file is read (Region::load); the regions
+// made from the seed are made by the world's SeedRegions.
 class RegionStructure {
  public:
   explicit RegionStructure(Region& region);
@@ -67,7 +67,7 @@ class RegionStructure {
   // What becomes of a chunk whose record cannot be read.
   std::string fate() const;
   // The text of the region's file as a new world of the seed leaves it.
-  const std::string& madeFile();
+  std::string madeFile();
   // Gives the objects and drops of a region made from the seed ids of this
   // world's own, chunk entries and a campfire's timer following.
   void giveOwnIds(const orvane::Value& data);
