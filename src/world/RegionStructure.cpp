@@ -47,7 +47,7 @@ Value RegionStructure::makeAnew() {
   auto stored = std::make_unique<RegionFile::Stored>();
   Value made = RegionFile::read(madeFile(), *stored);
   region_.stored_ = std::move(stored);
-  giveOwnIds(made);
+  giveOwnIds(made, Ids::Made);
   if (region_.storage) {
     region_.storage->data = made;
   } else {
@@ -56,54 +56,121 @@ Value RegionStructure::makeAnew() {
   return made;
 }
 
-void RegionStructure::giveOwnIds(const Value& data) {
+namespace {
+
+// The entity and timer maps of a region's data, with the world's map of each
+// and the name a new id of the kind starts with. Objects come before
+// timers: a campfire's timer shares its object's id.
+struct IdKind {
+  const char* key;
+  Value World::*all;
+  const char* name;
+};
+const IdKind kIdKinds[] = {{"objects", &World::objects, "object"},
+                           {"timers", &World::timers, "timer"},
+                           {"mobs", &World::mobs, "mob"},
+                           {"drops", &World::drops, "drop"}};
+
+bool isTimers(const IdKind& kind) { return kind.all == &World::timers; }
+
+}  // namespace
+
+void RegionStructure::giveOwnIds(const Value& data, Ids which) {
   World& world = *region_.world;
-  std::unordered_map<std::string, std::string> renamed;
-  for (const char* kind : {"object", "drop"}) {
-    const Value held = data.get(std::string(kind) + "s");
+  // Old id to new, by kind name.
+  std::unordered_map<std::string, std::unordered_map<std::string, std::string>> renamed;
+  for (const IdKind& kind : kIdKinds) {
+    const Value held = data.get(kind.key);
     if (!held.isMap()) continue;
-    const Value all = world.entityObject(kind);
+    const Value& all = world.*kind.all;
+    const bool objects = kind.all == &World::objects;
+    const auto objectIds = renamed.find("object");
+    const auto* renamedObjects = objectIds == renamed.end() ? nullptr : &objectIds->second;
+    // A campfire's timer goes by its object's id.
+    const auto follows = [&](const std::string& key) -> const std::string* {
+      if (!isTimers(kind) || !renamedObjects) return nullptr;
+      const auto found = renamedObjects->find(key);
+      return found == renamedObjects->end() ? nullptr : &found->second;
+    };
+    const auto ownIdWanted = [&](const std::string& key, const Value& record) {
+      if (which == Ids::Made) return objects || kind.all == &World::drops;
+      const Value* other = all.asMap().find(key);
+      return other && !other->same(record);
+    };
     Value fresh = Value::map();
+    // Free in the world and in the data alike; an object's in the timers
+    // too, where its timer is to follow it.
+    const auto taken = [&](const std::string& id) {
+      return all.has(id) || held.has(id) || fresh.has(id) ||
+             (objects && (world.timers.has(id) || data.get("timers").has(id)));
+    };
+    bool any = false;
     for (const auto& [key, record] : held.asMap()) {
-      std::string id;
-      while (id.empty() || all.has(id) || fresh.has(id)) id = kind + world.newEntityId();
-      renamed[key] = id;
-      if (record.has("id")) record.set("id", id);
+      std::string id = key;
+      if (const std::string* object = follows(key)) {
+        id = *object;
+      } else if (ownIdWanted(key, record)) {
+        do id = kind.name + world.newEntityId();
+        while (taken(id));
+      }
       fresh.set(id, record);
+      if (id == key) continue;
+      any = true;
+      renamed[kind.name][key] = id;
+      if (record.has("id")) record.set("id", id);
+      if (which == Ids::Taken && region_.reading()) {
+        region_.reading()->note("region " + std::to_string(region_.x) + " " + kind.name + " " + key + "'s", "id",
+                                "is held by another region's record as well; read as \"" + id + "\"");
+      }
     }
-    data.set(std::string(kind) + "s", fresh);
+    if (any) data.set(kind.key, fresh);
   }
   if (renamed.empty()) return;
-  const auto rename = [&renamed](const std::string& key) {
-    const auto found = renamed.find(key);
-    return found == renamed.end() ? key : found->second;
-  };
-  // A campfire's timer goes by its object's id.
-  if (const Value timers = data.get("timers"); timers.isMap()) {
-    Value fresh = Value::map();
-    for (const auto& [key, record] : timers.asMap()) fresh.set(rename(key), record);
-    data.set("timers", fresh);
-  }
-  const auto renameEntries = [&](Value& entries) {
-    if (!entries.isMap()) return;
+  // The chunks list their entities by id and kind.
+  const auto follow = [&renamed](const Value& entries) {
+    if (!entries.isMap()) return entries;
     Value fresh = Value::map();
     for (const auto& [key, entry] : entries.asMap()) {
-      if (entry.isMap() && entry.get("id").isString()) entry.set("id", rename(entry.get("id").asString()));
+      const Value type = entry.isMap() ? entry.get("type") : Value();
+      const auto kind = type.isString() ? renamed.find(type.asString()) : renamed.end();
+      if (kind == renamed.end()) {
+        fresh.set(key, entry);
+        continue;
+      }
+      const auto rename = [&kind](const std::string& id) {
+        const auto found = kind->second.find(id);
+        return found == kind->second.end() ? id : found->second;
+      };
+      if (entry.get("id").isString()) entry.set("id", rename(entry.get("id").asString()));
       fresh.set(rename(key), entry);
     }
-    entries = fresh;
+    return fresh;
   };
-  for (auto& [placeholder, record] : region_.stored_->records) renameEntries(record.entities);
+  RegionFile::Stored* stored = region_.stored_.get();
+  // A record the file gave in the game's shape is held aside (a
+  // placeholder stands for it), its entities with it.
+  const auto followIn = [&follow](const Value& record) {
+    if (record.isMap() && record.has("e")) record.set("e", follow(record.get("e")));
+  };
+  if (stored) {
+    for (auto& [placeholder, record] : stored->records) record.entities = follow(record.entities);
+    // The copies of a key the file gives more than once, the first of which
+    // may yet be read.
+    for (const RegionFile::Stored::Repeated& repeated : stored->repeated) {
+      for (const Value& copy : repeated.copies) {
+        if (!repeated.y.empty()) {
+          followIn(copy);
+        } else if (copy.isMap()) {
+          for (const auto& [cyKey, record] : copy.asMap()) followIn(record);
+        }
+      }
+    }
+  }
   const Value chunks = data.get("worldChunks");
   if (!chunks.isMap()) return;
-  for (auto& [cxKey, column] : chunks.asMap()) {
+  for (const auto& [cxKey, column] : chunks.asMap()) {
     if (!column.isMap()) continue;
-    for (auto& [cyKey, record] : column.asMap()) {
-      if (!record.isMap()) continue;
-      Value entries = record.get("e");
-      renameEntries(entries);
-      record.set("e", entries);
-    }
+    for (const auto& [cyKey, record] : column.asMap()) followIn(record);
   }
 }
 
