@@ -20,20 +20,18 @@ using orvane::Value;
 namespace {
 
 // The entity and timer kinds a region file keeps, in the order they are read
-// and written, with the region's and the world's map of each, how a record
-// of the kind is read, and the kind's name, which starts a new id of it.
-// Objects come before timers: a campfire's timer shares its object's id.
+// and written, with the region's and the world's map of each, and how a
+// record of the kind is read.
 struct Kind {
   const char* key;
   Value Region::*mine;
   Value World::*all;
   bool (*read)(SaveReader&, const std::string&, const Value&, std::int32_t);
-  const char* name;
 };
-const Kind kKinds[] = {{"objects", &Region::objects, &World::objects, &SavedRecords::mendObject, "object"},
-                       {"timers", &Region::timers, &World::timers, &SavedRecords::mendTimer, "timer"},
-                       {"mobs", &Region::mobs, &World::mobs, &SavedRecords::mendMob, "mob"},
-                       {"drops", &Region::drops, &World::drops, &SavedRecords::mendDrop, "drop"}};
+const Kind kKinds[] = {{"objects", &Region::objects, &World::objects, &SavedRecords::mendObject},
+                       {"timers", &Region::timers, &World::timers, &SavedRecords::mendTimer},
+                       {"mobs", &Region::mobs, &World::mobs, &SavedRecords::mendMob},
+                       {"drops", &Region::drops, &World::drops, &SavedRecords::mendDrop}};
 
 }  // namespace
 
@@ -282,41 +280,17 @@ Value readRecords(Region& region, SaveReader& reader, const Kind& kind, const Va
   return stored;
 }
 
-// Ids are unique in the world: a record under an id that another region's
-// record holds already (a copy made by hand) would take its place in the
-// world's map, and one of the two would be lost. It gets an id of its own; a
-// campfire's timer follows its object (renamedObjects, old id to new).
-void giveOwnIds(Region& region, SaveReader& reader, const Kind& kind, const Value& stored,
-                std::unordered_map<std::string, std::string>& renamedObjects) {
-  World& world = *region.world;
-  const Value& all = world.*kind.all;
-  for (const std::string& key : stored.asMap().keys()) {
-    const Value record = stored.get(key);
-    std::string fresh;
-    const auto followed = renamedObjects.find(key);
-    if (kind.mine == &Region::timers && followed != renamedObjects.end()) {
-      fresh = followed->second;
-    } else if (const Value* held = all.asMap().find(key); !held || held->same(record)) {
-      continue;
-    }
-    while (fresh.empty() || all.has(fresh) || stored.has(fresh)) fresh = kind.name + world.newEntityId();
-    reader.note("region " + std::to_string(region.x) + " " + kind.name + " " + key + "'s", "id",
-                "is held by another region's record as well; read as \"" + fresh + "\"");
-    if (kind.mine == &Region::objects) renamedObjects[key] = fresh;
-    stored.remove(key);
-    stored.set(fresh, record);
-    if (record.has("id")) record.set("id", fresh);
-  }
-}
-
 }  // namespace
 
 void Region::loadEntities(const Value& d) {
-  std::unordered_map<std::string, std::string> renamedObjects;
+  for (const Kind& kind : kKinds) readRecords(*this, *reader_, kind, d);
+  // Ids are unique in the world: a record under an id that another region's
+  // record holds already (a copy made by hand) would take its place in the
+  // world's map, and one of the two would be lost.
+  structure_->giveOwnIds(d, RegionStructure::Ids::Taken);
   for (const Kind& kind : kKinds) {
-    const Value stored = readRecords(*this, *reader_, kind, d);
-    if (stored.isNull()) continue;
-    giveOwnIds(*this, *reader_, kind, stored, renamedObjects);
+    const Value stored = d.get(kind.key);
+    if (!stored.isMap()) continue;
     // The stored map itself becomes the region's map, so that what the region
     // holds and what its file lists never differ.
     this->*kind.mine = stored;

@@ -391,8 +391,11 @@ TEST_F(RegionMissingChunksTest, EveryColumnIsMadeAsANewWorldOfTheSeedHoldsIt) {
       {kSeed, -4, 3, {-3, -2, 0, 1, 2}},
       {4242, -4, 3, {-3, -2, 0, 1, 2}},
       {20231, -4, 3, {-3, -2, 0, 1, 2}},
-      // Far out, where a window of regions stands in for the walk there.
-      {4242, -8, 8, {-7, 7}},
+      // Far out, where a window of regions stands in for the walk there: a
+      // walk goes on from the end it holds (9 after 7, -10 and -11 after -9)
+      // with what that end's generation wrote beyond it, and a region it
+      // made and let go is made by a window of its own (8).
+      {4242, -12, 10, {7, 9, 8, -9, -10, -11}},
   };
   for (const Case& c : cases) {
     const std::string name = "seed" + std::to_string(c.seed) + "_" + std::to_string(c.right);
