@@ -7,9 +7,11 @@
 #include <stdexcept>
 #include <string_view>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "orvane/Log.h"
+#include "orvane/SerializationLimits.h"
 #include "orvane/Serializer.h"
 #include "orvane/Unserializer.h"
 #include "orvane/platform/Application.h"
@@ -220,7 +222,7 @@ LocalStorage::FileContent LocalStorage::readFile(const std::string& path, const 
   }
   std::string text = FileSystem::readText(path);
   try {
-    file.content = textReader ? textReader(text) : Unserializer::read(text);
+    file.content = textReader ? textReader(text, file.leftOut) : Unserializer::read(text, &file.leftOut);
     if (!file.content.isMap()) file.problem = "it holds no map";
   } catch (const SerializationError& fault) {
     file.problem = fault.what();
@@ -239,11 +241,15 @@ std::optional<Value> LocalStorage::peek(const std::string& name, const std::stri
 Value LocalStorage::load(const DataCallback& callback) {
   lastLoad_ = LoadResult::NoFile;
   movedAsidePath_.clear();
+  leftOut_ = SerializationLeftOut();
+  keptAsItStood_ = false;
   FileContent file = readFile(fullPath, textReader);
   if (file.exists) {
     if (!file.problem) {
       data = file.content;
       lastLoad_ = LoadResult::Loaded;
+      leftOut_ = std::move(file.leftOut);
+      if (leftOut_.count > 0) tellLeftOut();
     } else {
       moveAside();
       lastLoad_ = LoadResult::MovedAside;
@@ -259,6 +265,25 @@ Value LocalStorage::load(const DataCallback& callback) {
   callFirstLoadCallback();
   if (callback) callback(data);
   return data;
+}
+
+void LocalStorage::tellLeftOut() {
+  std::string line = "Warning! The value at " + leftOut_.where + " in " + fullPath + " is nested deeper than " +
+                     std::to_string(SerializationLimits::kMaxDepth) + " levels";
+  if (leftOut_.count > 1) line += ", and so are " + std::to_string(leftOut_.count - 1) + " more of its values";
+  ORVANE_LOG(line + "; read as missing.");
+  keepAsItStood();
+}
+
+void LocalStorage::keepAsItStood() {
+  if (keptAsItStood_) return;
+  keptAsItStood_ = true;
+  try {
+    const std::string kept = keepCopy("edited");
+    if (!kept.empty()) ORVANE_LOG("The file as it stood is kept as " + kept);
+  } catch (const std::exception& error) {
+    ORVANE_LOG(std::string("Error: the file as it stood could not be kept: ") + error.what());
+  }
 }
 
 LocalStorage& LocalStorage::destroy() {

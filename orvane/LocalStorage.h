@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "orvane/SerializationLeftOut.h"
 #include "orvane/Value.h"
 
 namespace orvane {
@@ -31,6 +32,12 @@ namespace orvane {
 //   - no file: `data` stays as it is (a new store's empty map); the callbacks
 //     run. lastLoad() is NoFile.
 //   - a file holding a map: `data` becomes that map. lastLoad() is Loaded.
+//     A value the file nests deeper than the writer ever does is read as
+//     missing, and the rest of the file as it is (Unserializer::read with
+//     a SerializationLeftOut): one warning names the file and where the
+//     value stood, the file is kept as it stood (keepAsItStood), and
+//     leftOut() says what was left out, for an owner that must write the
+//     file again.
 //   - a file that cannot be used (torn, edited, not serialization text, a top
 //     value that is not a map, larger than kMaxFileSize): nothing is raised.
 //     The file is moved aside ("<file>.corrupt-<time>", see movedAsidePath())
@@ -54,9 +61,9 @@ class LocalStorage {
   using LoadedCallback = std::function<void(LocalStorage& store)>;
   using DataCallback = std::function<void(const Value& data)>;
   // Turns the file's text into the store's content: what Unserializer::read
-  // gives, by an owner that keeps part of it in a form of its own. Throws
-  // what Unserializer::read throws for the same text.
-  using TextReader = std::function<Value(std::string_view text)>;
+  // gives with leftOut, by an owner that keeps part of it in a form of its
+  // own. Throws what Unserializer::read throws for the same text.
+  using TextReader = std::function<Value(std::string_view text, SerializationLeftOut& leftOut)>;
 
   enum class LoadResult { NoFile, Loaded, MovedAside };
 
@@ -111,6 +118,11 @@ class LocalStorage {
   // The same for the file of a store that could not be opened at all, named
   // as for the constructor.
   static std::string moveAside(const std::string& name, const std::string& folder);
+  // Keeps a copy of the store's file beside it, "<file>.edited-<time>", for
+  // a file that reading put right, before a save writes what was read: what
+  // the edit held stays at hand. One copy a load, however often it is
+  // asked; a failure is logged.
+  void keepAsItStood();
   // Keeps a copy of the store's file beside it, "<file>.<label>-<time>",
   // before a save replaces what it holds. Returns where the copy went, empty
   // when there is no file. Errors go out.
@@ -128,6 +140,8 @@ class LocalStorage {
   static void removeLeftovers(const std::string& folder, const std::function<bool(std::string_view name)>& isStore);
 
   LoadResult lastLoad() const { return lastLoad_; }
+  // What the last load left out of the file (nothing when its count is 0).
+  const SerializationLeftOut& leftOut() const { return leftOut_; }
   // Where the last unreadable file went; empty when none was moved since the
   // last load.
   const std::string& movedAsidePath() const { return movedAsidePath_; }
@@ -158,6 +172,7 @@ class LocalStorage {
     // Set for every fault, even one without words: a text can raise an
     // empty string.
     std::optional<std::string> problem;
+    SerializationLeftOut leftOut;
   };
   static FileContent readFile(const std::string& path, const TextReader& textReader);
 
@@ -169,7 +184,12 @@ class LocalStorage {
   // The work of save(), which keeps what it throws in saveFailure_.
   void write();
 
+  // Says once what the load left out, and keeps the file.
+  void tellLeftOut();
+
   LoadResult lastLoad_ = LoadResult::NoFile;
+  SerializationLeftOut leftOut_;
+  bool keptAsItStood_ = false;
   std::string saveFailure_;
   std::string movedAsidePath_;
 };
