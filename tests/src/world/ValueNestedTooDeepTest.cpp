@@ -11,6 +11,7 @@
 #include "content/Item.h"
 #include "orvane/Log.h"
 #include "orvane/Serializer.h"
+#include "orvane/Unserializer.h"
 #include "orvane/platform/FileSystem.h"
 #include "src/world/WorldFixture.h"
 
@@ -60,6 +61,10 @@ class ValueNestedTooDeepTest : public WorldTestBase {
   std::string edited;
 };
 
+const char* const kTooDeepForAChest =
+    "Warning! The world's inventory slot 0 data is nested deeper than a stack's data can be saved in a chest (507 "
+    "levels); what lies past that is read as missing.";
+
 }  // namespace
 
 TEST_F(ValueNestedTooDeepTest, AnInventorySlotsDataCostsThatValueOnly) {
@@ -75,14 +80,16 @@ TEST_F(ValueNestedTooDeepTest, AnInventorySlotsDataCostsThatValueOnly) {
   EXPECT_EQ(world->inventory[0].count, 50);
   EXPECT_EQ(world->inventory[0].data.get("wear"), Value(1));
   // The slot's data is level 4 of the file: what it holds goes down to the
-  // limit, and the container past it is a null.
-  EXPECT_EQ(Serializer::write(world->inventory[0].data.get("deep")), nested(508, "n"));
+  // limit, and the container past it is a null; so it would be in a chest,
+  // two levels further down (below).
+  EXPECT_EQ(Serializer::write(world->inventory[0].data.get("deep")), nested(506, "n"));
   EXPECT_EQ(world->inventory[1].type, "stone");
   EXPECT_EQ(world->inventory[1].count, 3);
   EXPECT_EQ(world->mobs.get("char").get("x"), Value(38.5));
   EXPECT_EQ(world->mobs.get("char").get("y"), Value(201));
-  EXPECT_EQ(fixture::occurrences(log.text(), "Warning!"), 1u) << log.text();
+  EXPECT_EQ(fixture::occurrences(log.text(), "Warning!"), 2u) << log.text();
   EXPECT_TRUE(log.contains(warning("inventory 0 data deep 0 0 0 0 …", storePath("test/data")))) << log.text();
+  EXPECT_TRUE(log.contains(kTooDeepForAChest)) << log.text();
   ASSERT_EQ(copiesOf(storePath("test/data"), "edited").size(), 1u);
   EXPECT_EQ(FileSystem::readText(copiesOf(storePath("test/data"), "edited")[0]), edited);
 
@@ -90,7 +97,7 @@ TEST_F(ValueNestedTooDeepTest, AnInventorySlotsDataCostsThatValueOnly) {
   reopen();
   EXPECT_FALSE(log.contains("Warning!")) << log.text();
   EXPECT_EQ(copiesOf(storePath("test/data"), "edited").size(), 1u);
-  EXPECT_EQ(Serializer::write(world->inventory[0].data.get("deep")), nested(508, "n"));
+  EXPECT_EQ(Serializer::write(world->inventory[0].data.get("deep")), nested(506, "n"));
 }
 
 TEST_F(ValueNestedTooDeepTest, AChestStacksDataCostsThatValueOnly) {
@@ -132,3 +139,25 @@ TEST_F(ValueNestedTooDeepTest, AChestStacksDataCostsThatValueOnly) {
   EXPECT_EQ(Serializer::write(world->objects.get(chestId).get("items").at(1).get("data").get("deep")), nested(506, "n"));
 }
 
+// A stack goes wherever a player takes it: a slot's data that the data file
+// holds within the limit, but that would pass it in a chest, is read as deep
+// as a chest can save it. A region holding it in a chest is then saved.
+TEST_F(ValueNestedTooDeepTest, AStacksDataIsReadAsDeepAsAChestCanSaveIt) {
+  for (int x = 0; x < 12; ++x) world->setFG(x, 200, "stone");
+  const Value chest = world->addObject("chest", 3, 201, Value::map({{"items", Value::array()}}));
+  ASSERT_TRUE(chest.isMap());
+  // Level 4 and the 508 below it: the deepest the data file holds.
+  const Value deep = orvane::Unserializer::read(nested(508, "z"));
+  world->inventory[0] = Item("dirt", 50, Value::map({{"deep", deep}}));
+  orvane::LogCapture log;
+  reopen();
+  EXPECT_EQ(Serializer::write(world->inventory[0].data.get("deep")), nested(506, "n"));
+  EXPECT_EQ(fixture::occurrences(log.text(), "Warning!"), 1u) << log.text();
+  EXPECT_TRUE(log.contains(kTooDeepForAChest)) << log.text();
+  EXPECT_EQ(copiesOf(storePath("test/data"), "edited").size(), 1u);
+
+  Region* region = world->getRegion(0);
+  world->objects.get(chest.get("id").asString()).get("items").push(world->inventory[0].serialize());
+  region->needsSave = true;
+  EXPECT_TRUE(region->save(true)) << log.text();
+}
