@@ -614,7 +614,11 @@ Value SerializationReader::value() {
   return read;
 }
 
-std::string SerializationReader::key() { return impl_->mapKey(impl_->depth_); }
+std::string SerializationReader::key() {
+  std::string read = impl_->mapKey(impl_->depth_);
+  impl_->justLeftOut_ = false;
+  return read;
+}
 
 char SerializationReader::peek() const { return impl_->p_ < impl_->end_ ? *impl_->p_ : '\0'; }
 

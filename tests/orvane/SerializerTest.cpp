@@ -444,6 +444,20 @@ TEST(Serializer, ReadingPastTheLimitCountsEveryValueLeftOutAndNamesTheFirst) {
   EXPECT_EQ(two.where, "a 0 0 0 0 0 0 0 …");
   EXPECT_EQ(two.position, std::size_t{5} + kLimit - 1);
 
+  // A key the item readers take, left out, costs only its own entry.
+  SerializationLeftOut key;
+  const std::string keyed = std::string(kLimit - 1, 'a') + "bahzh" + "by1:kzh";
+  SerializationReader reader(keyed);
+  reader.tellLeftOut(&key);
+  for (int level = 1; level < kLimit; ++level) ASSERT_TRUE(reader.beginArray());
+  ASSERT_TRUE(reader.beginMap());
+  reader.key();
+  std::int32_t zero = 1;
+  EXPECT_TRUE(reader.integer(zero));
+  ASSERT_TRUE(reader.end());
+  EXPECT_EQ(Serializer::write(reader.value()), "by1:kzh");
+  EXPECT_EQ(key.count, 1u);
+
   // Whatever nests as deep as the text is long costs no more stack than a
   // shallow value: the sanitizer build's stack would not hold a reader that
   // called itself a million levels down.
