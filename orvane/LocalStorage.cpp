@@ -5,9 +5,12 @@
 #include <optional>
 #include <stdexcept>
 #include <string_view>
+#include <system_error>
+#include <utility>
 #include <vector>
 
 #include "orvane/Log.h"
+#include "orvane/SerializationLimits.h"
 #include "orvane/Serializer.h"
 #include "orvane/Unserializer.h"
 #include "orvane/platform/Application.h"
@@ -221,7 +224,7 @@ LocalStorage::FileContent LocalStorage::readFile(const std::string& path, const 
   constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
   if (body.substr(0, kByteOrderMark.size()) == kByteOrderMark) body.remove_prefix(kByteOrderMark.size());
   try {
-    file.content = textReader ? textReader(body) : Unserializer::read(body);
+    file.content = textReader ? textReader(body, file.leftOut) : Unserializer::read(body, &file.leftOut);
     if (!file.content.isMap()) file.problem = "it holds no map";
   } catch (const SerializationError& fault) {
     file.problem = fault.what();
@@ -241,11 +244,15 @@ Value LocalStorage::load(const DataCallback& callback) {
   lastLoad_ = LoadResult::NoFile;
   movedAsidePath_.clear();
   loadProblem_.clear();
+  leftOut_ = SerializationLeftOut();
+  keptAsItStood_ = false;
   FileContent file = readFile(fullPath, textReader);
   if (file.exists) {
     if (!file.problem) {
       data = file.content;
       lastLoad_ = LoadResult::Loaded;
+      leftOut_ = std::move(file.leftOut);
+      if (leftOut_.count > 0) tellLeftOut();
     } else {
       moveAside();
       lastLoad_ = LoadResult::MovedAside;
@@ -264,6 +271,25 @@ Value LocalStorage::load(const DataCallback& callback) {
   callFirstLoadCallback();
   if (callback) callback(data);
   return data;
+}
+
+void LocalStorage::tellLeftOut() {
+  std::string line = "Warning! The value at " + leftOut_.where + " in " + fullPath + " is nested deeper than " +
+                     std::to_string(SerializationLimits::kMaxDepth) + " levels";
+  if (leftOut_.count > 1) line += ", and so are " + std::to_string(leftOut_.count - 1) + " more of its values";
+  ORVANE_LOG(line + "; read as missing.");
+  keepAsItStood();
+}
+
+void LocalStorage::keepAsItStood() {
+  if (keptAsItStood_) return;
+  keptAsItStood_ = true;
+  try {
+    const std::string kept = keepCopy("edited");
+    if (!kept.empty()) ORVANE_LOG("Warning! The file as it stood is kept as " + kept);
+  } catch (const std::exception& error) {
+    ORVANE_LOG(std::string("Error: the file as it stood could not be kept: ") + error.what());
+  }
 }
 
 LocalStorage& LocalStorage::destroy() {

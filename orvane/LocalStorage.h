@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "orvane/SerializationLeftOut.h"
 #include "orvane/Value.h"
 
 namespace orvane {
@@ -34,6 +35,12 @@ namespace orvane {
 //     A byte order mark before the text (EF BB BF, which some editors put at
 //     the start of every file they save) is read past; the next save writes
 //     the text without it.
+//     A value the file nests deeper than the writer ever does is read as
+//     missing, and the rest of the file as it is (Unserializer::read with
+//     a SerializationLeftOut): one warning names the file and where the
+//     value stood, the file is kept as it stood (keepAsItStood), and
+//     leftOut() says what was left out, for an owner that must write the
+//     file again.
 //   - anything else at the file's place: a file that cannot be used (torn,
 //     edited, not serialization text, a top value that is not a map, larger
 //     than kMaxFileSize), and whatever cannot be read as a file at all (a
@@ -62,9 +69,9 @@ class LocalStorage {
   using LoadedCallback = std::function<void(LocalStorage& store)>;
   using DataCallback = std::function<void(const Value& data)>;
   // Turns the file's text into the store's content: what Unserializer::read
-  // gives, by an owner that keeps part of it in a form of its own. Throws
-  // what Unserializer::read throws for the same text.
-  using TextReader = std::function<Value(std::string_view text)>;
+  // gives with leftOut, by an owner that keeps part of it in a form of its
+  // own. Throws what Unserializer::read throws for the same text.
+  using TextReader = std::function<Value(std::string_view text, SerializationLeftOut& leftOut)>;
 
   enum class LoadResult { NoFile, Loaded, MovedAside };
 
@@ -127,6 +134,11 @@ class LocalStorage {
   // The same for the file of a store that could not be opened at all, named
   // as for the constructor.
   static std::string moveAside(const std::string& name, const std::string& folder);
+  // Keeps a copy of the store's file beside it, "<file>.edited-<time>", for
+  // a file that reading put right, before a save writes what was read: what
+  // the edit held stays at hand. One copy a load, however often it is
+  // asked; a failure is logged.
+  void keepAsItStood();
   // Keeps a copy of the store's file beside it, "<file>.<label>-<time>",
   // before a save replaces what it holds. Returns where the copy went, empty
   // when there is no file. Errors go out. Says nothing, as moveAside.
@@ -143,6 +155,8 @@ class LocalStorage {
   static void removeLeftovers(const std::string& folder, const std::function<bool(std::string_view name)>& isStore);
 
   LoadResult lastLoad() const { return lastLoad_; }
+  // What the last load left out of the file (nothing when its count is 0).
+  const SerializationLeftOut& leftOut() const { return leftOut_; }
   // Where the last unreadable file went; empty when none was moved since the
   // last load.
   const std::string& movedAsidePath() const { return movedAsidePath_; }
@@ -176,6 +190,7 @@ class LocalStorage {
     // Set for every fault, even one without words: a text can raise an
     // empty string.
     std::optional<std::string> problem;
+    SerializationLeftOut leftOut;
   };
   static FileContent readFile(const std::string& path, const TextReader& textReader);
 
@@ -188,7 +203,13 @@ class LocalStorage {
   void write();
 
   Telling telling_;
+
+  // Says once what the load left out, and keeps the file.
+  void tellLeftOut();
+
   LoadResult lastLoad_ = LoadResult::NoFile;
+  SerializationLeftOut leftOut_;
+  bool keptAsItStood_ = false;
   std::string saveFailure_;
   std::string movedAsidePath_;
   std::string loadProblem_;

@@ -80,10 +80,9 @@ void Region::init() {
 
 std::unique_ptr<orvane::LocalStorage> Region::openStorage(const std::string& name) {
   return std::make_unique<orvane::LocalStorage>(
-      name, "/", nullptr,
-      [this](std::string_view text) {
+      name, "/", nullptr, [this](std::string_view text, orvane::SerializationLeftOut& leftOut) {
         auto stored = std::make_unique<RegionFile::Stored>();
-        Value data = RegionFile::read(text, *stored);
+        Value data = RegionFile::read(text, *stored, &leftOut);
         stored_ = std::move(stored);
         return data;
       },
@@ -141,8 +140,10 @@ void Region::load() {
   // What its containers held past their slots, beside them, now that the
   // region is in the world and lists what stands in it.
   SavedRecords::dropSpilled(*world, reader.takeSpilled());
-  // A region made anew is written at the next save; its file is aside.
-  if (madeAnew_) needsSave = true;
+  // A region made anew is written at the next save; its file is aside. So
+  // is one whose file held a value nested too deep, told and kept as it
+  // stood as it was read: read again, it would be told again.
+  if (madeAnew_ || (storage && storage->leftOut().count > 0)) needsSave = true;
   if (reader.warnings() == 0) return;
   // What was put right is written at the next save, and the edit it put
   // right stays at hand beside it.

@@ -310,6 +310,47 @@ TEST_F(LocalStorageTest, UnreadableFilesAreMovedAsideNeverOverwritten) {
   }
 }
 
+// One value nested deeper than the writer ever nests costs that value only:
+// the rest of the file is read, one warning names the file and where the
+// value stood, and the file as it stood is kept beside it, once however
+// often the owner asks. Written again, the file reads whole.
+TEST_F(LocalStorageTest, AValueNestedTooDeepCostsThatValueOnly) {
+  const std::string file = fileOf("Stonewick2/saves/w/data");
+  const std::string text = "by4:seedi7y4:deep" + std::string(600, 'a') + std::string(600, 'h') + "y4:namey1:wh";
+  writeFile(file, text);
+  auto copies = [&file] {
+    std::vector<std::string> found;
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(file).parent_path())) {
+      if (entry.path().filename().string().rfind("data.edited-", 0) == 0) found.push_back(entry.path().string());
+    }
+    return found;
+  };
+  LogCapture log;
+  {
+    LocalStorage store("/Stonewick2/saves/w/data", "/");
+    EXPECT_EQ(store.lastLoad(), LocalStorage::LoadResult::Loaded);
+    EXPECT_EQ(store.data.get("seed"), Value(7));
+    EXPECT_EQ(store.data.get("name"), Value("w"));
+    EXPECT_EQ(store.leftOut().count, 1u);
+    EXPECT_TRUE(log.contains("Warning! The value at deep 0 0 0 0 0 0 0 … in " + file +
+                             " is nested deeper than 512 levels; read as missing."))
+        << log.text();
+    EXPECT_EQ(log.text().find("Warning!"), log.text().rfind("Warning!")) << log.text();
+    ASSERT_EQ(copies().size(), 1u);
+    EXPECT_EQ(FileSystem::readText(copies()[0]), text);
+    EXPECT_TRUE(log.contains("The file as it stood is kept as " + copies()[0])) << log.text();
+    store.keepAsItStood();
+    EXPECT_EQ(copies().size(), 1u) << "one copy a load";
+    store.save();
+  }
+  log.clear();
+  LocalStorage again("/Stonewick2/saves/w/data", "/");
+  EXPECT_EQ(again.leftOut().count, 0u);
+  EXPECT_FALSE(log.contains("Warning!")) << log.text();
+  EXPECT_EQ(copies().size(), 1u);
+  EXPECT_EQ(again.data.get("name"), Value("w"));
+}
+
 TEST_F(LocalStorageTest, MovingAsideKeepsTheFileOutOfTheWayOfLaterSaves) {
   // A store whose content its reader refuses moves its own file.
   LocalStorage store("/Stonewick2/saves/w/data", "/");
