@@ -19,8 +19,16 @@
 // time ("wall", which a busy machine stretches), and the label says what the
 // slowest frame was doing. "frame_syncs" counts the disk syncs the main
 // thread waited for inside the frames: each one can hold a frame for as long
-// as the disk takes, however fast the rest of it runs. A short run (--benchmark_min_time below 0.1, as CI
-// runs it) walks 24 columns instead of 2,000.
+// as the disk takes, however fast the rest of it runs. The writes in the
+// background sync on their own thread, but a frame that queues a write into
+// a full queue, or touches a file whose write is still on its way, waits for
+// that thread and its syncs all the same: "frame_waits_ms" is the time the
+// frames spent so, in all. A short run (--benchmark_min_time below 0.1, as
+// CI runs it) walks 24 columns instead of 2,000.
+//
+// Environment: STONEWICK_WALK_COLUMNS sets the columns walked,
+// STONEWICK_WALK_LOG logs the runner once a second of play, and
+// STONEWICK_WALK_FRAMES names a file every slow frame is added to.
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -48,6 +56,7 @@
 #include "orvane/platform/Clock.h"
 #include "orvane/platform/MainThreadQueue.h"
 #include "orvane/platform/FileSystem.h"
+#include "orvane/platform/FileWriteQueue.h"
 #include "orvane/platform/OffscreenGL.h"
 #include "scenes/Scene_Game.h"
 #include "scenes/Scene_MainMenu.h"
@@ -134,8 +143,14 @@ struct Look {
 struct Frame {
   double cpu;
   double wall;
+  // Of the wall time, what the frame spent waiting for the writer's thread.
+  double waits;
   std::string what;
 };
+
+double waitedMs() {
+  return std::chrono::duration<double, std::milli>(orvane::platform::FileWriteQueue::waitedOnThisThread()).count();
+}
 
 void BM_WalkIntoNewLand(benchmark::State& state) {
   setenv("ALSOFT_DRIVERS", "null", 0);
@@ -157,6 +172,7 @@ void BM_WalkIntoNewLand(benchmark::State& state) {
   std::vector<Frame> frames;
   int teleports = 0;
   std::uint64_t frameSyncs = 0;
+  double frameWaitsMs = 0;
   {
     BenchWindow window(kWidth, kHeight, 144);
     Main main;
@@ -240,11 +256,14 @@ void BM_WalkIntoNewLand(benchmark::State& state) {
         const double cpu0 = threadMs();
         const double wall0 = wallMs();
         const std::uint64_t syncs0 = orvane::platform::FileSystem::syncsOnThisThread();
+        const double waits0 = waitedMs();
         frame();
         frameSyncs += orvane::platform::FileSystem::syncsOnThisThread() - syncs0;
+        const double waits = waitedMs() - waits0;
+        frameWaitsMs += waits;
         const double cpu = threadMs() - cpu0;
         const double wall = wallMs() - wall0;
-        frames.push_back({cpu, wall, before.changesTo(*world)});
+        frames.push_back({cpu, wall, waits, before.changesTo(*world)});
         if (context) context->finish();
         if (main.currentScene != main.gameScene) {
           state.SkipWithError("the game scene was left");
@@ -289,6 +308,7 @@ void BM_WalkIntoNewLand(benchmark::State& state) {
   state.counters["columns"] = columns;
   state.counters["teleports"] = teleports;
   state.counters["frame_syncs"] = static_cast<double>(frameSyncs);
+  state.counters["frame_waits_ms"] = frameWaitsMs;
   state.counters["median_cpu_ms"] = median(cpu);
   state.counters["p99_cpu_ms"] = percentile99(cpu);
   state.counters["worst_cpu_ms"] = worstCpu->cpu;
@@ -296,12 +316,14 @@ void BM_WalkIntoNewLand(benchmark::State& state) {
   state.counters["p99_wall_ms"] = percentile99(wall);
   state.counters["worst_wall_ms"] = worstWall->wall;
   state.SetLabel("slowest (cpu): " + worstCpu->what + "; slowest (wall): " + worstWall->what);
-  // Every frame above 4 ms of processor time, for a closer look.
+  // Every frame above 4 ms of processor time, 8 ms of wall time or any wait
+  // for the writer, for a closer look.
   if (const char* path = std::getenv("STONEWICK_WALK_FRAMES")) {
     std::ofstream out(path, std::ios::app);
     for (std::size_t i = 0; i < frames.size(); ++i) {
-      if (frames[i].cpu > 4 || frames[i].wall > 8) {
-        out << i << " cpu " << frames[i].cpu << " wall " << frames[i].wall << " " << frames[i].what << "\n";
+      if (frames[i].cpu > 4 || frames[i].wall > 8 || frames[i].waits > 0) {
+        out << i << " cpu " << frames[i].cpu << " wall " << frames[i].wall << " waits " << frames[i].waits << " "
+            << frames[i].what << "\n";
       }
     }
   }

@@ -1,5 +1,8 @@
 #include "orvane/BitmapFont.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "orvane/Image.h"
 #include "orvane/Utf8.h"
 
@@ -94,5 +97,53 @@ std::u32string BitmapFont::cleanText(std::u32string_view text) const {
 }
 
 std::string BitmapFont::cleanText(std::string_view text) const { return Utf8::encode(cleanText(Utf8::decode(text))); }
+
+std::string BitmapFont::visiblePart(std::string_view text, double width, double height) const {
+  std::string shown;
+  if (!(width > 0) || !(height > 0)) return shown;
+  // A line starts at its index times the font height; with a height of 0
+  // every line starts at the top.
+  const double lineLimit = this->height > 0 ? std::ceil(height / this->height) : 1;
+  // A character past this pen position cannot reach into the box. Every
+  // drawn character moves the pen by a pixel or more in a font that shows
+  // text at all, so a line holds no more characters than this count; it
+  // bounds the walk over a run the font cannot draw, and a font whose
+  // advances do not move the pen.
+  const double penLimit = width + this->width;
+  const double characterLimit = std::ceil(penLimit) + 1;
+
+  // Where the next line feed and carriage return lie. Each is searched for
+  // only once the walk has passed the last one found (a cut line has at
+  // least a character behind it), so the searches cover the text once.
+  std::size_t nextFeed = 0, nextReturn = 0;
+  auto lineEnd = [&](std::size_t from) {
+    if (nextFeed != std::string_view::npos && nextFeed < from) nextFeed = text.find('\n', from);
+    if (nextReturn != std::string_view::npos && nextReturn < from) nextReturn = text.find('\r', from);
+    return std::min({nextFeed, nextReturn, text.size()});
+  };
+
+  double line = 0;
+  double pen = 0;
+  double kept = 0;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    if (pen >= penLimit || kept >= characterLimit) at = lineEnd(at);
+    if (at >= text.size()) break;
+    const std::size_t start = at;
+    const char32_t c = Utf8::next(text, at);
+    if (c == U'\n' || c == U'\r') {
+      if (++line >= lineLimit) break;
+      shown.push_back(static_cast<char>(c));
+      pen = kept = 0;
+      continue;
+    }
+    ++kept;
+    const pieces::BitmapFontGlyph* g = glyph(c);
+    if (!g) continue;
+    shown.append(text.substr(start, at - start));
+    pen += g->backOffset;
+  }
+  return shown;
+}
 
 }  // namespace orvane

@@ -35,6 +35,21 @@ class BitmapFont {
   std::u32string cleanText(std::u32string_view text) const;
   std::string cleanText(std::string_view text) const;
 
+  // What of a UTF-8 text can show when it is laid out left-aligned and
+  // unwrapped from the top-left corner of a box `width` by `height` font
+  // pixels: each line up to the first character that starts a cell or more
+  // past the width, and only the lines that start inside the height.
+  // Characters the font cannot draw are left out, as they show nothing; line
+  // breaks stay. A text that fits and that the font draws whole comes back
+  // as it is. A line is also cut after as many characters as the box could
+  // hold drawn (its width in pixels and a cell), drawable or not: a long run
+  // of characters the font cannot draw ends what shows of its line. Only
+  // what is kept is decoded, and the rest of a cut line is skipped with a
+  // search for its end, so a text of any length costs what fits the box.
+  // Assumes advances that do not go back and front offsets within a cell,
+  // as every font the game cuts has.
+  std::string visiblePart(std::string_view text, double width, double height) const;
+
   // Null when the font has no glyph for the character. The glyphs may be
   // changed in place (the game sets its own advances).
   const pieces::BitmapFontGlyph* glyph(char32_t character) const;

@@ -1,15 +1,16 @@
 #include "orvane/LocalStorage.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <map>
 #include <optional>
 #include <stdexcept>
 #include <string_view>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "orvane/Log.h"
+#include "orvane/SerializationLimits.h"
 #include "orvane/Serializer.h"
 #include "orvane/Unserializer.h"
 #include "orvane/platform/Application.h"
@@ -81,8 +82,8 @@ std::string shortened(std::string text) {
 }  // namespace
 
 LocalStorage::LocalStorage(std::string name, const std::string& folder, LoadedCallback callbackWhenLoaded,
-                           TextReader textReader)
-    : name(std::move(name)), fullPath(validatePath(folder + "/" + this->name)), data(Value::map()) {
+                           TextReader textReader, Telling telling)
+    : name(std::move(name)), fullPath(validatePath(folder + "/" + this->name)), data(Value::map()), telling_(telling) {
   this->callbackWhenLoaded = std::move(callbackWhenLoaded);
   this->textReader = std::move(textReader);
   removeLeftovers();
@@ -208,19 +209,22 @@ void LocalStorage::write() {
 
 LocalStorage::FileContent LocalStorage::readFile(const std::string& path, const TextReader& textReader) {
   FileContent file;
-  if (!FileSystem::exists(path)) return file;
-  file.exists = true;
-  if (FileSystem::isDirectory(path)) throw FileError("Cannot read " + path + ": it is a folder");
-  std::error_code error;
-  std::uintmax_t size = std::filesystem::file_size(path, error);
-  if (error) throw FileError("Cannot read " + path + ": " + error.message());
-  if (size > kMaxFileSize) {
-    file.problem = std::to_string(size) + " bytes is more than " + std::to_string(kMaxFileSize);
+  std::optional<std::string> text;
+  try {
+    // No save is larger: whatever is, the game did not write.
+    text = FileSystem::readFile(path, kMaxFileSize);
+  } catch (const platform::UnreadableFile& unreadable) {
+    file.exists = true;
+    file.problem = unreadable.reason();
     return file;
   }
-  std::string text = FileSystem::readText(path);
+  if (!text) return file;
+  file.exists = true;
+  std::string_view body = *text;
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  if (body.substr(0, kByteOrderMark.size()) == kByteOrderMark) body.remove_prefix(kByteOrderMark.size());
   try {
-    file.content = textReader ? textReader(text) : Unserializer::read(text);
+    file.content = textReader ? textReader(body, file.leftOut) : Unserializer::read(body, &file.leftOut);
     if (!file.content.isMap()) file.problem = "it holds no map";
   } catch (const SerializationError& fault) {
     file.problem = fault.what();
@@ -239,15 +243,23 @@ std::optional<Value> LocalStorage::peek(const std::string& name, const std::stri
 Value LocalStorage::load(const DataCallback& callback) {
   lastLoad_ = LoadResult::NoFile;
   movedAsidePath_.clear();
+  loadProblem_.clear();
+  leftOut_ = SerializationLeftOut();
+  keptAsItStood_ = false;
   FileContent file = readFile(fullPath, textReader);
   if (file.exists) {
     if (!file.problem) {
       data = file.content;
       lastLoad_ = LoadResult::Loaded;
+      leftOut_ = std::move(file.leftOut);
+      if (leftOut_.count > 0) tellLeftOut();
     } else {
       moveAside();
       lastLoad_ = LoadResult::MovedAside;
-      ORVANE_LOG("Unreadable store " + fullPath + " (" + shortened(*file.problem) + ") moved to " + movedAsidePath_);
+      loadProblem_ = shortened(*file.problem);
+      if (telling_ == Telling::ByStore) {
+        ORVANE_LOG("Warning! Unreadable store " + fullPath + " (" + loadProblem_ + ") moved to " + movedAsidePath_);
+      }
     }
   }
   // Only now, with the file read or out of the way: a store whose file could
@@ -259,6 +271,25 @@ Value LocalStorage::load(const DataCallback& callback) {
   callFirstLoadCallback();
   if (callback) callback(data);
   return data;
+}
+
+void LocalStorage::tellLeftOut() {
+  std::string line = "Warning! The value at " + leftOut_.where + " in " + fullPath + " is nested deeper than " +
+                     std::to_string(SerializationLimits::kMaxDepth) + " levels";
+  if (leftOut_.count > 1) line += ", and so are " + std::to_string(leftOut_.count - 1) + " more of its values";
+  ORVANE_LOG(line + "; read as missing.");
+  keepAsItStood();
+}
+
+void LocalStorage::keepAsItStood() {
+  if (keptAsItStood_) return;
+  keptAsItStood_ = true;
+  try {
+    const std::string kept = keepCopy("edited");
+    if (!kept.empty()) ORVANE_LOG("Warning! The file as it stood is kept as " + kept);
+  } catch (const std::exception& error) {
+    ORVANE_LOG(std::string("Error: the file as it stood could not be kept: ") + error.what());
+  }
 }
 
 LocalStorage& LocalStorage::destroy() {

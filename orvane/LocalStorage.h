@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "orvane/SerializationLeftOut.h"
 #include "orvane/Value.h"
 
 namespace orvane {
@@ -31,17 +32,31 @@ namespace orvane {
 //   - no file: `data` stays as it is (a new store's empty map); the callbacks
 //     run. lastLoad() is NoFile.
 //   - a file holding a map: `data` becomes that map. lastLoad() is Loaded.
-//   - a file that cannot be used (torn, edited, not serialization text, a top
-//     value that is not a map, larger than kMaxFileSize): nothing is raised.
-//     The file is moved aside ("<file>.corrupt-<time>", see movedAsidePath())
-//     so that no later save overwrites it, the fault is logged, `data` stays
-//     as it is and the callbacks run, as for a missing file. lastLoad() is
-//     MovedAside: a caller that must tell an unreadable file from a new one
-//     (a world that would be regenerated) asks here.
-//   - a file that cannot be read at all (no permission, a folder at that
-//     path, an I/O error) or moved aside: platform::FileError goes out, the
-//     callbacks do not run, and a store that was not yet on the exit
-//     notification is not put there, so it never writes over that file.
+//     A byte order mark before the text (EF BB BF, which some editors put at
+//     the start of every file they save) is read past; the next save writes
+//     the text without it.
+//     A value the file nests deeper than the writer ever does is read as
+//     missing, and the rest of the file as it is (Unserializer::read with
+//     a SerializationLeftOut): one warning names the file and where the
+//     value stood, the file is kept as it stood (keepAsItStood), and
+//     leftOut() says what was left out, for an owner that must write the
+//     file again.
+//   - anything else at the file's place: a file that cannot be used (torn,
+//     edited, not serialization text, a top value that is not a map, larger
+//     than kMaxFileSize), and whatever cannot be read as a file at all (a
+//     folder, a named pipe, a device, a link that loops, a file the system
+//     will not let the program read). Nothing is raised and nothing waits:
+//     it is moved aside ("<file>.corrupt-<time>", see movedAsidePath()) so
+//     that no later save overwrites it, one "Warning!" line names where it
+//     went (see Telling), `data` stays as it is and the callbacks run, as
+//     for a missing file. lastLoad() is MovedAside, loadProblem() says why:
+//     a caller that must tell an unreadable file from a new one (a world
+//     that would be regenerated) asks here.
+//   - what cannot even be moved aside, and a failure of the program's own
+//     that says nothing of the file (no file handles left): the
+//     platform::FileError goes out, the callbacks do not run, and a store
+//     that was not yet on the exit notification is not put there, so it
+//     never writes over that file.
 //
 // A store path may not leave the storage folder: a ".." piece or a NUL byte
 // is refused with std::invalid_argument naming the path.
@@ -54,20 +69,27 @@ class LocalStorage {
   using LoadedCallback = std::function<void(LocalStorage& store)>;
   using DataCallback = std::function<void(const Value& data)>;
   // Turns the file's text into the store's content: what Unserializer::read
-  // gives, by an owner that keeps part of it in a form of its own. Throws
-  // what Unserializer::read throws for the same text.
-  using TextReader = std::function<Value(std::string_view text)>;
+  // gives with leftOut, by an owner that keeps part of it in a form of its
+  // own. Throws what Unserializer::read throws for the same text.
+  using TextReader = std::function<Value(std::string_view text, SerializationLeftOut& leftOut)>;
 
   enum class LoadResult { NoFile, Loaded, MovedAside };
+
+  // Who says that load moved the file aside, in the one line the event
+  // gets: the store ("Warning! Unreadable store <file> (<why>) moved to
+  // <copy>"), or its owner, who words it with what follows for the game
+  // (from movedAsidePath() and loadProblem()) and must then say it.
+  enum class Telling { ByStore, ByOwner };
 
   // Larger files are never written and never read.
   static constexpr std::size_t kMaxFileSize = std::size_t{256} << 20;
 
   // Makes fullPath from folder + "/" + name, then loads (with textReader,
-  // when given, which stays the store's); callbackWhenLoaded has run (once,
-  // with the store) when the constructor returns.
+  // when given, which stays the store's, as telling does); callbackWhenLoaded
+  // has run (once, with the store) when the constructor returns.
   explicit LocalStorage(std::string name = "save", const std::string& folder = "",
-                        LoadedCallback callbackWhenLoaded = nullptr, TextReader textReader = nullptr);
+                        LoadedCallback callbackWhenLoaded = nullptr, TextReader textReader = nullptr,
+                        Telling telling = Telling::ByStore);
   ~LocalStorage();
   LocalStorage(const LocalStorage&) = delete;
   LocalStorage& operator=(const LocalStorage&) = delete;
@@ -106,20 +128,25 @@ class LocalStorage {
   // no later save overwrites it: load does this with a file it cannot use,
   // and a caller with a file whose content it cannot use. Returns where the
   // file went (movedAsidePath() too), empty when there was no file. Errors go
-  // out.
+  // out. Says nothing: the caller tells, in one "Warning!" line naming the
+  // copy.
   std::string moveAside();
   // The same for the file of a store that could not be opened at all, named
   // as for the constructor.
   static std::string moveAside(const std::string& name, const std::string& folder);
+  // Keeps a copy of the store's file beside it, "<file>.edited-<time>", for
+  // a file that reading put right, before a save writes what was read: what
+  // the edit held stays at hand. One copy a load, however often it is
+  // asked; a failure is logged.
+  void keepAsItStood();
   // Keeps a copy of the store's file beside it, "<file>.<label>-<time>",
   // before a save replaces what it holds. Returns where the copy went, empty
-  // when there is no file. Errors go out.
+  // when there is no file. Errors go out. Says nothing, as moveAside.
   std::string keepCopy(std::string_view label);
   // The map in the file of the store name/folder (named as for the
   // constructor), read without opening the store: nothing is moved aside,
   // written or put on the exit notification. nullopt when there is no file;
-  // a file that cannot be read, or whose content load would move aside,
-  // throws platform::FileError saying why.
+  // whatever load would move aside throws platform::FileError saying why.
   static std::optional<Value> peek(const std::string& name, const std::string& folder);
   // Deletes what interrupted saves left beside every store in folder (an
   // absolute path, as validatePath gives) whose file name isStore accepts,
@@ -128,9 +155,14 @@ class LocalStorage {
   static void removeLeftovers(const std::string& folder, const std::function<bool(std::string_view name)>& isStore);
 
   LoadResult lastLoad() const { return lastLoad_; }
+  // What the last load left out of the file (nothing when its count is 0).
+  const SerializationLeftOut& leftOut() const { return leftOut_; }
   // Where the last unreadable file went; empty when none was moved since the
   // last load.
   const std::string& movedAsidePath() const { return movedAsidePath_; }
+  // Why the last load moved the file aside ("it is a folder"); empty when it
+  // did not.
+  const std::string& loadProblem() const { return loadProblem_; }
 
   std::string name;
   const std::string fullPath;
@@ -150,7 +182,7 @@ class LocalStorage {
 
  private:
   // What a store's file holds: exists false when there is none; problem set
-  // when its content cannot be used. A file that cannot be read at all
+  // when what stands there cannot be used. A failure of the program's own
   // throws platform::FileError.
   struct FileContent {
     bool exists = false;
@@ -158,6 +190,7 @@ class LocalStorage {
     // Set for every fault, even one without words: a text can raise an
     // empty string.
     std::optional<std::string> problem;
+    SerializationLeftOut leftOut;
   };
   static FileContent readFile(const std::string& path, const TextReader& textReader);
 
@@ -169,9 +202,17 @@ class LocalStorage {
   // The work of save(), which keeps what it throws in saveFailure_.
   void write();
 
+  Telling telling_;
+
+  // Says once what the load left out, and keeps the file.
+  void tellLeftOut();
+
   LoadResult lastLoad_ = LoadResult::NoFile;
+  SerializationLeftOut leftOut_;
+  bool keptAsItStood_ = false;
   std::string saveFailure_;
   std::string movedAsidePath_;
+  std::string loadProblem_;
 };
 
 }  // namespace orvane

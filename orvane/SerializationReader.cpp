@@ -1,5 +1,6 @@
 #include "orvane/SerializationReader.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -8,6 +9,7 @@
 #include <iterator>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "orvane/SerializationLimits.h"
@@ -29,8 +31,37 @@ class SerializationReader::Impl {
 
   // One value; depth counts the containers around it.
   Value value(int depth) {
+    const char tag = takeTag();
+    if (opens(tag)) {
+      if (depth >= SerializationLimits::kMaxDepth && leftOut_) {
+        leaveOut(tag);
+        return Value();
+      }
+      return container(tag, depth + 1);
+    }
+    if (tag == 'x') raise(depth + 1);
+    return scalar(tag);
+  }
+
+  char takeTag() {
     if (p_ >= end_) invalidChar();
-    char tag = *p_++;
+    return *p_++;
+  }
+
+  static bool opens(char tag) { return tag == 'a' || tag == 'l' || tag == 'b' || tag == 'o' || tag == 'q'; }
+
+  Value container(char tag, int depth) {
+    switch (tag) {
+      case 'a': return array(depth);
+      case 'l': return list(depth);
+      case 'b': return map(depth);
+      case 'o': return record(depth);
+      default: return intMap(depth);
+    }
+  }
+
+  // Every item but the containers and "x".
+  Value scalar(char tag) {
     switch (tag) {
       case 'n': return Value();
       case 't': return Value(true);
@@ -43,14 +74,8 @@ class SerializationReader::Impl {
       case 'p': return Value(std::numeric_limits<double>::infinity());
       case 'y': return stringItem();
       case 'R': return stringReference();
-      case 'a': return array(depth + 1);
-      case 'l': return list(depth + 1);
-      case 'b': return map(depth + 1);
-      case 'o': return record(depth + 1);
-      case 'q': return intMap(depth + 1);
       case 'v': return date();
       case 's': return bytes();
-      case 'x': raise(depth + 1);
       case 'c': unsupported("class instance");
       case 'C': unsupported("custom object");
       case 'w':
@@ -88,9 +113,10 @@ class SerializationReader::Impl {
   }
 
   void enter(int depth) {
-    if (depth > SerializationLimits::kMaxDepth) {
-      failAt("Nesting deeper than " + std::to_string(SerializationLimits::kMaxDepth) + " levels", itemPosition());
-    }
+    if (depth > SerializationLimits::kMaxDepth) tooDeep();
+  }
+  [[noreturn]] void tooDeep() {
+    failAt("Nesting deeper than " + std::to_string(SerializationLimits::kMaxDepth) + " levels", itemPosition());
   }
 
   void addElements(std::size_t n, std::size_t at) {
@@ -208,8 +234,45 @@ class SerializationReader::Impl {
     return result;
   }
 
+  // A container being read, for naming the place of a value left out: the
+  // key of the entry being read (null while the key itself is), or the
+  // integer key; a list's index comes from the element stack.
+  struct Frame {
+    char kind;
+    std::size_t mark;
+    const std::string* key = nullptr;
+    std::int64_t index = 0;
+  };
+  // The frame of a container for as long as it is read.
+  class Level {
+   public:
+    Level(Impl& reader, char kind) : frames_(reader.frames_), at_(frames_.size()) {
+      frames_.push_back(Frame{kind, reader.stack_.size()});
+    }
+    ~Level() { frames_.pop_back(); }
+    Level(const Level&) = delete;
+    Level& operator=(const Level&) = delete;
+    Frame& frame() { return frames_[at_]; }
+
+   private:
+    std::vector<Frame>& frames_;
+    std::size_t at_;
+  };
+
+  bool tookLeftOut() { return std::exchange(justLeftOut_, false); }
+
+  // "u" and a count: the count, taken as that many elements.
+  std::size_t nullRun() {
+    const std::size_t at = position(p_++);
+    const std::int64_t count = size();
+    if (count < 0) failAt("Invalid null run", at);
+    addElements(static_cast<std::size_t>(count), at);
+    return static_cast<std::size_t>(count);
+  }
+
   Value array(int depth) {
     enter(depth);
+    const Level level(*this, 'a');
     std::size_t mark = stack_.size();
     for (;;) {
       if (p_ < end_ && *p_ == 'h') {
@@ -217,25 +280,27 @@ class SerializationReader::Impl {
         return finishArray(mark);
       }
       if (p_ < end_ && *p_ == 'u') {
-        std::size_t at = position(p_++);
-        std::int64_t count = size();
-        if (count < 0) failAt("Invalid null run", at);
-        addElements(static_cast<std::size_t>(count), at);
-        stack_.resize(stack_.size() + static_cast<std::size_t>(count));
+        const std::size_t count = nullRun();
+        stack_.resize(stack_.size() + count);
         continue;
       }
       addElements(1, position(p_));
       Value item = value(depth);
+      // Left out, it is a null in its place: the places after it keep
+      // their indices.
+      justLeftOut_ = false;
       stack_.push_back(std::move(item));
     }
   }
 
   Value list(int depth) {
     enter(depth);
+    const Level level(*this, 'a');
     std::size_t mark = stack_.size();
     while (!(p_ < end_ && *p_ == 'h')) {
       addElements(1, position(p_));
       Value item = value(depth);
+      justLeftOut_ = false;
       stack_.push_back(std::move(item));
     }
     ++p_;
@@ -244,11 +309,16 @@ class SerializationReader::Impl {
 
   Value map(int depth) {
     enter(depth);
+    Level level(*this, 'b');
     Value result = Value::map();
     while (!(p_ < end_ && *p_ == 'h')) {
       addElements(1, position(p_));
+      level.frame().key = nullptr;
       std::string key = mapKey(depth);
+      const bool keyLeftOut = tookLeftOut();
+      level.frame().key = &key;
       Value item = value(depth);
+      if (tookLeftOut() || keyLeftOut) continue;
       SerializationReader::setKey(result, std::move(key), std::move(item), overwritten_);
     }
     ++p_;
@@ -269,6 +339,7 @@ class SerializationReader::Impl {
 
   Value record(int depth) {
     enter(depth);
+    Level level(*this, 'o');
     Value result = Value::map();
     ValueMap& fields = result.asMap();
     for (;;) {
@@ -278,15 +349,32 @@ class SerializationReader::Impl {
         return result;
       }
       addElements(1, position(p_));
+      level.frame().key = nullptr;
       Value key = value(depth);
       if (!key.isString()) fail("Invalid object key");
+      level.frame().key = &key.asString();
       Value item = value(depth);
+      if (tookLeftOut()) continue;
       fields.set(key.asString(), std::move(item));
     }
   }
 
+  // The key of an integer-keyed map's entry, after its ":", taken as an
+  // element.
+  std::int32_t intKey() {
+    const std::size_t at = position(p_);
+    bool overflow;
+    const std::int64_t key = digits(overflow);
+    if (overflow || key < std::numeric_limits<std::int32_t>::min() || key > std::numeric_limits<std::int32_t>::max()) {
+      failAt("Integer out of range", at);
+    }
+    addElements(1, at);
+    return static_cast<std::int32_t>(key);
+  }
+
   Value intMap(int depth) {
     enter(depth);
+    Level level(*this, 'q');
     Value result = Value::intMap();
     ValueIntMap& entries = result.asIntMap();
     for (;;) {
@@ -294,16 +382,132 @@ class SerializationReader::Impl {
       char c = *p_++;
       if (c == 'h') return result;
       if (c != ':') fail("Invalid IntMap format");
-      std::size_t at = position(p_);
-      bool overflow;
-      std::int64_t key = digits(overflow);
-      if (overflow || key < std::numeric_limits<std::int32_t>::min() || key > std::numeric_limits<std::int32_t>::max()) {
-        failAt("Integer out of range", at);
-      }
-      addElements(1, at);
+      const std::int32_t key = intKey();
+      level.frame().index = key;
       Value item = value(depth);
-      entries.set(static_cast<std::int32_t>(key), std::move(item));
+      if (tookLeftOut()) continue;
+      entries.set(key, std::move(item));
     }
+  }
+
+  // A container nested past the limit, its tag just taken, read past and
+  // told to the owner of the reading.
+  void leaveOut(char tag) {
+    const std::size_t at = itemPosition();
+    skip(tag);
+    justLeftOut_ = true;
+    if (leftOut_->count++ > 0) return;
+    leftOut_->where = where();
+    leftOut_->position = at;
+  }
+
+  // Reads past a container whose tag was just taken without building it, as
+  // `value` would read it with no nesting limit: its strings join the table
+  // (the text refers to them later by index), its elements count, and
+  // whatever `value` refuses is refused. The containers open are followed
+  // in a string of their own, a character a level, not on the call stack:
+  // the text may nest as deep as it is long. A map's state is "b" before a
+  // key and "B" before its value, a record's "o" and "O".
+  void skip(char tag) {
+    std::string open(1, tag);
+    while (!open.empty()) {
+      char& state = open.back();
+      switch (state) {
+        case 'a':
+        case 'l':
+        case 'b':
+          if (p_ < end_ && *p_ == 'h') {
+            ++p_;
+            open.pop_back();
+            continue;
+          }
+          if (state == 'a' && p_ < end_ && *p_ == 'u') {
+            nullRun();
+            continue;
+          }
+          addElements(1, position(p_));
+          if (state == 'b') state = 'B';
+          break;
+        case 'B':
+          state = 'b';
+          break;
+        case 'o':
+          if (p_ >= end_) fail("Invalid object");
+          if (*p_ == 'g') {
+            ++p_;
+            open.pop_back();
+            continue;
+          }
+          addElements(1, position(p_));
+          if (*p_ != 'y' && *p_ != 'R') fail("Invalid object key");
+          state = 'O';
+          break;
+        case 'O':
+          state = 'o';
+          break;
+        default: {
+          if (p_ >= end_) fail("Invalid IntMap format");
+          const char c = *p_++;
+          if (c == 'h') {
+            open.pop_back();
+            continue;
+          }
+          if (c != ':') fail("Invalid IntMap format");
+          intKey();
+          break;
+        }
+      }
+      skipItem(open);
+    }
+  }
+
+  // One item of a container being skipped: a container is entered.
+  void skipItem(std::string& open) {
+    const char tag = takeTag();
+    if (opens(tag)) {
+      open.push_back(tag);
+    } else if (tag == 'x') {
+      // Its value would be nested too deep to raise.
+      tooDeep();
+    } else {
+      scalar(tag);
+    }
+  }
+
+  // The place of the value being read, as keys and indices from the
+  // outermost container, the first few.
+  std::string where() const {
+    static constexpr std::size_t kShownLevels = 8;
+    std::string line;
+    for (std::size_t k = 0; k < frames_.size() && k < kShownLevels; ++k) {
+      const Frame& frame = frames_[k];
+      if (k > 0) line += ' ';
+      if (frame.kind == 'a') {
+        const std::size_t next = k + 1 < frames_.size() ? frames_[k + 1].mark : stack_.size();
+        line += std::to_string(next - frame.mark);
+      } else if (frame.kind == 'q') {
+        line += std::to_string(frame.index);
+      } else {
+        line += frame.key ? shownKey(*frame.key) : "(a key)";
+      }
+    }
+    if (frames_.size() > kShownLevels) line += " …";
+    return line;
+  }
+
+  // A key as a line of a log shows it: short, and without the characters
+  // that would break the line.
+  static std::string shownKey(const std::string& key) {
+    static constexpr std::size_t kLongest = 40;
+    if (key.empty()) return "\"\"";
+    std::size_t length = std::min(key.size(), kLongest);
+    // Not inside a character: the text's strings are whole UTF-8.
+    while (length < key.size() && (static_cast<unsigned char>(key[length]) & 0xC0) == 0x80) --length;
+    std::string shown = key.substr(0, length);
+    for (char& c : shown) {
+      if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+    }
+    return length < key.size() ? shown + "…" : shown;
   }
 
   Value date() {
@@ -393,15 +597,28 @@ class SerializationReader::Impl {
   // Containers entered through the item readers.
   int depth_ = 0;
   std::vector<SerializationReader::Overwritten>* overwritten_ = nullptr;
+  // Null: a value nested too deep refuses the text.
+  SerializationLeftOut* leftOut_ = nullptr;
+  // The value just read was left out.
+  bool justLeftOut_ = false;
+  std::vector<Frame> frames_;
 };
 
 SerializationReader::SerializationReader(std::string_view text) : impl_(std::make_unique<Impl>(text)) {}
 
 SerializationReader::~SerializationReader() = default;
 
-Value SerializationReader::value() { return impl_->value(impl_->depth_); }
+Value SerializationReader::value() {
+  Value read = impl_->value(impl_->depth_);
+  impl_->justLeftOut_ = false;
+  return read;
+}
 
-std::string SerializationReader::key() { return impl_->mapKey(impl_->depth_); }
+std::string SerializationReader::key() {
+  std::string read = impl_->mapKey(impl_->depth_);
+  impl_->justLeftOut_ = false;
+  return read;
+}
 
 char SerializationReader::peek() const { return impl_->p_ < impl_->end_ ? *impl_->p_ : '\0'; }
 
@@ -501,6 +718,8 @@ bool SerializationReader::count(std::size_t elements) {
 
 void SerializationReader::tellOverwritten(std::vector<Overwritten>* into) { impl_->overwritten_ = into; }
 
+void SerializationReader::tellLeftOut(SerializationLeftOut* into) { impl_->leftOut_ = into; }
+
 void SerializationReader::setKey(const Value& map, std::string key, Value value, std::vector<Overwritten>* into) {
   ValueMap& entries = map.asMap();
   if (into) {
@@ -523,6 +742,7 @@ void SerializationReader::reset(const Mark& mark) {
   impl_->strings_.resize(mark.strings);
   impl_->elements_ = mark.elements;
   impl_->depth_ = mark.depth;
+  impl_->justLeftOut_ = false;
 }
 
 }  // namespace orvane

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "orvane/SerializationError.h"
+#include "orvane/SerializationLeftOut.h"
 #include "orvane/Value.h"
 
 namespace orvane {
@@ -70,6 +71,12 @@ class SerializationReader {
   // is told, the default). For a reader whose file format never repeats a
   // key and that must tell which copy came first.
   void tellOverwritten(std::vector<Overwritten>* into);
+  // From now on, `value` reads a container nested past
+  // SerializationLimits::kMaxDepth as missing, a null in its list and no
+  // entry in its map, and tells it to `into`, instead of refusing the text
+  // (null, the default). The place it names starts where `value` was
+  // called: the containers entered with the item readers are not in it.
+  void tellLeftOut(SerializationLeftOut* into);
   // Sets a key of a string-keyed map as the reader does: a key given again
   // keeps the last value, and the value it replaces is told to `into` when
   // that is not null.

@@ -4,6 +4,10 @@
 
 namespace orvane {
 
-Value Unserializer::read(std::string_view text) { return SerializationReader(text).value(); }
+Value Unserializer::read(std::string_view text, SerializationLeftOut* leftOut) {
+  SerializationReader reader(text);
+  reader.tellLeftOut(leftOut);
+  return reader.value();
+}
 
 }  // namespace orvane

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "orvane/SerializationError.h"
+#include "orvane/SerializationLeftOut.h"
 #include "orvane/Value.h"
 
 namespace orvane {
@@ -26,7 +27,13 @@ class Unserializer {
  public:
   // Throws SerializationError with the message of the first fault, for
   // example "Invalid char h at position 7" or "Invalid string length".
-  static Value read(std::string_view text);
+  //
+  // With leftOut, a container nested past the nesting limit is no fault:
+  // it is read as missing (a null in its list, no entry in its map), the
+  // rest of the text is read, and leftOut tells what was left out. The text
+  // of what is left out is read as carefully as the rest, without building
+  // it; a fault in it still refuses the text.
+  static Value read(std::string_view text, SerializationLeftOut* leftOut = nullptr);
 };
 
 }  // namespace orvane

@@ -19,6 +19,9 @@ class Utf8 {
   static constexpr char32_t kReplacement = 0xFFFD;
 
   static std::u32string decode(std::string_view text);
+  // The code point whose encoding starts at byte `at` (less than the text's
+  // size), decoded as `decode` does; `at` moves past it.
+  static char32_t next(std::string_view text, std::size_t& at);
   static std::string encode(std::u32string_view text);
   static std::string encode(char32_t codePoint) { return encode(std::u32string_view(&codePoint, 1)); }
   static void append(std::string& out, char32_t codePoint);

@@ -5,12 +5,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 
 #include "orvane/platform/Application.h"
 #include "orvane/platform/FileWriteQueue.h"
@@ -34,19 +36,74 @@ std::function<void(const std::string&)>& beforeReplaceHook() {
   return hook;
 }
 
-// A temporary file's name: the target's name, this marker, and the
-// characters mkstemp puts in place of the template's X's.
-constexpr std::string_view kTemporaryMarker = ".tmp-";
-constexpr std::size_t kTemporaryRandomLength = 6;
+// A temporary file's name: the target's name, this marker, and random
+// digits of this alphabet. mkstemp's six letters of any case were once the
+// random part, and "backup" is six letters: a player's data.tmp-backup was
+// taken for a leftover and deleted.
+constexpr std::string_view kTemporaryMarker = ".tmp-orvane-";
+constexpr std::size_t kTemporaryRandomLength = 16;
+constexpr std::string_view kTemporaryAlphabet = "0123456789abcdef";
 
-std::string temporaryTemplate(const std::string& path) {
-  return path + std::string(kTemporaryMarker) + std::string(kTemporaryRandomLength, 'X');
+bool isTemporaryCharacter(char c) { return kTemporaryAlphabet.find(c) != std::string_view::npos; }
+
+// Creates a file of a fresh temporary name beside path, open for writing
+// and readable by its owner alone until it is whole; sets temp to its name.
+// Returns the descriptor, or -1 with errno set.
+int createTemporary(const std::string& path, std::string& temp) {
+  thread_local std::mt19937_64 random = [] {
+    std::random_device device;
+    std::seed_seq seed{device(), device(), device(), device()};
+    return std::mt19937_64(seed);
+  }();
+  // A name already taken (a leftover, or a process forked with the same
+  // random state) is only drawn again.
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    temp = path + std::string(kTemporaryMarker);
+    for (std::size_t i = 0; i < kTemporaryRandomLength; ++i) {
+      temp += kTemporaryAlphabet[random() % kTemporaryAlphabet.size()];
+    }
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  errno = EEXIST;
+  return -1;
 }
 
-// mkstemp's alphabet, whatever the locale.
-bool isTemporaryCharacter(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+// Failures of the program itself, which say nothing of what stands at a
+// path: the same file may read well a moment later, and must not be moved
+// aside as unreadable.
+bool ownFailure(int error) {
+  return error == EMFILE || error == ENFILE || error == ENOMEM || error == ENOBUFS || error == EAGAIN ||
+         error == EWOULDBLOCK;
 }
+
+[[noreturn]] void unreadable(const std::string& path, int error) {
+  if (ownFailure(error)) fail("Cannot read", path, error);
+  throw UnreadableFile(path, std::strerror(error));
+}
+
+std::string notAFile(mode_t mode) {
+  if (S_ISDIR(mode)) return "it is a folder";
+  if (S_ISFIFO(mode)) return "it is a named pipe";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "it is a device";
+  if (S_ISSOCK(mode)) return "it is a socket";
+  return "it is not a file";
+}
+
+std::string tooLarge(std::uintmax_t size, std::size_t maxSize) {
+  return std::to_string(size) + " bytes is more than " + std::to_string(maxSize);
+}
+
+class Descriptor {
+ public:
+  explicit Descriptor(int fd) : fd_(fd) {}
+  ~Descriptor() { ::close(fd_); }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+
+ private:
+  int fd_;
+};
 
 std::string parentOf(const std::string& path) {
   auto slash = path.find_last_of('/');
@@ -107,6 +164,12 @@ bool FileSystem::isDirectory(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+bool FileSystem::isRegularFile(const std::string& path) {
+  FileWriteQueue::waitFor(path);
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
 double FileSystem::modificationTime(const std::string& path) {
   FileWriteQueue::waitFor(path);
   struct stat st;
@@ -137,6 +200,43 @@ std::string FileSystem::readText(const std::string& path) {
   return content;
 }
 
+std::optional<std::string> FileSystem::readFile(const std::string& path, std::size_t maxSize) {
+  FileWriteQueue::waitFor(path);
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0) {
+    if (errno == ENOENT || errno == ENOTDIR) return std::nullopt;
+    unreadable(path, errno);
+  }
+  if (!S_ISREG(st.st_mode)) throw UnreadableFile(path, notAFile(st.st_mode));
+  if (static_cast<std::uintmax_t>(st.st_size) > maxSize) throw UnreadableFile(path, tooLarge(st.st_size, maxSize));
+  // Without waiting: a named pipe put in the file's place since it was
+  // looked at would hold the open until a writer came.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) {
+    if (errno == ENOENT) return std::nullopt;
+    unreadable(path, errno);
+  }
+  Descriptor file(fd);
+  if (::fstat(fd, &st) != 0) unreadable(path, errno);
+  if (!S_ISREG(st.st_mode)) throw UnreadableFile(path, notAFile(st.st_mode));
+  std::string content;
+  content.reserve(std::min<std::uintmax_t>(static_cast<std::uintmax_t>(st.st_size), maxSize));
+  char buffer[65536];
+  // One byte past the bound tells a file that grew past it from one that
+  // ends there.
+  while (content.size() <= maxSize) {
+    const std::size_t want = std::min(sizeof buffer, maxSize + 1 - content.size());
+    const ssize_t n = ::read(fd, buffer, want);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      unreadable(path, errno);
+    }
+    if (n == 0) return content;
+    content.append(buffer, static_cast<std::size_t>(n));
+  }
+  throw UnreadableFile(path, "more than " + std::to_string(maxSize) + " bytes");
+}
+
 std::vector<std::uint8_t> FileSystem::readBytes(const std::string& path) {
   std::string text = readText(path);
   return std::vector<std::uint8_t>(text.begin(), text.end());
@@ -155,13 +255,13 @@ int syncNow(int fd) {
 void writeAtomicNow(const std::string& path, std::string_view content,
                     const std::function<void(const std::string&)>& beforeReplace) {
   std::string folder = parentOf(path);
-  std::string temp = temporaryTemplate(path);
-  int fd = ::mkstemp(temp.data());
+  std::string temp;
+  int fd = createTemporary(path, temp);
   if (fd < 0) fail("Cannot create", temp);
   try {
     writeAll(fd, content, temp);
     if (syncNow(fd) != 0) fail("Cannot sync", temp);
-    // mkstemp makes the file private; saves are ordinary user files.
+    // Made private until whole; saves are ordinary user files.
     ::fchmod(fd, 0644);
     if (beforeReplace) beforeReplace(temp);
   } catch (...) {
@@ -258,7 +358,7 @@ std::vector<std::string> FileSystem::removeTemporaries(const std::string& folder
     // A write still queued for the target owns its temporary file; once it
     // has landed, that file is gone.
     FileWriteQueue::waitFor(folder + "/" + std::string(*target));
-    // mkstemp only makes plain files; a folder or a link of that name is not
+    // Writes only make plain files; a folder or a link of that name is not
     // a leftover of ours.
     struct stat st;
     if (::lstat(temp.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace orvane::platform {
@@ -14,6 +16,21 @@ namespace orvane::platform {
 class FileError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
+};
+
+// Something stands at a path that cannot be read as a file: a folder, a
+// named pipe, a device, a link that leads round in a loop, a file the
+// system will not let the program read, or one larger than the reader
+// takes. The message names the path; reason() is the why alone ("it is a
+// folder", "Permission denied").
+class UnreadableFile : public FileError {
+ public:
+  UnreadableFile(const std::string& path, std::string reason)
+      : FileError("Cannot read " + path + ": " + reason), reason_(std::move(reason)) {}
+  const std::string& reason() const { return reason_; }
+
+ private:
+  std::string reason_;
 };
 
 // Files and folders, and the per-user storage folder every save lives under.
@@ -33,9 +50,20 @@ class FileSystem {
   // that loops, or a path behind a folder that cannot be searched, is there.
   static bool exists(const std::string& path);
   static bool isDirectory(const std::string& path);
+  // Whether a plain file stands at path, links followed.
+  static bool isRegularFile(const std::string& path);
   // When the file was last written, in milliseconds since 1970 UTC.
   static double modificationTime(const std::string& path);
   static std::string readText(const std::string& path);
+  // The whole content of the plain file at path (links followed), read
+  // without waiting on anything; nullopt when nothing stands there. What
+  // stands there but is no plain file of at most maxSize bytes the program
+  // may read throws UnreadableFile, and is never read past maxSize + 1
+  // bytes, nor opened at all unless it is a plain file: a named pipe would
+  // wait for a writer, and a device may have no end. A failure of the
+  // program's own, which says nothing of the file (no file handles or
+  // memory left), throws FileError.
+  static std::optional<std::string> readFile(const std::string& path, std::size_t maxSize);
   static std::vector<std::uint8_t> readBytes(const std::string& path);
   // Writes the whole file so that a crash at any moment leaves either the old
   // or the new content: a temporary file in the same folder is written,
@@ -71,7 +99,10 @@ class FileSystem {
   // The name of the target whose temporary file fileName is (a part of
   // fileName); nullopt when fileName is not the name of a temporary file
   // that writeAtomic makes (both without folders). A writer killed before
-  // its rename leaves such a file behind.
+  // its rename leaves such a file behind. The name is
+  // "<target>.tmp-orvane-" and 16 random lowercase hexadecimal digits, so
+  // that no file a player names (data.tmp-backup) is taken for one; the
+  // shorter names of older versions are left alone, as a player's files.
   static std::optional<std::string_view> temporaryTarget(std::string_view fileName);
   // Deletes the temporary files that interrupted writeAtomic(path, …) calls
   // left beside path, and nothing else; a missing folder holds none. Returns

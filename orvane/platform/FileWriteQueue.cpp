@@ -3,6 +3,7 @@
 #include <pthread.h>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <exception>
@@ -16,10 +17,6 @@
 
 namespace orvane::platform {
 namespace {
-
-// Writes waiting beyond this make the next one wait: a save loop faster than
-// the disk would otherwise pile up texts in memory.
-constexpr std::size_t kMaxQueued = 32;
 
 // One spelling per file, whatever way the caller wrote its path.
 std::string keyOf(const std::string& path) { return std::filesystem::path(path).lexically_normal().string(); }
@@ -51,6 +48,8 @@ struct State {
   bool stopping = false;
   // Queued and running writes, read without the lock on the way in.
   std::atomic<std::size_t> pending{0};
+  // Threads in a wait for the writer (waitUntil), for waitingNow.
+  std::atomic<std::size_t> waiting{0};
 
   bool holds(const std::string& key) const {
     if (running == key) return true;
@@ -157,11 +156,39 @@ State* existing() {
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
+// The time this thread has spent held up by the writer's thread.
+thread_local std::chrono::nanoseconds waited{0};
+
+// The queue's lock, for any thread but the writer's: while the writer holds
+// it, the time taken is the writer's too.
+std::unique_lock<std::mutex> lockCounted(State& s) {
+  std::unique_lock lock(s.mutex, std::try_to_lock);
+  if (lock.owns_lock()) return lock;
+  const Clock::time_point start = Clock::now();
+  lock.lock();
+  waited += Clock::now() - start;
+  return lock;
+}
+
+// Waits, with the lock held, until `done` holds; only a wait that had to
+// sleep counts.
+template <typename Done>
+void waitUntil(State& s, std::unique_lock<std::mutex>& lock, Done done) {
+  if (done()) return;
+  const Clock::time_point start = Clock::now();
+  ++s.waiting;
+  s.changed.wait(lock, done);
+  --s.waiting;
+  waited += Clock::now() - start;
+}
+
 void enqueue(Entry entry) {
   State& s = state();
-  std::unique_lock lock(s.mutex);
+  std::unique_lock lock = lockCounted(s);
   if (!s.thread) s.thread = new std::thread(work, &s);
-  s.changed.wait(lock, [&s] { return s.queued.size() < kMaxQueued; });
+  waitUntil(s, lock, [&s] { return s.queued.size() < FileWriteQueue::kMaxQueued; });
   if (!entry.after) entry.number = ++s.queuedSoFar;
   s.queued.push_back(std::move(entry));
   ++s.pending;
@@ -180,7 +207,7 @@ void FileWriteQueue::push(const std::string& path, Write write) {
 std::uint64_t FileWriteQueue::queuedSoFar() {
   State* s = existing();
   if (!s) return 0;
-  std::lock_guard lock(s->mutex);
+  std::unique_lock lock = lockCounted(*s);
   return s->queuedSoFar;
 }
 
@@ -195,26 +222,33 @@ void FileWriteQueue::waitFor(const std::string& path) {
   State* s = existing();
   if (!s || s->pending == 0) return;
   const std::string key = keyOf(path);
-  std::unique_lock lock(s->mutex);
-  s->changed.wait(lock, [s, &key] { return !s->holds(key); });
+  std::unique_lock lock = lockCounted(*s);
+  waitUntil(*s, lock, [s, &key] { return !s->holds(key); });
 }
 
 void FileWriteQueue::waitForAll() {
   State* s = existing();
   if (!s || s->pending == 0) return;
-  std::unique_lock lock(s->mutex);
-  s->changed.wait(lock, [s] { return s->pending == 0; });
+  std::unique_lock lock = lockCounted(*s);
+  waitUntil(*s, lock, [s] { return s->pending == 0; });
 }
 
 std::optional<std::string> FileWriteQueue::takeFailure(const std::string& path) {
   State* s = existing();
   if (!s) return std::nullopt;
-  std::lock_guard lock(s->mutex);
+  std::unique_lock lock = lockCounted(*s);
   auto found = s->failures.find(keyOf(path));
   if (found == s->failures.end()) return std::nullopt;
   std::string failure = std::move(found->second);
   s->failures.erase(found);
   return failure;
+}
+
+std::chrono::nanoseconds FileWriteQueue::waitedOnThisThread() { return waited; }
+
+std::size_t FileWriteQueue::waitingNow() {
+  State* s = existing();
+  return s ? s->waiting.load() : 0;
 }
 
 }  // namespace orvane::platform

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -23,6 +25,10 @@ class FileWriteQueue {
   // Writes one file; what it throws is the write's failure.
   using Write = std::function<void()>;
 
+  // Writes waiting beyond this make the next one wait: a save loop faster
+  // than the disk would otherwise pile up texts in memory.
+  static constexpr std::size_t kMaxQueued = 32;
+
   // Queues the write of the file at path; waits first while many writes are
   // still queued, so that a writer faster than the disk cannot pile up
   // texts in memory.
@@ -42,6 +48,16 @@ class FileWriteQueue {
   // `since` (a queuedSoFar taken before them) landed. The waits for writes
   // (waitFor aside) wait for it to be handed over too.
   static void afterQueued(std::uint64_t since, std::function<void(bool landed)> then);
+
+  // How long the calling thread has been held up by the writer's thread so
+  // far: a push into a full queue, waitFor, waitForAll and the queue's lock
+  // while the writer holds it. A wait that keeps the frame from the disk as
+  // surely as a sync on the main thread does, for a measure of what holds a
+  // frame (FileSystem::syncsOnThisThread counts the syncs themselves).
+  static std::chrono::nanoseconds waitedOnThisThread();
+  // How many threads are held up by the writer's thread at this moment: a
+  // test keeps the writer busy until a thread is.
+  static std::size_t waitingNow();
 };
 
 }  // namespace orvane::platform

@@ -44,26 +44,41 @@ std::int32_t checkedSetting(const Value& settings, const char* key, std::int32_t
   return fallback;
 }
 
-// An unreadable settings file is kept for the player to look at; the store
-// writes a fresh one later.
-void logMovedAside(const std::string& moved) {
-  if (!moved.empty()) ORVANE_LOG("Settings file moved to " + moved);
+// The most bytes a folder name takes on the file systems the game keeps its
+// saves on (NAME_MAX on Linux; Windows counts 255 UTF-16 units, no fewer for
+// these ASCII names). A longer list entry names a folder that cannot exist:
+// it could be neither opened nor deleted, and so never left the list.
+constexpr std::size_t kMaxFolderNameBytes = 255;
+
+// A name from the store as a log line quotes it: an edited file can hold one
+// of any length, which would make a line of that length.
+std::string quotedName(const std::string& name) {
+  constexpr std::size_t kQuoted = 64;
+  if (name.size() <= kQuoted) return name;
+  std::size_t cut = kQuoted;
+  // Not inside a character's bytes.
+  while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
+  return name.substr(0, cut) + "... (" + std::to_string(name.size()) + " bytes)";
 }
 
 // The store's value under key as a map: a value of another kind is logged,
-// the file is moved aside, and an empty map takes its place. Returns whether
-// a value was lost (an absent one is not).
+// the file is moved aside (kept for the player to look at; the store writes
+// a fresh one later), and an empty map takes its place. Returns whether a
+// value was lost (an absent one is not).
 bool ensureMap(LocalStorage& store, const char* key, bool& movedAside) {
   Value value = store.data.get(key);
   if (value.isMap()) return false;
   const bool lost = !value.isNull();
   if (lost) {
-    ORVANE_LOG("The settings file holds a \"" + std::string(key) + "\" that is not a map; using defaults");
-    if (!movedAside) {
+    const std::string what = "The settings file holds a \"" + std::string(key) + "\" that is not a map; using defaults";
+    if (movedAside) {
+      ORVANE_LOG(what);
+    } else {
       try {
-        logMovedAside(store.moveAside());
+        const std::string moved = store.moveAside();
+        ORVANE_LOG(moved.empty() ? what : "Warning! " + what + "; the file is kept as " + moved);
       } catch (const std::exception& error) {
-        ORVANE_LOG(std::string("Cannot move the settings file aside: ") + error.what());
+        ORVANE_LOG(what + ". Cannot move the settings file aside: " + error.what());
       }
     }
     movedAside = true;
@@ -73,7 +88,8 @@ bool ensureMap(LocalStorage& store, const char* key, bool& movedAside) {
 }
 
 // unreadable tells whether a settings file was there and could not be read
-// (a missing one is a first start).
+// (a missing one is a first start). Whatever stands at the file's place and
+// cannot be read is moved aside by the store, which says so.
 std::shared_ptr<LocalStorage> openStore(bool& unreadable) {
   unreadable = true;
   try {
@@ -81,14 +97,7 @@ std::shared_ptr<LocalStorage> openStore(bool& unreadable) {
     unreadable = store->lastLoad() == LocalStorage::LoadResult::MovedAside;
     return store;
   } catch (const std::exception& error) {
-    ORVANE_LOG(std::string("Cannot read the settings: ") + error.what());
-  }
-  // Whatever sits at the path could not even be read: move it out of the way
-  // once and start from an empty store.
-  try {
-    logMovedAside(LocalStorage::moveAside(SavePaths::settingsName(), SavePaths::gameFolder()));
-    return std::make_shared<LocalStorage>(SavePaths::settingsName(), SavePaths::gameFolder());
-  } catch (const std::exception& error) {
+    // Not even moved out of the way: nothing may be written over it.
     ORVANE_LOG(std::string("Settings cannot be kept this time: ") + error.what());
   }
   return nullptr;
@@ -172,12 +181,12 @@ void GlobalSave::restoreSaveList(LocalStorage& store) {
   Value taken = Value::map();
   for (const auto& [name, record] : store.data.get("saveList").asMap()) {
     // The name becomes a folder name when the world is opened or deleted.
-    if (!World::isSafeSaveName(name)) {
-      ORVANE_LOG("World list entry refused, not a storage name: \"" + name + "\"");
+    if (!World::isSafeSaveName(name) || name.size() > kMaxFolderNameBytes) {
+      ORVANE_LOG("World list entry refused, not a storage name: \"" + quotedName(name) + "\"");
       continue;
     }
     if (!record.isMap()) {
-      ORVANE_LOG("World list entry refused, not a record: " + name);
+      ORVANE_LOG("World list entry refused, not a record: " + quotedName(name));
       continue;
     }
     saveList.set(name, std::make_shared<SaveFileMeta>(record));

@@ -22,11 +22,12 @@ class LocalStorage;
 //
 // The store is outside input (it can be edited or shared): a file that cannot
 // be read, a "settings" or "saveList" value that is not a map, a setting out
-// of its range, a world name that could not be a folder name and a stored
-// texture pack of the wrong size are each logged and replaced by the default;
-// the start goes on. A world whose folder is in the saves folder but whose
-// entry is not on the list (the list lost that way, the file deleted, the
-// entry not a record) is added back from its folder.
+// of its range, a world name that could not be a folder name (one with other
+// characters than the world menu makes, or longer than a folder name may be)
+// and a stored texture pack of the wrong size are each logged and replaced by
+// the default; the start goes on. A world whose folder is in the saves folder
+// but whose entry is not on the list (the list lost that way, the file
+// deleted, the entry not a record) is added back from its folder.
 class GlobalSave {
  public:
   GlobalSave() = delete;

@@ -160,6 +160,11 @@ class Scene_MainMenu : public Scene_Base {
   // The information icon of a world-list row: reads the world's data into
   // toEditInfo and goes to "worldInfo".
   void readWorldInfo(const std::string& name, const SaveFileMeta& meta);
+  // As much of a world's shown name as the world pages can show (toEditN):
+  // what a line across the whole screen holds at the size they draw it in.
+  // They build their texts from it in every frame, and a name from an
+  // edited list can be of any length.
+  static std::string shownName(const std::string& visibleName);
 
   // ---- starting worlds ----
 

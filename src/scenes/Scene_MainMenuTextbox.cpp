@@ -13,9 +13,22 @@
 #include "orvane/Point.h"
 #include "orvane/Rectangle.h"
 #include "orvane/TextAlignment.h"
+#include "orvane/Utf8.h"
 #include "scenes/Scene_MainMenu.h"
 
 namespace scenes {
+namespace {
+
+// The first `count` characters of a UTF-8 text, all of it for a negative
+// count.
+std::string firstCharacters(std::string_view text, std::int32_t count) {
+  if (count < 0) return std::string(text);
+  std::size_t at = 0;
+  for (std::int32_t n = 0; n < count && at < text.size(); ++n) orvane::Utf8::next(text, at);
+  return std::string(text.substr(0, at));
+}
+
+}  // namespace
 
 std::string Scene_MainMenu::allowedCharactersOf(const std::optional<std::string>& preset) {
   if (preset == "alphanumeric") return "0-9a-zA-Z /{}=`,;'.\\-\\\\";
@@ -48,14 +61,19 @@ void Scene_MainMenu::addTextbox(const std::string& id, const std::optional<std::
     fields.erase(found);
     found = fields.end();
   }
+  const std::int32_t limit = maxLength.value_or(20);
   if (found == fields.end()) {
     TextboxRecord record;
-    record.textField = TextCache::get(id, text.value_or(""), 37, orvane::Point(0, 0), Fonts::get_jaggedDreams(),
+    // The field keeps no more than its limit of what it starts from: only
+    // that much is laid out (a world's name from the list can be of any
+    // length).
+    const std::string start = firstCharacters(text.value_or(""), limit);
+    record.textField = TextCache::get(id, start, 37, orvane::Point(0, 0), Fonts::get_jaggedDreams(),
                                       orvane::Color(0xFF000000u), g, orvane::TextAlignment::LEFT, 1.5);
     record.input = std::make_shared<orvane::InputField>(
         record.textField, orvane::Point(boxWidth / g, Fonts::get_jaggedDreams()->height), r);
     record.tick = tick;
-    record.reportedText = text.value_or("");
+    record.reportedText = start;
     record.input->set_leftScrollPadding(4);
     found = fields.emplace(id, std::move(record)).first;
   }
@@ -76,7 +94,7 @@ void Scene_MainMenu::addTextbox(const std::string& id, const std::optional<std::
   found->second.tick = tick;
 
   input.transform.reset().scale2D(g).translate(x, y);
-  input.set_maxLength(maxLength.value_or(20));
+  input.set_maxLength(limit);
   input.set_allowedCharacters(allowedCharactersOf(allowedCharacters));
 
   if (input.containsPoint(main.mouse)) {

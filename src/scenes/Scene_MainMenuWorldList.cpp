@@ -121,19 +121,21 @@ void Scene_MainMenu::renderWorldList() {
       const char* out;
       Callback action;
     };
-    const SaveFileMeta shown = *meta;
+    // The actions read the record when they run: a name of any length is not
+    // copied in every frame the row is hovered.
     const Icon icons[] = {
-        {485, "infoOver", "infoOut", [this, name, shown] { readWorldInfo(name, shown); }},
+        {485, "infoOver", "infoOut", [this, &name, &meta] { readWorldInfo(name, *meta); }},
         {520, "editOver", "editOut",
-         [this, name, visibleName] {
+         [this, &name, &meta] {
            toEdit = name;
-           toEditN = editWorldName = visibleName;
+           toEditN = shownName(*meta->visibleName);
+           editWorldName = *meta->visibleName;
            changeMenuScreen("editWorld");
          }},
         {550, "trashOpen", "trashClosed",
-         [this, name, visibleName] {
+         [this, &name, &meta] {
            toEdit = name;
-           toEditN = visibleName;
+           toEditN = shownName(*meta->visibleName);
            changeMenuScreen("confirmDelete");
          }},
     };
@@ -152,7 +154,7 @@ void Scene_MainMenu::renderWorldList() {
     if (held == 1 && !acted) {
       newWorldName = meta->name;
       newWorldSeed = std::to_string(meta->seed);
-      loadWorldClick(name, shown);
+      loadWorldClick(name, *meta);
     }
   }
 

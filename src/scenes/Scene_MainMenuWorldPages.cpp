@@ -3,12 +3,14 @@
 // a newer game.
 #include <string>
 
+#include "app/Fonts.h"
 #include "app/GlobalSave.h"
 #include "app/Language.h"
 #include "app/Main.h"
 #include "app/SaveFileMeta.h"
 #include "app/SaveManager.h"
 #include "app/UI.h"
+#include "orvane/BitmapFont.h"
 #include "orvane/InputField.h"
 #include "orvane/QuadPoolEntity.h"
 #include "orvane/Rectangle.h"
@@ -25,6 +27,8 @@ constexpr std::uint32_t kCardShadow = 0xFF4E575F, kCard = 0xFFEEF7FF;
 // The wide button at the foot of every page, and the small ones on a card.
 constexpr double kFootX = 144, kFootScale = 1.2;
 constexpr std::int32_t kFootWidth = 15, kSmallWidth = 8;
+// The text size the pages show a world's name in.
+constexpr double kNameSize = 20;
 
 void toList() { Scene_MainMenu::changeMenuScreen("singleplayer"); }
 
@@ -110,7 +114,7 @@ struct DeleteQuestion {
 void askToDelete(Scene_MainMenu& menu, const DeleteQuestion& question) {
   const double w = Main::screenWidth;
   card(menu, w / 2 - question.halfWidth, 130, 2 * question.halfWidth, question.height);
-  cardText(menu, question.text, w / 2 - question.halfWidth + 5, 135, 20, 2 * question.halfWidth - 10);
+  cardText(menu, question.text, w / 2 - question.halfWidth + 5, 135, kNameSize, 2 * question.halfWidth - 10);
   const std::string name = menu.toEdit;
   small(menu, "YES", w / 2 - 112, question.buttonsY, [name, remove = question.remove] { remove(name, toList); });
   small(menu, question.otherAnswer, w / 2 + 112, question.buttonsY, toList);
@@ -132,7 +136,7 @@ void failLoadPage(Scene_MainMenu& menu) {
 void worldInfoPage(Scene_MainMenu& menu) {
   const double w = Main::screenWidth;
   card(menu, w / 2 - 250, 110, 500, 180);
-  cardText(menu, replaceName(Language::get("INFORMATION_FOR_WORLD"), menu.toEditN), w / 2 - 245, 115, 20, 390);
+  cardText(menu, replaceName(Language::get("INFORMATION_FOR_WORLD"), menu.toEditN), w / 2 - 245, 115, kNameSize, 390);
   const Scene_MainMenu::WorldInfo& info = menu.toEditInfo;
   const struct {
     const char* key;
@@ -157,7 +161,7 @@ void worldInfoPage(Scene_MainMenu& menu) {
 void renamePage(Scene_MainMenu& menu) {
   const double w = Main::screenWidth;
   card(menu, w / 2 - 250, 130, 500, 130);
-  cardText(menu, replaceName(Language::get("EDIT_SAVE_INFO"), menu.toEditN), w / 2 - 245, 135, 20, 390);
+  cardText(menu, replaceName(Language::get("EDIT_SAVE_INFO"), menu.toEditN), w / 2 - 245, 135, kNameSize, 390);
   menu.drawString(Language::get("WORLD_NAME") + ": ", w / 2 - 414, 170, 20, *menu.scene, 1, kBlack, 0, std::nullopt,
                   2, 300);
   menu.addTextbox("worldName", menu.editWorldName, [&menu](const std::string& text) { menu.editWorldName = text; },
@@ -188,9 +192,14 @@ void Scene_MainMenu::renderWorldPages() {
   }
 }
 
+std::string Scene_MainMenu::shownName(const std::string& visibleName) {
+  const double scale = kNameSize / 33;
+  return Fonts::get_jaggedDreams()->visiblePart(visibleName, Main::screenWidth / scale, Main::screenHeight / scale);
+}
+
 void Scene_MainMenu::readWorldInfo(const std::string& name, const SaveFileMeta& meta) {
   toEdit = name;
-  toEditN = meta.visibleName.value_or(name);
+  toEditN = shownName(meta.visibleName.value_or(name));
   toEditInfo = WorldInfoReader::read(name, meta);
   changeMenuScreen("worldInfo");
 }

@@ -107,7 +107,7 @@ void Scene_MainMenu::startGame(const std::string& gameMode, const std::shared_pt
 void Scene_MainMenu::loadWorldClick(const std::string& name, const SaveFileMeta& meta, bool force) {
   toEdit = name;
   saveName = name;
-  toEditN = meta.visibleName.value_or(name);
+  toEditN = shownName(meta.visibleName.value_or(name));
   if (!force && (!meta.lastOpenedVersion ||
                  Main::versionToNumber(*meta.lastOpenedVersion) > Main::versionToNumber(Main::VERSION))) {
     showMenuScreen("confirmLoadFuture");

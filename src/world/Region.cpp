@@ -22,20 +22,18 @@ using orvane::Value;
 namespace {
 
 // The entity and timer kinds a region file keeps, in the order they are read
-// and written, with the region's and the world's map of each, how a record
-// of the kind is read, and the kind's name, which starts a new id of it.
-// Objects come before timers: a campfire's timer shares its object's id.
+// and written, with the region's and the world's map of each, and how a
+// record of the kind is read.
 struct Kind {
   const char* key;
   Value Region::*mine;
   Value World::*all;
   bool (*read)(SaveReader&, const std::string&, const Value&, std::int32_t);
-  const char* name;
 };
-const Kind kKinds[] = {{"objects", &Region::objects, &World::objects, &SavedRecords::mendObject, "object"},
-                       {"timers", &Region::timers, &World::timers, &SavedRecords::mendTimer, "timer"},
-                       {"mobs", &Region::mobs, &World::mobs, &SavedRecords::mendMob, "mob"},
-                       {"drops", &Region::drops, &World::drops, &SavedRecords::mendDrop, "drop"}};
+const Kind kKinds[] = {{"objects", &Region::objects, &World::objects, &SavedRecords::mendObject},
+                       {"timers", &Region::timers, &World::timers, &SavedRecords::mendTimer},
+                       {"mobs", &Region::mobs, &World::mobs, &SavedRecords::mendMob},
+                       {"drops", &Region::drops, &World::drops, &SavedRecords::mendDrop}};
 
 }  // namespace
 
@@ -63,39 +61,34 @@ void Region::init() {
     load();
     return;
   }
-  const std::string name = fileName();
   try {
-    storage = openStorage(name);
+    storage = openStorage(fileName());
     if (storage->lastLoad() == orvane::LocalStorage::LoadResult::MovedAside) {
-      ORVANE_LOG("Region " + std::to_string(x) + " could not be read and will be made anew; the old file is " +
-                 storage->movedAsidePath());
+      ORVANE_LOG("Warning! Region " + std::to_string(x) + " could not be read (" + storage->loadProblem() +
+                 ") and is made anew; its file is kept as " + storage->movedAsidePath());
       madeAnew_ = true;
     }
   } catch (const std::exception& error) {
-    ORVANE_LOG("Error: region " + std::to_string(x) + " could not be opened: " + error.what());
+    // What stands at the file's place could not even be moved out of the
+    // way: nothing may be written over it, and the region lives in memory
+    // only, made anew, until a full save can move it (openStoreAgain).
+    storage.reset();
     madeAnew_ = true;
-    // Out of the way with it, so that nothing written later replaces it, and
-    // start afresh; when even that fails the region lives in memory only.
-    try {
-      std::string moved = orvane::LocalStorage::moveAside(name, "/");
-      if (!moved.empty()) ORVANE_LOG("Region file moved to " + moved);
-      storage = openStorage(name);
-    } catch (const std::exception& again) {
-      storage.reset();
-      ORVANE_LOG("Error: region " + std::to_string(x) + " will not be saved: " + again.what());
-    }
+    ORVANE_LOG("Error: region " + std::to_string(x) + " will not be saved: " + error.what());
   }
   if (storage) adoptStorage();
   load();
 }
 
 std::unique_ptr<orvane::LocalStorage> Region::openStorage(const std::string& name) {
-  return std::make_unique<orvane::LocalStorage>(name, "/", nullptr, [this](std::string_view text) {
-    auto stored = std::make_unique<RegionFile::Stored>();
-    Value data = RegionFile::read(text, *stored);
-    stored_ = std::move(stored);
-    return data;
-  });
+  return std::make_unique<orvane::LocalStorage>(
+      name, "/", nullptr, [this](std::string_view text, orvane::SerializationLeftOut& leftOut) {
+        auto stored = std::make_unique<RegionFile::Stored>();
+        Value data = RegionFile::read(text, *stored, &leftOut);
+        stored_ = std::move(stored);
+        return data;
+      },
+      orvane::LocalStorage::Telling::ByOwner);
 }
 
 void Region::settleStoredRecords() {
@@ -149,8 +142,10 @@ void Region::load() {
   // What its containers held past their slots, beside them, now that the
   // region is in the world and lists what stands in it.
   SavedRecords::dropSpilled(*world, reader.takeSpilled());
-  // A region made anew is written at the next save; its file is aside.
-  if (madeAnew_) needsSave = true;
+  // A region made anew is written at the next save; its file is aside. So
+  // is one whose file held a value nested too deep, told and kept as it
+  // stood as it was read: read again, it would be told again.
+  if (madeAnew_ || (storage && storage->leftOut().count > 0)) needsSave = true;
   if (reader.warnings() == 0) return;
   // What was put right is written at the next save, and the edit it put
   // right stays at hand beside it.
@@ -295,41 +290,17 @@ Value readRecords(Region& region, SaveReader& reader, const Kind& kind, const Va
   return stored;
 }
 
-// Ids are unique in the world: a record under an id that another region's
-// record holds already (a copy made by hand) would take its place in the
-// world's map, and one of the two would be lost. It gets an id of its own; a
-// campfire's timer follows its object (renamedObjects, old id to new).
-void giveOwnIds(Region& region, SaveReader& reader, const Kind& kind, const Value& stored,
-                std::unordered_map<std::string, std::string>& renamedObjects) {
-  World& world = *region.world;
-  const Value& all = world.*kind.all;
-  for (const std::string& key : stored.asMap().keys()) {
-    const Value record = stored.get(key);
-    std::string fresh;
-    const auto followed = renamedObjects.find(key);
-    if (kind.mine == &Region::timers && followed != renamedObjects.end()) {
-      fresh = followed->second;
-    } else if (const Value* held = all.asMap().find(key); !held || held->same(record)) {
-      continue;
-    }
-    while (fresh.empty() || all.has(fresh) || stored.has(fresh)) fresh = kind.name + world.newEntityId();
-    reader.note("region " + std::to_string(region.x) + " " + kind.name + " " + key + "'s", "id",
-                "is held by another region's record as well; read as \"" + fresh + "\"");
-    if (kind.mine == &Region::objects) renamedObjects[key] = fresh;
-    stored.remove(key);
-    stored.set(fresh, record);
-    if (record.has("id")) record.set("id", fresh);
-  }
-}
-
 }  // namespace
 
 void Region::loadEntities(const Value& d) {
-  std::unordered_map<std::string, std::string> renamedObjects;
+  for (const Kind& kind : kKinds) readRecords(*this, *reader_, kind, d);
+  // Ids are unique in the world: a record under an id that another region's
+  // record holds already (a copy made by hand) would take its place in the
+  // world's map, and one of the two would be lost.
+  structure_->giveOwnIds(d, RegionStructure::Ids::Taken);
   for (const Kind& kind : kKinds) {
-    const Value stored = readRecords(*this, *reader_, kind, d);
-    if (stored.isNull()) continue;
-    giveOwnIds(*this, *reader_, kind, stored, renamedObjects);
+    const Value stored = d.get(kind.key);
+    if (!stored.isMap()) continue;
     // The stored map itself becomes the region's map, so that what the region
     // holds and what its file lists never differ.
     this->*kind.mine = stored;
@@ -556,12 +527,24 @@ std::optional<std::string> Region::openStoreAgain() {
   if (storage) return std::nullopt;
   const std::string name = fileName();
   try {
+    // Whatever stands there now goes aside, even a file that reads: the
+    // region was made anew, and what it holds is what its file is to hold.
     const std::string moved = orvane::LocalStorage::moveAside(name, "/");
-    if (!moved.empty()) ORVANE_LOG("Region file moved to " + moved);
+    if (!moved.empty()) {
+      ORVANE_LOG("Warning! Region " + std::to_string(x) +
+                 "'s file could be moved aside at last: it is kept as " + moved +
+                 ", and the region is written as it stands in the game");
+    }
     storage = openStorage(name);
   } catch (const std::exception& error) {
     storage.reset();
     return std::string(error.what());
+  }
+  // Put there meanwhile and moved aside in its turn.
+  if (storage->lastLoad() == orvane::LocalStorage::LoadResult::MovedAside) {
+    ORVANE_LOG("Warning! Region " + std::to_string(x) + "'s file could not be read (" + storage->loadProblem() +
+               "); it is kept as " + storage->movedAsidePath() +
+               ", and the region is written as it stands in the game");
   }
   // What the region held in memory is what its file is to hold.
   storage->data = orphanData_;

@@ -401,8 +401,13 @@ const WorldChunk::StoredRecord* RegionFile::Stored::find(const Value& placeholde
   return held.same(placeholder) ? &record : nullptr;
 }
 
-Value RegionFile::read(std::string_view text, Stored& stored) {
+Value RegionFile::read(std::string_view text, Stored& stored, orvane::SerializationLeftOut* leftOut) {
   SerializationReader in(text);
+  // Reading as it goes, the reader names a place from where it was asked
+  // for a value, deep in the file: a file with anything left out is read
+  // again the plain way, which names it from the top.
+  orvane::SerializationLeftOut seen;
+  in.tellLeftOut(leftOut ? &seen : nullptr);
   // A record takes some 280 characters of a region file, and a region holds
   // some 1,200 chunks.
   stored.records.reserve(std::min<std::size_t>(text.size() / 256, 2048));
@@ -428,6 +433,7 @@ Value RegionFile::read(std::string_view text, Stored& stored) {
     }
     data.asMap().set(std::move(key), chunks);
   }
+  if (seen.count > 0) usual = false;
   if (!usual) {
     // Anything out of the ordinary: read the whole text the plain way, which
     // accepts or refuses it as it always has.
@@ -435,6 +441,7 @@ Value RegionFile::read(std::string_view text, Stored& stored) {
     in.reset(start);
     overwritten.clear();
     in.tellOverwritten(&overwritten);
+    in.tellLeftOut(leftOut);
     Value plain = in.value();
     stored.strings = in.takeStrings();
     gatherRepeats(plain, overwritten, stored);

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "orvane/SerializationLeftOut.h"
 #include "orvane/Value.h"
 #include "world/WorldChunk.h"
 
@@ -51,11 +52,12 @@ class RegionFile {
     // The stored record a value of the map stands for, or null.
     const WorldChunk::StoredRecord* find(const orvane::Value& placeholder) const;
   };
-  // Reads a region file's text as Unserializer::read does (the same map, the
-  // same errors), except that the records of the chunks, when they have the
-  // shape this game writes, go to `stored` instead, and the keys of the
-  // chunk list the text repeats are told there.
-  static orvane::Value read(std::string_view text, Stored& stored);
+  // Reads a region file's text as Unserializer::read does with the same
+  // leftOut (the same map, the same errors, the same values left out),
+  // except that the records of the chunks, when they have the shape this
+  // game writes, go to `stored` instead, and the keys of the chunk list the
+  // text repeats are told there.
+  static orvane::Value read(std::string_view text, Stored& stored, orvane::SerializationLeftOut* leftOut = nullptr);
   // The record a stored one stands for, as Unserializer::read would have
   // given it.
   static orvane::Value recordValue(const WorldChunk::StoredRecord& record, const std::vector<orvane::Value>& strings);

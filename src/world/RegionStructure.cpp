@@ -9,11 +9,11 @@
 
 #include "content/BlockInfo.h"
 #include "orvane/LocalStorage.h"
-#include "orvane/Random.h"
 #include "orvane/Unserializer.h"
 #include "world/Region.h"
 #include "world/RegionFile.h"
 #include "world/SaveReader.h"
+#include "world/SeedRegions.h"
 #include "world/World.h"
 #include "world/WorldChunk.h"
 
@@ -29,175 +29,13 @@ bool parseKey(const std::string& key, std::int32_t& out) {
   return error == std::errc() && ptr == end && std::to_string(out) == key;
 }
 
-// Generation draws the ids of the objects it places from the random source.
-// Regions made from the seed draw from a sequence of their own while they
-// are made, so that making them changes nothing of what the game draws; the
-// sequence goes on from one making to the next, so that ids within one
-// world never repeat.
-class OwnDraws {
- public:
-  explicit OwnDraws(std::uint64_t& state)
-      : state_(state), previous_(orvane::Random::setSource([this] {
-          // splitmix64
-          std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
-          z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-          z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-          z ^= z >> 31;
-          return static_cast<double>(z >> 11) * 0x1.0p-53;
-        })) {}
-  ~OwnDraws() { orvane::Random::setSource(std::move(previous_)); }
-  OwnDraws(const OwnDraws&) = delete;
-  OwnDraws& operator=(const OwnDraws&) = delete;
-
- private:
-  std::uint64_t& state_;
-  orvane::Random::Source previous_;
-};
-
 }  // namespace
-
-// The regions of one seed as a new world of that seed makes them, each kept
-// as the text of its file.
-//
-// A region's cells at its edges depend on the regions generated before it:
-// generation reads and writes columns next to its region, and a region's last
-// chunk reaches into the next region's strip, which only that region's
-// generation fills. A new world makes regions -2, -1, 0 and 1 in that order
-// (the loading scene), then play makes them walking outward, each region
-// after its inner neighbour and before its outer one. So a region is made in
-// a world of its own (a walk) that generates, in the new world's order, the
-// regions before it and its outer neighbour after it: for the first regions
-// and a few beyond them the new world's own walk, for a region farther out a
-// window of the regions next to it, which makes it the same.
-class SeedRegions {
- public:
-  explicit SeedRegions(std::int32_t seed) : seed_(seed) {}
-
-  std::int32_t seed() const { return seed_; }
-
-  const std::string& fileOf(std::int32_t rx) {
-    if (auto made = files_.find(rx); made != files_.end()) return made->second;
-    Walk* walk = nullptr;
-    for (Walk& w : walks_) {
-      if (serves(w, rx)) walk = &w;
-    }
-    if (!walk) walk = &walkFor(rx);
-    OwnDraws draws(walk->draws);
-    extend(*walk, rx);
-    Region* region = walk->world->getRegion(rx * 150.0);
-    region->needsSave = true;
-    region->save(true);
-    std::string text;
-    RegionFile::write(*region, text);
-    return files_.emplace(rx, std::move(text)).first->second;
-  }
-
- private:
-  // The regions the new world makes before any other.
-  static constexpr std::int32_t kFirst = -2, kLast = 1;
-  // The regions made before a region far out, next to it on its inner side.
-  static constexpr std::int32_t kWindow = 2;
-  // Walks kept at once: one a region made, and a world of its regions, lives
-  // as long as the world it serves.
-  static constexpr std::size_t kWalks = 2;
-
-  struct Walk {
-    enum class Kind { Home, Right, Left };
-    Kind kind = Kind::Home;
-    std::unique_ptr<World> world;
-    // The regions made, every one from lo to hi.
-    std::int32_t lo = 0, hi = 0;
-    // Where a walk out from a window started.
-    std::int32_t from = 0;
-    std::uint64_t draws = 0;
-  };
-
-  // Whether the walk has made rx as a new world does, its outer neighbour
-  // after it.
-  static bool serves(const Walk& w, std::int32_t rx) {
-    if (rx < w.lo || rx > w.hi) return false;
-    switch (w.kind) {
-      case Walk::Kind::Home:
-        if (rx >= kLast) return rx < w.hi;
-        if (rx <= kFirst) return rx > w.lo;
-        return true;
-      case Walk::Kind::Right: return rx >= w.from + kWindow && rx < w.hi;
-      case Walk::Kind::Left: return rx <= w.from - kWindow && rx > w.lo;
-    }
-    return false;
-  }
-
-  // The regions the walk must make yet to serve rx; none when it cannot.
-  static std::optional<std::int64_t> extension(const Walk& w, std::int32_t rx) {
-    const bool right = rx >= kLast;
-    if (w.kind == Walk::Kind::Right && (!right || rx < w.from + kWindow)) return std::nullopt;
-    if (w.kind == Walk::Kind::Left && (right || rx > w.from - kWindow)) return std::nullopt;
-    if (w.kind == Walk::Kind::Home && rx > kFirst && rx < kLast) return 0;
-    return right ? std::max<std::int64_t>(0, std::int64_t{rx} + 1 - w.hi)
-                 : std::max<std::int64_t>(0, w.lo - (std::int64_t{rx} - 1));
-  }
-
-  // The walk to make rx in: the new world's own for the first regions and
-  // those near them, else the walk that gets there soonest, or a window.
-  Walk& walkFor(std::int32_t rx) {
-    const bool near = rx >= kFirst - kWindow - 1 && rx <= kLast + kWindow + 1;
-    Walk* best = nullptr;
-    std::int64_t cost = kWindow + 2;
-    for (Walk& w : walks_) {
-      const std::optional<std::int64_t> more = extension(w, rx);
-      if (!more) continue;
-      if (w.kind == Walk::Kind::Home && near) return w;
-      if (!near && *more <= cost) {
-        best = &w;
-        cost = *more;
-      }
-    }
-    if (best) return *best;
-    if (walks_.size() >= kWalks) walks_.erase(walks_.begin());
-    Walk& w = walks_.emplace_back();
-    w.world = std::make_unique<World>();
-    w.world->inMemoryOnly = true;
-    w.world->seed = seed_;
-    w.draws = static_cast<std::uint32_t>(seed_) * 0x100000001ull + walks_.size();
-    OwnDraws draws(w.draws);
-    if (near) {
-      w.kind = Walk::Kind::Home;
-      w.lo = kFirst;
-      w.hi = kLast;
-      for (std::int32_t x = kFirst; x <= kLast; ++x) make(w, x);
-    } else if (rx > kLast) {
-      w.kind = Walk::Kind::Right;
-      w.from = w.lo = w.hi = rx - kWindow;
-      make(w, w.from);
-    } else {
-      w.kind = Walk::Kind::Left;
-      w.from = w.lo = w.hi = rx + kWindow;
-      make(w, w.from);
-    }
-    return w;
-  }
-
-  static void make(Walk& w, std::int32_t rx) { w.world->getRegion(rx * 150.0)->generateWhole(); }
-
-  // Walks on until rx's outer neighbour is made.
-  static void extend(Walk& w, std::int32_t rx) {
-    if (rx >= kLast) {
-      while (w.hi <= rx) make(w, ++w.hi);
-    } else if (rx <= kFirst) {
-      while (w.lo >= rx) make(w, --w.lo);
-    }
-  }
-
-  std::int32_t seed_;
-  std::vector<Walk> walks_;
-  std::map<std::int32_t, std::string> files_;
-};
 
 RegionStructure::RegionStructure(Region& region) : region_(region) {}
 
 RegionStructure::~RegionStructure() = default;
 
-const std::string& RegionStructure::madeFile() {
+std::string RegionStructure::madeFile() {
   World& world = *region_.world;
   if (!world.seedRegions || world.seedRegions->seed() != world.seed) {
     world.seedRegions = std::make_shared<SeedRegions>(world.seed);
@@ -209,7 +47,7 @@ Value RegionStructure::makeAnew() {
   auto stored = std::make_unique<RegionFile::Stored>();
   Value made = RegionFile::read(madeFile(), *stored);
   region_.stored_ = std::move(stored);
-  giveOwnIds(made);
+  giveOwnIds(made, Ids::Made);
   if (region_.storage) {
     region_.storage->data = made;
   } else {
@@ -218,54 +56,121 @@ Value RegionStructure::makeAnew() {
   return made;
 }
 
-void RegionStructure::giveOwnIds(const Value& data) {
+namespace {
+
+// The entity and timer maps of a region's data, with the world's map of each
+// and the name a new id of the kind starts with. Objects come before
+// timers: a campfire's timer shares its object's id.
+struct IdKind {
+  const char* key;
+  Value World::*all;
+  const char* name;
+};
+const IdKind kIdKinds[] = {{"objects", &World::objects, "object"},
+                           {"timers", &World::timers, "timer"},
+                           {"mobs", &World::mobs, "mob"},
+                           {"drops", &World::drops, "drop"}};
+
+bool isTimers(const IdKind& kind) { return kind.all == &World::timers; }
+
+}  // namespace
+
+void RegionStructure::giveOwnIds(const Value& data, Ids which) {
   World& world = *region_.world;
-  std::unordered_map<std::string, std::string> renamed;
-  for (const char* kind : {"object", "drop"}) {
-    const Value held = data.get(std::string(kind) + "s");
+  // Old id to new, by kind name.
+  std::unordered_map<std::string, std::unordered_map<std::string, std::string>> renamed;
+  for (const IdKind& kind : kIdKinds) {
+    const Value held = data.get(kind.key);
     if (!held.isMap()) continue;
-    const Value all = world.entityObject(kind);
+    const Value& all = world.*kind.all;
+    const bool objects = kind.all == &World::objects;
+    const auto objectIds = renamed.find("object");
+    const auto* renamedObjects = objectIds == renamed.end() ? nullptr : &objectIds->second;
+    // A campfire's timer goes by its object's id.
+    const auto follows = [&](const std::string& key) -> const std::string* {
+      if (!isTimers(kind) || !renamedObjects) return nullptr;
+      const auto found = renamedObjects->find(key);
+      return found == renamedObjects->end() ? nullptr : &found->second;
+    };
+    const auto ownIdWanted = [&](const std::string& key, const Value& record) {
+      if (which == Ids::Made) return objects || kind.all == &World::drops;
+      const Value* other = all.asMap().find(key);
+      return other && !other->same(record);
+    };
     Value fresh = Value::map();
+    // Free in the world and in the data alike; an object's in the timers
+    // too, where its timer is to follow it.
+    const auto taken = [&](const std::string& id) {
+      return all.has(id) || held.has(id) || fresh.has(id) ||
+             (objects && (world.timers.has(id) || data.get("timers").has(id)));
+    };
+    bool any = false;
     for (const auto& [key, record] : held.asMap()) {
-      std::string id;
-      while (id.empty() || all.has(id) || fresh.has(id)) id = kind + world.newEntityId();
-      renamed[key] = id;
-      if (record.has("id")) record.set("id", id);
+      std::string id = key;
+      if (const std::string* object = follows(key)) {
+        id = *object;
+      } else if (ownIdWanted(key, record)) {
+        do id = kind.name + world.newEntityId();
+        while (taken(id));
+      }
       fresh.set(id, record);
+      if (id == key) continue;
+      any = true;
+      renamed[kind.name][key] = id;
+      if (record.has("id")) record.set("id", id);
+      if (which == Ids::Taken && region_.reading()) {
+        region_.reading()->note("region " + std::to_string(region_.x) + " " + kind.name + " " + key + "'s", "id",
+                                "is held by another region's record as well; read as \"" + id + "\"");
+      }
     }
-    data.set(std::string(kind) + "s", fresh);
+    if (any) data.set(kind.key, fresh);
   }
   if (renamed.empty()) return;
-  const auto rename = [&renamed](const std::string& key) {
-    const auto found = renamed.find(key);
-    return found == renamed.end() ? key : found->second;
-  };
-  // A campfire's timer goes by its object's id.
-  if (const Value timers = data.get("timers"); timers.isMap()) {
-    Value fresh = Value::map();
-    for (const auto& [key, record] : timers.asMap()) fresh.set(rename(key), record);
-    data.set("timers", fresh);
-  }
-  const auto renameEntries = [&](Value& entries) {
-    if (!entries.isMap()) return;
+  // The chunks list their entities by id and kind.
+  const auto follow = [&renamed](const Value& entries) {
+    if (!entries.isMap()) return entries;
     Value fresh = Value::map();
     for (const auto& [key, entry] : entries.asMap()) {
-      if (entry.isMap() && entry.get("id").isString()) entry.set("id", rename(entry.get("id").asString()));
+      const Value type = entry.isMap() ? entry.get("type") : Value();
+      const auto kind = type.isString() ? renamed.find(type.asString()) : renamed.end();
+      if (kind == renamed.end()) {
+        fresh.set(key, entry);
+        continue;
+      }
+      const auto rename = [&kind](const std::string& id) {
+        const auto found = kind->second.find(id);
+        return found == kind->second.end() ? id : found->second;
+      };
+      if (entry.get("id").isString()) entry.set("id", rename(entry.get("id").asString()));
       fresh.set(rename(key), entry);
     }
-    entries = fresh;
+    return fresh;
   };
-  for (auto& [placeholder, record] : region_.stored_->records) renameEntries(record.entities);
+  RegionFile::Stored* stored = region_.stored_.get();
+  // A record the file gave in the game's shape is held aside (a
+  // placeholder stands for it), its entities with it.
+  const auto followIn = [&follow](const Value& record) {
+    if (record.isMap() && record.has("e")) record.set("e", follow(record.get("e")));
+  };
+  if (stored) {
+    for (auto& [placeholder, record] : stored->records) record.entities = follow(record.entities);
+    // The copies of a key the file gives more than once, the first of which
+    // may yet be read.
+    for (const RegionFile::Stored::Repeated& repeated : stored->repeated) {
+      for (const Value& copy : repeated.copies) {
+        if (!repeated.y.empty()) {
+          followIn(copy);
+        } else if (copy.isMap()) {
+          for (const auto& [cyKey, record] : copy.asMap()) followIn(record);
+        }
+      }
+    }
+  }
   const Value chunks = data.get("worldChunks");
   if (!chunks.isMap()) return;
-  for (auto& [cxKey, column] : chunks.asMap()) {
+  for (const auto& [cxKey, column] : chunks.asMap()) {
     if (!column.isMap()) continue;
-    for (auto& [cyKey, record] : column.asMap()) {
-      if (!record.isMap()) continue;
-      Value entries = record.get("e");
-      renameEntries(entries);
-      record.set("e", entries);
-    }
+    for (const auto& [cyKey, record] : column.asMap()) followIn(record);
   }
 }
 

@@ -24,8 +24,8 @@ class WorldChunk;
 // in play as air the player falls through. A region whose file existed but
 // held no region the game wrote is made so whole, at once.
 //
-// The reading state lives while the file is read (Region::load); the region
-// made from the seed is kept by the world (World::seedRegions).
+// The reading state lives while the file is read (Region::load); the regions
+// made from the seed are made by the world's SeedRegions.
 class RegionStructure {
  public:
   explicit RegionStructure(Region& region);
@@ -53,6 +53,22 @@ class RegionStructure {
   // Forgets what the reading of the file knew.
   void doneReading();
 
+  // Which records of a region's data giveOwnIds gives ids of their own.
+  enum class Ids {
+    // A region made from the seed: every object and drop, whose ids are
+    // the other world's.
+    Made,
+    // A file read: each record under an id that another region's record
+    // holds already (a copy made by hand), which would take that record's
+    // place in the world's map; each is told as a warning.
+    Taken,
+  };
+  // Gives records of the region's data (its "objects", "timers", "mobs" and
+  // "drops") ids that neither the world nor the data holds. A campfire's
+  // timer follows its object, and the chunk records of the data (and those
+  // the file's reading holds aside) list each record under its new id.
+  void giveOwnIds(const orvane::Value& data, Ids which);
+
  private:
   // Whether the region holds the chunk as its file had it.
   bool holdsChunk(std::int32_t cx, std::int32_t cy) const;
@@ -67,10 +83,7 @@ class RegionStructure {
   // What becomes of a chunk whose record cannot be read.
   std::string fate() const;
   // The text of the region's file as a new world of the seed leaves it.
-  const std::string& madeFile();
-  // Gives the objects and drops of a region made from the seed ids of this
-  // world's own, chunk entries and a campfire's timer following.
-  void giveOwnIds(const orvane::Value& data);
+  std::string madeFile();
 
   Region& region_;
   // The chunks whose records could not be read.

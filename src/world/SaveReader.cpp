@@ -35,14 +35,7 @@ void SaveReader::note(std::string_view whose, std::string_view key, std::string_
   ORVANE_LOG("Warning! The " + std::string(whose) + " " + std::string(key) + " " + std::string(what) + ".");
 }
 
-void SaveReader::keepAsItStood(orvane::LocalStorage& store) {
-  try {
-    const std::string kept = store.keepCopy("edited");
-    if (!kept.empty()) ORVANE_LOG("The file as it stood is kept as " + kept);
-  } catch (const std::exception& error) {
-    ORVANE_LOG(std::string("Error: the file as it stood could not be kept: ") + error.what());
-  }
-}
+void SaveReader::keepAsItStood(orvane::LocalStorage& store) { store.keepAsItStood(); }
 
 namespace {
 

@@ -77,7 +77,9 @@ class SaveReader {
 
   // Keeps a copy of the store's file as it stood ("<file>.edited-<time>"),
   // for a file that reading put right: its next save writes what was read,
-  // and what the edit held stays at hand. A failure is logged.
+  // and what the edit held stays at hand. A failure is logged. One copy a
+  // load: a store that kept one itself (a value nested too deep) keeps no
+  // second (LocalStorage::keepAsItStood).
   static void keepAsItStood(orvane::LocalStorage& store);
 
   // One record of a file, as a warning names it ("player's", "world's",

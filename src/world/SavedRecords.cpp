@@ -5,10 +5,13 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "content/BlockInfo.h"
 #include "content/Inventory.h"
 #include "content/ObjectInfo.h"
+#include "orvane/SerializationLimits.h"
 #include "world/Light.h"
 #include "world/World.h"
 
@@ -124,11 +127,65 @@ std::vector<Item> stacksOf(const Item& item, std::int64_t count) {
   return stacks;
 }
 
-// A tool's wear, below its kind's durability: a tool worn to it is used up.
-void toolWear(SaveReader& reader, const std::string& type, const Value& data, const std::string& whose) {
+// The level of a file at which a stack's data map stands deepest: a
+// container's slot in a region file, below the file's map, its "objects",
+// the object and the object's list, and the stack. A stack goes wherever a
+// player takes it, and the writer nests no file deeper than
+// SerializationLimits::kMaxDepth: data nested deeper than it can be there
+// would stop every save of the region whose chest it was put in.
+constexpr int kStackDataLevel = 6;
+constexpr int kStackDataLevels = orvane::SerializationLimits::kMaxDepth - kStackDataLevel + 1;
+
+// Takes out what value (the first of `levels` levels) nests past its
+// levels, as the file reader leaves out what a file nests too deep: a
+// container there is a null in its list and no entry in its map. Returns
+// how many containers it took out.
+std::size_t leaveOutPast(const Value& value, int levels) {
+  const auto goes = [levels](const Value& item, std::size_t& taken) {
+    if (!item.isArray() && !item.isMap() && !item.isIntMap()) return false;
+    if (levels == 1) {
+      ++taken;
+      return true;
+    }
+    taken += leaveOutPast(item, levels - 1);
+    return false;
+  };
+  std::size_t taken = 0;
+  if (value.isArray()) {
+    for (Value& item : value.asArray()) {
+      if (goes(item, taken)) item = Value();
+    }
+  } else if (value.isMap()) {
+    std::vector<std::string> gone;
+    for (const auto& [key, item] : value.asMap()) {
+      if (goes(item, taken)) gone.push_back(key);
+    }
+    for (const std::string& key : gone) value.asMap().remove(key);
+  } else if (value.isIntMap()) {
+    std::vector<std::int32_t> gone;
+    for (const auto& [key, item] : value.asIntMap()) {
+      if (goes(item, taken)) gone.push_back(key);
+    }
+    for (const std::int32_t key : gone) value.asIntMap().remove(key);
+  }
+  return taken;
+}
+
+// A stack's data: a map or none, no deeper than it can be saved wherever
+// the stack goes, and a tool's wear below its kind's durability (a tool
+// worn to it is used up).
+void stackData(Record& stack, const std::string& type) {
+  stack.mapOrNothing("data", "read as none");
+  const Value data = stack.record().get("data");
+  if (!data.isMap()) return;
+  if (leaveOutPast(data, kStackDataLevels) > 0) {
+    stack.reader().note(stack.whose(), "data",
+                        "is nested deeper than a stack's data can be saved in a chest (" +
+                            std::to_string(kStackDataLevels) + " levels); what lies past that is read as missing");
+  }
   const BlockDefinition& kind = BlockInfo::get(type);
-  if (!kind.isTrue("tool") || !data.isMap()) return;
-  Record wear(reader, data, whose + " data");
+  if (!kind.isTrue("tool")) return;
+  Record wear(stack.reader(), data, stack.whose() + " data");
   wear.whole("damage", 0, std::max(0, kind.integer("damageValue", 0) - 1), 0, Absent::Keep, Beyond::Nearest);
 }
 
@@ -339,8 +396,7 @@ Item SavedRecords::mendStack(SaveReader& reader, const Value& list, std::size_t 
   } else {
     beyond = stackCount(stored, type, 0, over);
   }
-  stored.mapOrNothing("data", "read as none");
-  toolWear(reader, type, entry.get("data"), stored.whose());
+  stackData(stored, type);
   Item item = Item::deserialize(entry);
   for (Item& part : stacksOf(item, beyond)) over->stacks.push_back(std::move(part));
   return item;
@@ -487,8 +543,7 @@ bool SavedRecords::mendDrop(SaveReader& reader, const std::string& key, const Va
   // could pick up of it.
   Overflow over{Inventory::kSlots, {}, "the inventory"};
   std::int64_t beyond = stackCount(drop, type.asString(), 1, &over);
-  drop.mapOrNothing("data", "read as none");
-  toolWear(reader, type.asString(), record.get("data"), drop.whose());
+  stackData(drop, type.asString());
   for (Item& part : stacksOf(Item::deserialize(record), beyond)) {
     reader.spill(std::move(part), record.get("x").toNumber(), record.get("y").toNumber());
   }

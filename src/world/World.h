@@ -73,8 +73,8 @@ class World {
   // in for chunks a region's file lacks.
   bool inMemoryOnly = false;
   // The regions of this world's seed as a new world makes them, made when a
-  // region's file lacks chunks or could not be read (RegionStructure), and
-  // kept while the world lives: made once, they serve every later need.
+  // region's file lacks chunks or could not be read (RegionStructure). It
+  // lives with the world, holding only what its next regions need.
   std::shared_ptr<SeedRegions> seedRegions;
   std::string gameMode = "survival";
   std::vector<Item> inventory;
@@ -138,6 +138,9 @@ class World {
   // The region of column x; it is created and loaded when missing unless
   // dontCreate is set. Every lookup restarts the region's unload countdown.
   Region* getRegion(double x, bool dontCreate = false);
+  // Takes a region out of memory (after it unloaded, or took itself out
+  // of the world).
+  void dropRegion(std::int32_t rx);
   // Whether the region of column x is in memory, loaded and generated.
   bool generatedAt(std::int32_t x) const;
   // The chunk at chunk coordinates, made and filled from its region on first
@@ -385,8 +388,6 @@ class World {
   // Works out a spawn spot read as a new world's, once region 0 is in
   // memory and made (brought in and made here when generate is set).
   void resolveSpawnSpot(bool generate);
-  // Takes a region out of memory (after it unloaded).
-  void dropRegion(std::int32_t rx);
   // A region whose unload countdown ran out: its file is written in the
   // background, and it leaves memory once the write has landed
   // (unloadLanded), so that the frame never waits for the disk.

@@ -48,8 +48,10 @@ std::vector<std::int32_t> regionFilesOf(const std::string& saveName) {
     const std::string folder = orvane::LocalStorage::validatePath(SavePaths::worldFolder(saveName));
     if (!FileSystem::isDirectory(folder)) return found;
     for (const std::string& name : FileSystem::list(folder)) {
+      // Only a file can hold a region; a folder or a pipe of the name is
+      // moved aside when its region is opened.
       const std::optional<std::int32_t> x = SavePaths::regionX(name);
-      if (x && !FileSystem::isDirectory(folder + "/" + name)) found.push_back(*x);
+      if (x && FileSystem::isRegularFile(folder + "/" + name)) found.push_back(*x);
     }
   } catch (const std::exception& error) {
     ORVANE_LOG("Error: the folder of world " + saveName + " could not be searched for regions: " + error.what());
@@ -114,9 +116,12 @@ void World::fromSave(const std::string& saveName, const std::function<void(std::
     onFailed();
     return;
   }
+  using Load = orvane::LocalStorage::LoadResult;
   std::shared_ptr<orvane::LocalStorage> store;
   try {
-    store = std::make_shared<orvane::LocalStorage>(SavePaths::dataFile(saveName), "/");
+    // A file moved aside is told below, with what becomes of the world.
+    store = std::make_shared<orvane::LocalStorage>(SavePaths::dataFile(saveName), "/", nullptr, nullptr,
+                                                   orvane::LocalStorage::Telling::ByOwner);
   } catch (const std::exception& error) {
     ORVANE_LOG("Error: world " + saveName + " could not be opened: " + error.what());
     onFailed();
@@ -126,13 +131,15 @@ void World::fromSave(const std::string& saveName, const std::function<void(std::
   if (!holdsWorld(store->data)) regions = regionFilesOf(saveName);
   if (!holdsWorld(store->data) && regions.empty()) {
     // Nothing of a world to play; its store must not write itself at exit
-    // either. One line says why: an unreadable file was moved aside, and
-    // the store has said so.
+    // either. One line says why.
     store->removeSaveOnExitListener();
-    if (store->lastLoad() == orvane::LocalStorage::LoadResult::NoFile) {
+    if (store->lastLoad() == Load::NoFile) {
       ORVANE_LOG("Error: world " + saveName + " has no data file; it is not opened.");
-    } else if (store->lastLoad() == orvane::LocalStorage::LoadResult::Loaded) {
+    } else if (store->lastLoad() == Load::Loaded) {
       ORVANE_LOG("Error: world " + saveName + " holds nothing of a world; it is not opened.");
+    } else {
+      ORVANE_LOG("Warning! The data file of world " + saveName + " could not be read (" + store->loadProblem() +
+                 ") and is kept as " + store->movedAsidePath() + "; the world has no region files and is not opened.");
     }
     onFailed();
     return;
@@ -172,9 +179,11 @@ void World::openWithoutData(const Listing& listed, const std::vector<std::int32_
   saveWorldInfo();
   load(listed);
   const Value player = mobs.get("char");
-  const std::string why = how == Load::NoFile       ? "is missing"
-                          : how == Load::MovedAside ? "could not be read and was moved aside"
-                                                    : "holds nothing of a world";
+  const std::string why = how == Load::NoFile ? "is missing"
+                          : how == Load::MovedAside
+                              ? "could not be read (" + saveFile->loadProblem() + ") and is kept as " +
+                                    saveFile->movedAsidePath()
+                              : "holds nothing of a world";
   const std::string where = playerUnplaced_ ? "on top of column 0 once region 0 is made"
                                             : player.get("x").toString() + ", " + player.get("y").toString();
   ORVANE_LOG("Warning! The data file of world " + saveName + " " + why + "; it is made anew with the seed " +

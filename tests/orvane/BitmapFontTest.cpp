@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "orvane/BitmapFont.h"
+#include "orvane/BitmapFontEntity.h"
 #include "orvane/Image.h"
 #include "orvane/platform/Png.h"
 #include "support/GridFont.h"
@@ -114,6 +115,99 @@ TEST(BitmapFont, CharactersBeyondAsciiAreCutByCodePoint) {
   EXPECT_EQ(font.glyph(U'\U0001F642')->x, 24);
   EXPECT_EQ(font.glyph(U'Z')->backOffset, 8 - 5);
   EXPECT_EQ(font.cleanText(std::string_view("\xC3\xA9x\xE2\x84\xA2")), "\xC3\xA9\xE2\x84\xA2");
+}
+
+// ------------------------------------------------------------ what can show
+
+// The grid font: cells of 8 by 8, A and B advance 5, a to d 4, the space 3,
+// every front offset 1.
+TEST(BitmapFont, TheVisiblePartKeepsEachLineUpToACellPastTheWidthAndTheLinesThatStartInTheBox) {
+  BitmapFont font(test::gridFontImage());
+  struct Case {
+    std::string text;
+    double width, height;
+    std::string shown;
+  } cases[] = {
+      {"AB\nab cd", 100, 100, "AB\nab cd"},
+      {"", 100, 100, ""},
+      // Pens 0, 5, 10 and 15 are within a cell past 10; 20 is not.
+      {"AAAAAAAA", 10, 8, "AAAA"},
+      {"AAAAAAAA\nAB\nAAAAAAAAAAAA", 10, 24, "AAAA\nAB\nAAAA"},
+      // Lines start at 0, 8 and 16: a box 10 high shows two, 8 high one.
+      {"A\nB\nC", 100, 10, "A\nB"},
+      {"A\nB\nC", 100, 8, "A"},
+      {"A\r\nB", 100, 24, "A\r\nB"},
+      {"A\r\nB", 100, 16, "A\r"},
+      {"\n\n\nA", 100, 16, "\n"},
+      // Nothing shows of what the font cannot draw: the euro sign, a tab, a
+      // broken byte.
+      {"A\u20AC\tB\xFF" "b", 100, 8, "ABb"},
+      {"AAAAAAAA\u20AC\u20AC\nb", 10, 16, "AAAA\nb"},
+      {"AB", 0, 8, ""},
+      {"AB", 8, 0, ""},
+      {"AB", -1, 8, ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(font.visiblePart(c.text, c.width, c.height), c.shown)
+        << "\"" << c.text << "\" in " << c.width << " by " << c.height;
+  }
+}
+
+// Laid out, the part shows in the box just what the whole text shows there.
+TEST(BitmapFont, TheVisiblePartDrawsInItsBoxWhatTheWholeTextDraws) {
+  auto font = test::gridFont();
+  // A front offset as the game's "j" has: the quad starts left of its pen.
+  font->glyph(U'b')->frontOffset = 7;
+  struct Drawn {
+    double x, y;
+    char32_t glyph;
+    bool operator==(const Drawn&) const = default;
+  };
+  auto drawnIn = [&](const std::string& text, double width, double height) {
+    BitmapFontEntity entity(font, std::string_view(text), Color(0xFFFFFFFFu));
+    const pieces::Floats& vertices = *entity.mesh->getVertices();
+    std::vector<Drawn> drawn;
+    for (std::int32_t q = 0; q < entity.numQuads; ++q) {
+      const auto at = static_cast<std::size_t>(q) * 18;
+      const double left = vertices[at], top = vertices[at + 1], right = vertices[at + 15], bottom = vertices[at + 16];
+      if (left < width && right > 0 && top < height && bottom > 0) {
+        drawn.push_back({left, top, entity.glyphAtQuad[static_cast<std::size_t>(q)]});
+      }
+    }
+    return drawn;
+  };
+  std::string mixed;
+  for (int i = 0; i < 40; ++i) {
+    mixed += std::string(static_cast<std::size_t>(i % 7), 'b') + "aB \u20AC" + (i % 3 ? "" : "\n");
+  }
+  const std::string texts[] = {
+      std::string(100, 'A'),
+      "ab ab ab ab ab ab ab ab ab ab\nAB",
+      "\n\nAAAAAAAAAAAAAAAAAAAAAAAA\rbbbbbbbbbbbbbbbbbbbb\n\u20AC\u20ACAAAAAAAAAAAA",
+      mixed,
+  };
+  const double boxes[][2] = {{10, 8}, {37, 20}, {64, 33}, {1, 1}, {200, 80}};
+  for (const std::string& text : texts) {
+    for (const auto& box : boxes) {
+      const std::string part = font->visiblePart(text, box[0], box[1]);
+      EXPECT_EQ(drawnIn(part, box[0], box[1]), drawnIn(text, box[0], box[1]))
+          << "\"" << text << "\" in " << box[0] << " by " << box[1];
+      EXPECT_LE(part.size(), text.size());
+    }
+  }
+}
+
+// A name of any length from an edited file: what is kept follows the box.
+TEST(BitmapFont, TheVisiblePartOfAnyLengthOfTextIsWhatFits) {
+  BitmapFont font(test::gridFontImage());
+  EXPECT_EQ(font.visiblePart(std::string(10'000'000, 'A'), 10, 8), "AAAA");
+  std::string manyLines;
+  for (int i = 0; i < 100'000; ++i) manyLines += "AB\n";
+  EXPECT_EQ(font.visiblePart(manyLines, 100, 80), "AB\nAB\nAB\nAB\nAB\nAB\nAB\nAB\nAB\nAB");
+  std::string longLines;
+  for (int i = 0; i < 3; ++i) longLines += std::string(1'000'000, 'a') + "\r" + std::string(1'000'000, '\t');
+  EXPECT_EQ(font.visiblePart(longLines, 20, 100), "aaaaaaa\r\r\r")
+      << "each line cut; a run the font cannot draw counts as characters of its line";
 }
 
 // ------------------------------------------------------------ the game font

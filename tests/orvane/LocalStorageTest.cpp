@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
@@ -19,7 +21,10 @@
 
 #include "orvane/Log.h"
 #include "orvane/SerializationError.h"
+#include "orvane/Unserializer.h"
 #include "orvane/platform/FileSystem.h"
+#include "support/ImmovableFolder.h"
+#include "support/StandIns.h"
 #include "support/StorageTestFolder.h"
 
 using orvane::LocalStorage;
@@ -86,6 +91,8 @@ class ChildProcess {
   ChildProcess(const ChildProcess&) = delete;
   ChildProcess& operator=(const ChildProcess&) = delete;
 
+  // Reaped by the caller.
+  void forget() { pid_ = -1; }
   // Its wait status.
   int killNow() {
     ::kill(pid_, SIGKILL);
@@ -290,8 +297,9 @@ TEST_F(LocalStorageTest, UnreadableFilesAreMovedAsideNeverOverwritten) {
       EXPECT_FALSE(FileSystem::exists(file)) << c.what;
       ASSERT_FALSE(store.movedAsidePath().empty());
       EXPECT_EQ(FileSystem::readText(store.movedAsidePath()), c.content) << c.what;
-      EXPECT_TRUE(log.contains("Unreadable store " + file)) << log.text();
-      EXPECT_TRUE(log.contains(store.movedAsidePath())) << log.text();
+      EXPECT_EQ(std::count(log.text().begin(), log.text().end(), '\n'), 1) << log.text();
+      EXPECT_TRUE(log.contains("Warning! Unreadable store " + file + " (")) << log.text();
+      EXPECT_TRUE(log.contains(") moved to " + store.movedAsidePath() + "\n")) << log.text();
 
       // The exit save writes the (empty) map beside the kept file.
       EXPECT_EQ(exitNow(), 1);
@@ -300,6 +308,47 @@ TEST_F(LocalStorageTest, UnreadableFilesAreMovedAsideNeverOverwritten) {
       FileSystem::remove(store.movedAsidePath());
     }
   }
+}
+
+// One value nested deeper than the writer ever nests costs that value only:
+// the rest of the file is read, one warning names the file and where the
+// value stood, and the file as it stood is kept beside it, once however
+// often the owner asks. Written again, the file reads whole.
+TEST_F(LocalStorageTest, AValueNestedTooDeepCostsThatValueOnly) {
+  const std::string file = fileOf("Stonewick2/saves/w/data");
+  const std::string text = "by4:seedi7y4:deep" + std::string(600, 'a') + std::string(600, 'h') + "y4:namey1:wh";
+  writeFile(file, text);
+  auto copies = [&file] {
+    std::vector<std::string> found;
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(file).parent_path())) {
+      if (entry.path().filename().string().rfind("data.edited-", 0) == 0) found.push_back(entry.path().string());
+    }
+    return found;
+  };
+  LogCapture log;
+  {
+    LocalStorage store("/Stonewick2/saves/w/data", "/");
+    EXPECT_EQ(store.lastLoad(), LocalStorage::LoadResult::Loaded);
+    EXPECT_EQ(store.data.get("seed"), Value(7));
+    EXPECT_EQ(store.data.get("name"), Value("w"));
+    EXPECT_EQ(store.leftOut().count, 1u);
+    EXPECT_TRUE(log.contains("Warning! The value at deep 0 0 0 0 0 0 0 … in " + file +
+                             " is nested deeper than 512 levels; read as missing."))
+        << log.text();
+    EXPECT_EQ(log.text().find("Warning!"), log.text().rfind("Warning!")) << log.text();
+    ASSERT_EQ(copies().size(), 1u);
+    EXPECT_EQ(FileSystem::readText(copies()[0]), text);
+    EXPECT_TRUE(log.contains("The file as it stood is kept as " + copies()[0])) << log.text();
+    store.keepAsItStood();
+    EXPECT_EQ(copies().size(), 1u) << "one copy a load";
+    store.save();
+  }
+  log.clear();
+  LocalStorage again("/Stonewick2/saves/w/data", "/");
+  EXPECT_EQ(again.leftOut().count, 0u);
+  EXPECT_FALSE(log.contains("Warning!")) << log.text();
+  EXPECT_EQ(copies().size(), 1u);
+  EXPECT_EQ(again.data.get("name"), Value("w"));
 }
 
 TEST_F(LocalStorageTest, MovingAsideKeepsTheFileOutOfTheWayOfLaterSaves) {
@@ -335,34 +384,41 @@ TEST_F(LocalStorageTest, OpeningAStoreRemovesOnlyWhatItsOwnInterruptedSavesLeft)
     std::string name;
     bool removed;
   } cases[] = {
-      {"data.tmp-ABCDEF", true},
-      {"data.tmp-a1B2c3", true},
-      {"data.tmp-000000", true},
-      {"data.tmp-ABC", false},
-      {"data.tmp-ABCDEFG", false},
-      {"data.tmp-ABC-EF", false},
-      {"data.tmp-ABCD\xc3\xa9", false},
-      {"data.TMP-ABCDEF", false},
-      {"0.tmp-ABCDEF", false},
-      {"xdata.tmp-ABCDEF", false},
-      {"ata.tmp-ABCDEF", false},
+      {"data.tmp-orvane-0123456789abcdef", true},
+      {"data.tmp-orvane-ffffffffffffffff", true},
+      {"data.tmp-orvane-0000000000000000", true},
+      {"data.tmp-orvane-0123456789abcde", false},
+      {"data.tmp-orvane-0123456789abcdef0", false},
+      {"data.tmp-orvane-0123456789ABCDEF", false},
+      {"data.tmp-orvane-0123456789abcdeg", false},
+      {"data.tmp-orvane-01234567-9abcdef", false},
+      {"data.tmp-orvane-0123456789abcd\xc3\xa9", false},
+      {"data.TMP-orvane-0123456789abcdef", false},
+      {"0.tmp-orvane-0123456789abcdef", false},
+      {"xdata.tmp-orvane-0123456789abcdef", false},
+      {"ata.tmp-orvane-0123456789abcdef", false},
       {"data.corrupt-123", false},
-      {"data.corrupt-123.tmp-ABCDEF", false},
+      {"data.corrupt-123.tmp-orvane-0123456789abcdef", false},
+      // A player's own files, and what older versions left, which no name
+      // tells from a player's: six letters of any case.
+      {"data.tmp-backup", false},
+      {"data.tmp-ABCDEF", false},
+      {"data.tmp-a1B2c3", false},
   };
   for (const auto& c : cases) writeFile(folder + "/" + c.name, "leftover");
   // Named like a leftover but not a file mkstemp makes: never followed or
   // emptied.
-  std::filesystem::create_directories(folder + "/data.tmp-Folder/inside");
+  std::filesystem::create_directories(folder + "/data.tmp-orvane-00000000000000ff/inside");
   std::string precious = fileOf("precious");
   writeFile(precious, "keep");
-  std::filesystem::create_symlink(precious, folder + "/data.tmp-Linked");
+  std::filesystem::create_symlink(precious, folder + "/data.tmp-orvane-0000000000000aaa");
 
   LogCapture log;
   LocalStorage store("/Stonewick2/saves/w/data", "/");
   EXPECT_EQ(store.data.get("seed").toInt(), 7);
   for (const auto& c : cases) EXPECT_EQ(FileSystem::exists(folder + "/" + c.name), !c.removed) << c.name;
-  EXPECT_TRUE(FileSystem::isDirectory(folder + "/data.tmp-Folder/inside"));
-  EXPECT_TRUE(std::filesystem::is_symlink(folder + "/data.tmp-Linked"));
+  EXPECT_TRUE(FileSystem::isDirectory(folder + "/data.tmp-orvane-00000000000000ff/inside"));
+  EXPECT_TRUE(std::filesystem::is_symlink(folder + "/data.tmp-orvane-0000000000000aaa"));
   EXPECT_EQ(FileSystem::readText(precious), "keep");
 
   const std::string& lines = log.text();
@@ -428,31 +484,151 @@ TEST_F(LocalStorageTest, OpeningAfterAWriterWasKilledInsideASaveRemovesItsLeftov
   }
 }
 
-TEST_F(LocalStorageTest, AFileThatCannotBeReadIsRaisedAndNeverWritten) {
-  std::string path = fileOf("Stonewick2/saves/w/data");
+// Nothing is opened that would wait (a named pipe), nor read past what a
+// save can hold (a device): whatever stands there goes aside as it is, and
+// the store goes on as for any file it cannot use.
+TEST_F(LocalStorageTest, WhateverStandsAtTheFilesPlaceAndIsNoFileToReadIsMovedAside) {
+  const std::string file = fileOf("Stonewick2/saves/w/0");
+  std::filesystem::create_directories(std::filesystem::path(file).parent_path());
+  for (const StandIn& c : standins::all()) {
+    SCOPED_TRACE(c.what);
+    for (LocalStorage::Telling telling : {LocalStorage::Telling::ByStore, LocalStorage::Telling::ByOwner}) {
+      if (!c.make(file)) break;  // none such here
+      std::optional<LocalStorage> store;
+      int callbacks = 0;
+      {
+        LogCapture log;
+        store.emplace("/Stonewick2/saves/w/0", "/", [&](LocalStorage&) { ++callbacks; }, nullptr, telling);
+        if (telling == LocalStorage::Telling::ByStore) {
+          EXPECT_EQ(log.text().substr(log.text().find(": ") + 2), "Warning! Unreadable store " + file + " (" +
+                                                                      store->loadProblem() + ") moved to " +
+                                                                      store->movedAsidePath() + "\n");
+        } else {
+          EXPECT_EQ(log.text(), "") << "the owner tells";
+        }
+      }
+      EXPECT_EQ(store->lastLoad(), LocalStorage::LoadResult::MovedAside);
+      EXPECT_NE(store->loadProblem().find(c.reason), std::string::npos) << store->loadProblem();
+      EXPECT_EQ(callbacks, 1);
+      EXPECT_EQ(store->data, Value::map());
+      EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(file)));
+      EXPECT_TRUE(c.keptAsItWas(store->movedAsidePath()));
+      EXPECT_EQ(exitNow(), 1);
+      EXPECT_EQ(FileSystem::readText(file), "bh");
+      store.reset();
+      std::filesystem::remove_all(file);
+    }
+    // Read without opening: nothing is moved, and the why goes out.
+    if (c.make(file)) {
+      try {
+        LocalStorage::peek("/Stonewick2/saves/w/0", "/");
+        ADD_FAILURE() << "peeked into";
+      } catch (const FileError& error) {
+        EXPECT_NE(std::string(error.what()).find(c.reason), std::string::npos) << error.what();
+      }
+      EXPECT_TRUE(c.keptAsItWas(file));
+      std::filesystem::remove_all(file);
+    }
+    for (const std::string& moved : movedAside(file)) std::filesystem::remove_all(moved);
+  }
+}
+
+// What cannot even be moved aside stays, and nothing is ever written over it.
+TEST_F(LocalStorageTest, WhatCannotBeMovedAsideIsRaisedAndNeverWritten) {
+  const std::string path = fileOf("Stonewick2/saves/w/data");
   std::filesystem::create_directories(path);
+  ImmovableFolder immovable(fileOf("Stonewick2/saves/w"));
+  if (!immovable.held()) GTEST_SKIP() << "this file system keeps no folder from being changed";
   int callbacks = 0;
   try {
     LocalStorage store("/Stonewick2/saves/w/data", "/", [&](LocalStorage&) { ++callbacks; });
-    ADD_FAILURE() << "a folder was read as a store";
+    ADD_FAILURE() << "a folder was opened as a store";
   } catch (const FileError& error) {
-    EXPECT_NE(std::string(error.what()).find(path), std::string::npos) << error.what();
+    EXPECT_NE(std::string(error.what()).find("Cannot move aside " + path), std::string::npos) << error.what();
   }
+  immovable.release();
   EXPECT_EQ(callbacks, 0);
   EXPECT_EQ(exitNow(), 0);
   EXPECT_TRUE(FileSystem::isDirectory(path));
+  EXPECT_TRUE(movedAside(path).empty());
 }
 
-TEST_F(LocalStorageTest, OversizedFilesAreNotRead) {
-  std::string file = fileOf("Stonewick2/saves/w/0");
-  writeFile(file, "bh");
-  // Sparse: a file past the limit without writing it.
-  ASSERT_EQ(::truncate(file.c_str(), static_cast<off_t>(LocalStorage::kMaxFileSize) + 1), 0);
-  LogCapture log;
-  LocalStorage store("/Stonewick2/saves/w/0", "/");
-  EXPECT_EQ(store.lastLoad(), LocalStorage::LoadResult::MovedAside);
-  EXPECT_TRUE(log.contains("bytes is more than")) << log.text();
-  FileSystem::remove(store.movedAsidePath());
+// Out of file handles, the program cannot tell a good file from a bad one:
+// the file stays where it is, and the failure goes out.
+TEST_F(LocalStorageTest, AFileIsNotMovedAsideWhenTheProgramHasNoFileHandlesLeft) {
+  const std::string file = fileOf("Stonewick2/saves/w/data");
+  writeFile(file, "by4:seedi7h");
+  pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    // Once through with handles to spare: the undefined-behaviour checker
+    // needs a pipe to look at an object's type the first time it meets it,
+    // and with none left it would take a sound call for a fault.
+    try {
+      LocalStorage store("/Stonewick2/saves/w/data", "/");
+      throw FileError(store.fullPath);
+    } catch (const FileError& error) {
+      if (std::string(error.what()).empty()) _exit(12);
+    }
+    // The lowest free descriptor is the first the limit refuses.
+    const int next = ::open("/dev/null", O_RDONLY);
+    if (next < 0) _exit(12);
+    ::close(next);
+    const rlimit limit{static_cast<rlim_t>(next), static_cast<rlim_t>(next)};
+    if (::setrlimit(RLIMIT_NOFILE, &limit) != 0) _exit(12);
+    try {
+      LocalStorage store("/Stonewick2/saves/w/data", "/");
+      _exit(10);
+    } catch (const FileError& error) {
+      _exit(std::string(error.what()).find(std::strerror(EMFILE)) == std::string::npos ? 11 : 0);
+    }
+  }
+  ChildProcess child(pid);
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  child.forget();
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "10: opened, 11: another failure, 12: no limit set";
+  EXPECT_EQ(FileSystem::readText(file), "by4:seedi7h");
+  EXPECT_TRUE(movedAside(file).empty());
+}
+
+// Some editors start every file they save with a byte order mark.
+TEST_F(LocalStorageTest, AByteOrderMarkIsReadPastAndNotWrittenBack) {
+  const std::string bom = "\xEF\xBB\xBF";
+  const std::string file = fileOf("Stonewick2/saves/w/data");
+  for (bool ownReader : {false, true}) {
+    SCOPED_TRACE(ownReader ? "the owner's reader" : "the store's reader");
+    writeFile(file, bom + "by4:seedi7h");
+    EXPECT_EQ(LocalStorage::peek("/Stonewick2/saves/w/data", "/")->get("seed").toInt(), 7);
+    std::string given;
+    LocalStorage::TextReader reader = nullptr;
+    if (ownReader) {
+      reader = [&](std::string_view text, orvane::SerializationLeftOut& leftOut) {
+        given = text;
+        return orvane::Unserializer::read(text, &leftOut);
+      };
+    }
+    LogCapture log;
+    LocalStorage store("/Stonewick2/saves/w/data", "/", nullptr, reader);
+    EXPECT_EQ(store.lastLoad(), LocalStorage::LoadResult::Loaded);
+    EXPECT_EQ(store.data.get("seed").toInt(), 7);
+    if (ownReader) {
+      EXPECT_EQ(given, "by4:seedi7h");
+    }
+    EXPECT_EQ(log.text(), "");
+    store.save();
+    EXPECT_EQ(FileSystem::readText(file), "by4:seedi7h");
+    store.removeSaveOnExitListener();
+  }
+  // Only one, and only at the start.
+  for (const std::string& text : {bom + bom + "bh", "b" + bom + "h"}) {
+    writeFile(file, text);
+    LocalStorage store("/Stonewick2/saves/w/data", "/");
+    EXPECT_EQ(store.lastLoad(), LocalStorage::LoadResult::MovedAside) << text;
+    store.removeSaveOnExitListener();
+    FileSystem::remove(store.movedAsidePath());
+  }
 }
 
 TEST_F(LocalStorageTest, AFailedSaveLeavesTheOldFileAndSaysWhyUntilASaveGoesThrough) {

@@ -12,12 +12,16 @@
 #include <random>
 #include <string>
 
+#include "orvane/SerializationLeftOut.h"
 #include "orvane/SerializationLimits.h"
+#include "orvane/SerializationReader.h"
 #include "orvane/SerializationText.h"
 #include "orvane/Unserializer.h"
 
 using orvane::Bytes;
 using orvane::SerializationError;
+using orvane::SerializationLeftOut;
+using orvane::SerializationReader;
 using orvane::SerializationLimits;
 using orvane::Serializer;
 using orvane::Unserializer;
@@ -95,6 +99,11 @@ Value intMap(std::initializer_list<std::pair<std::int32_t, Value>> entries) {
 
 // Arrays nested n deep around an empty one.
 std::string nestedArrays(int n) { return std::string(static_cast<std::size_t>(n), 'a') + std::string(static_cast<std::size_t>(n), 'h'); }
+
+// inner inside n arrays: its outermost container is at level n + 1.
+std::string nested(int n, std::string_view inner) {
+  return std::string(static_cast<std::size_t>(n), 'a') + std::string(inner) + std::string(static_cast<std::size_t>(n), 'h');
+}
 
 }  // namespace
 
@@ -362,6 +371,176 @@ TEST(Serializer, NestingUpToTheLimitReadsAndWrites) {
 
   Value tooDeep = Value::array({deep});
   EXPECT_EQ(writeErrorOf(tooDeep), "Cannot serialize: containers nested deeper than 512 levels");
+}
+
+// A reader that leaves out what is nested too deep reads the rest as it
+// stands. Each text below reads as the same text with what goes past the
+// limit taken out of its map, or as a null in its list, would.
+TEST(Serializer, AValueNestedPastTheLimitIsLeftOutAndTheRestIsRead) {
+  constexpr int kLimit = SerializationLimits::kMaxDepth;
+  // A player's inventory, its slot 3's data nested down to the limit, with
+  // last as the container at the last level.
+  auto inventory = [](std::string_view last) {
+    return "by9:inventoryaznnby4:data" + nested(kLimit - 4, last) + "hhh";
+  };
+  const std::string deep = "ay1:xh";
+  const std::string deepDown = nested(kLimit - 1, deep), nullDown = nested(kLimit - 1, "n");
+  const struct {
+    const char* what;
+    std::string text;
+    std::string readAs;  // a text within the limit
+    std::string where;
+  } cases[] = {
+      {"a list keeps a null in its place", inventory("az" + deep + "i5h"), inventory("azni5h"),
+       "inventory 3 data 0 0 0 0 0 …"},
+      {"a map loses the entry", inventory("by1:k" + deep + "y1:ji7h"), inventory("by1:ji7h"),
+       "inventory 3 data 0 0 0 0 0 …"},
+      {"a record loses the field", inventory("oy1:k" + deep + "y1:jzg"), inventory("by1:jzh"),
+       "inventory 3 data 0 0 0 0 0 …"},
+      {"an integer-keyed map loses the entry", inventory("q:5" + deep + ":6zh"), inventory("q:6zh"),
+       "inventory 3 data 0 0 0 0 0 …"},
+      {"a key nested too deep takes its entry", inventory("b" + deep + "zy1:jzh"), inventory("by1:jzh"),
+       "inventory 3 data 0 0 0 0 0 …"},
+      {"names an integer key", "q:-7" + deepDown + "h", "q:-7" + nullDown + "h", "-7 0 0 0 0 0 0 0 …"},
+      {"names an empty key", "by0:" + deepDown + "h", "by0:" + nullDown + "h", "\"\" 0 0 0 0 0 0 0 …"},
+      {"names a key without what would break a line", "by5:a%0Ab" + deepDown + "h", "by5:a%0Ab" + nullDown + "h",
+       "a?b 0 0 0 0 0 0 0 …"},
+      {"names a long key by its first characters", "by90:" + std::string(90, 'k') + deepDown + "h",
+       "by90:" + std::string(90, 'k') + nullDown + "h", std::string(40, 'k') + "… 0 0 0 0 0 0 0 …"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SerializationLeftOut leftOut;
+    const Value read = Unserializer::read(c.text, &leftOut);
+    EXPECT_EQ(Serializer::write(read), Serializer::write(Unserializer::read(c.readAs)));
+    EXPECT_EQ(leftOut.count, 1u);
+    EXPECT_EQ(leftOut.where, c.where);
+    EXPECT_EQ(leftOut.position, c.text.find(deep));
+    // Without a leftOut the text is refused, as it always was.
+    EXPECT_EQ(errorOf(c.text).rfind("Nesting deeper than 512 levels at position ", 0), 0u) << errorOf(c.text);
+  }
+
+  // A key holding what goes past the limit becomes the text of what is left
+  // of it, as any key that is no string does.
+  SerializationLeftOut inKey;
+  const Value read = Unserializer::read("b" + deepDown + "zh", &inKey);
+  EXPECT_EQ(read.asMap().keys(), std::vector<std::string>{Unserializer::read(nullDown).toString()});
+  EXPECT_EQ(inKey.where, "(a key) 0 0 0 0 0 0 0 …");
+}
+
+TEST(Serializer, ReadingPastTheLimitCountsEveryValueLeftOutAndNamesTheFirst) {
+  constexpr int kLimit = SerializationLimits::kMaxDepth;
+  // Up to the limit, nothing is left out.
+  SerializationLeftOut none;
+  EXPECT_EQ(Serializer::write(Unserializer::read(nestedArrays(kLimit), &none)), nestedArrays(kLimit));
+  EXPECT_EQ(none.count, 0u);
+  EXPECT_EQ(none.where, "");
+
+  SerializationLeftOut two;
+  const std::string text = "by1:a" + nested(kLimit - 1, "aazhh") + "y1:b" + nested(kLimit - 1, "bh") + "h";
+  const Value read = Unserializer::read(text, &two);
+  EXPECT_EQ(Serializer::write(read), "by1:a" + nested(kLimit - 1, "n") + "y1:b" + nested(kLimit - 1, "n") + "h");
+  EXPECT_EQ(two.count, 2u);
+  EXPECT_EQ(two.where, "a 0 0 0 0 0 0 0 …");
+  EXPECT_EQ(two.position, std::size_t{5} + kLimit - 1);
+
+  // A key the item readers take, left out, costs only its own entry.
+  SerializationLeftOut key;
+  const std::string keyed = std::string(kLimit - 1, 'a') + "bahzh" + "by1:kzh";
+  SerializationReader reader(keyed);
+  reader.tellLeftOut(&key);
+  for (int level = 1; level < kLimit; ++level) ASSERT_TRUE(reader.beginArray());
+  ASSERT_TRUE(reader.beginMap());
+  reader.key();
+  std::int32_t zero = 1;
+  EXPECT_TRUE(reader.integer(zero));
+  ASSERT_TRUE(reader.end());
+  EXPECT_EQ(Serializer::write(reader.value()), "by1:kzh");
+  EXPECT_EQ(key.count, 1u);
+
+  // Whatever nests as deep as the text is long costs no more stack than a
+  // shallow value: the sanitizer build's stack would not hold a reader that
+  // called itself a million levels down.
+  SerializationLeftOut million;
+  const Value far = Unserializer::read("by1:k" + nestedArrays(1000000) + "y1:jzh", &million);
+  EXPECT_EQ(Serializer::write(far), "by1:k" + nested(kLimit - 1, "n") + "y1:jzh");
+  EXPECT_EQ(million.count, 1u);
+}
+
+// What is left out is read as carefully as the rest: the reader builds none
+// of it, yet it takes exactly the text, the strings and the elements the
+// reader would take for it, and refuses what the reader refuses. Every cut
+// and many changed characters of a value holding every kind of item are read
+// both ways: plainly at the top, and left out at the limit.
+TEST(Serializer, WhatIsLeftOutIsReadAsTheReaderReadsIt) {
+  constexpr int kLimit = SerializationLimits::kMaxDepth;
+  struct Outcome {
+    std::string error;
+    std::size_t length = 0;
+    std::size_t elements = 0;
+    std::vector<Value> strings;
+    bool operator==(const Outcome&) const = default;
+  };
+  // The value at depth levels down, read with the item readers' help.
+  auto readAt = [](const std::string& value, int depth, std::size_t& leftOut) {
+    const std::string text = std::string(static_cast<std::size_t>(depth), 'a') + value;
+    SerializationReader reader(text);
+    SerializationLeftOut told;
+    reader.tellLeftOut(&told);
+    for (int level = 0; level < depth; ++level) reader.beginArray();
+    Outcome outcome;
+    try {
+      reader.value();
+      outcome.length = reader.mark().position - static_cast<std::size_t>(depth);
+      outcome.elements = reader.mark().elements;
+      outcome.strings = reader.takeStrings();
+    } catch (const SerializationError& error) {
+      outcome.error = "refused";
+    }
+    leftOut = told.count;
+    return outcome;
+  };
+  const std::string value =
+      "antfzi-5i123456d1.5d-1e+20kmpy5:a%20bR0v1700000000000.5v2024-01-02 03:04:05s4:AAECs3:AAE"
+      "by1:kzR0i1R1au3i1hhau2ntlzhhoy1:ri1R0ay1:shgq:5z:-2n:1lhhlby0:bhhhbazhi1hhz";
+  std::size_t leftOut = 0;
+  const Outcome whole = readAt(value, 0, leftOut);
+  ASSERT_EQ(whole.error, "") << "the value itself reads";
+  ASSERT_EQ(whole.length, value.size() - 1) << "all but its last character";
+  auto check = [&](const std::string& changed, const std::string& how) {
+    std::size_t plainLeftOut = 0, deepLeftOut = 0;
+    const Outcome plain = readAt(changed, 0, plainLeftOut);
+    const Outcome deep = readAt(changed, kLimit, deepLeftOut);
+    EXPECT_EQ(plainLeftOut, 0u);
+    const bool container = !changed.empty() && std::string_view("albqo").find(changed[0]) != std::string_view::npos;
+    if (plain.error.empty()) {
+      EXPECT_EQ(deepLeftOut, container ? 1u : 0u) << how;
+    }
+    if (deep == plain) return true;
+    ADD_FAILURE() << how << ": " << changed << "\nplain: " << plain.error << " " << plain.length << " "
+                  << plain.elements << " " << plain.strings.size() << "\nleft out: " << deep.error << " "
+                  << deep.length << " " << deep.elements << " " << deep.strings.size();
+    return false;
+  };
+  for (std::size_t cut = 0; cut <= value.size(); ++cut) {
+    if (!check(value.substr(0, cut), "cut at " + std::to_string(cut))) return;
+  }
+  for (std::size_t at = 0; at < value.size(); ++at) {
+    for (char c : std::string_view("nhgu:R9-yablqoxcs")) {
+      std::string changed = value;
+      changed[at] = c;
+      if (!check(changed, std::string("with ") + c + " at " + std::to_string(at))) return;
+    }
+  }
+}
+
+TEST(Serializer, ARaiseIsNeverLeftOut) {
+  // A text that raises an error is refused however deep, as a whole.
+  SerializationLeftOut leftOut;
+  for (const std::string& text : {std::string(513, 'x') + "z", nested(512, "xz"), nested(511, "aaxzhh")}) {
+    EXPECT_THROW(Unserializer::read(text, &leftOut), SerializationError) << text.substr(500, 20);
+  }
+  EXPECT_THROW(Unserializer::read(nested(511, "xaz"), &leftOut), SerializationError);
 }
 
 TEST(Serializer, WriterRefusesWhatCouldNotBeReadBack) {

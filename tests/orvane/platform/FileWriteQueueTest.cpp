@@ -1,17 +1,22 @@
 // Writes in the background: they land in order, whatever touches a file
 // waits for its writes, a failure is told on the main thread and by the next
-// write of the file, and the program's way out waits for all of them.
+// write of the file, and the program's way out waits for all of them; the
+// time a thread is held up by the writer is counted.
 
 #include "orvane/platform/FileWriteQueue.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "orvane/Log.h"
@@ -206,6 +211,120 @@ TEST_F(FileWriteQueueTest, WhatTouchesAFileOrItsFolderWaitsForItsQueuedWrite) {
     }
     FileSystem::waitForBackgroundWrites();
     EXPECT_EQ(std::filesystem::exists(file), c.fileStays) << "nothing lands after it";
+  }
+}
+
+// A writer held in its first write until a thread is known to wait for it:
+// what that thread was held up for is then a wait on the writer, whatever
+// the machine's speed. Past a minute with no one waiting it lets go anyway,
+// and the test fails on what was counted rather than hanging.
+class HeldWriter {
+ public:
+  HeldWriter() {
+    FileSystem::setBeforeReplaceHook([this](const std::string&) {
+      std::unique_lock lock(mutex_);
+      held_ = true;
+      changed_.notify_all();
+      changed_.wait(lock, [this] { return open_; });
+    });
+  }
+  ~HeldWriter() {
+    release();
+    if (releaser_.joinable()) releaser_.join();
+    FileSystem::waitForBackgroundWrites();
+    FileSystem::setBeforeReplaceHook(nullptr);
+  }
+  HeldWriter(const HeldWriter&) = delete;
+  HeldWriter& operator=(const HeldWriter&) = delete;
+
+  bool waitUntilHeld() {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, kPatience, [this] { return held_; });
+  }
+  void releaseOnceWaitedFor() {
+    releaser_ = std::thread([this] {
+      const auto deadline = std::chrono::steady_clock::now() + kPatience;
+      while (orvane::platform::FileWriteQueue::waitingNow() == 0 && !released() &&
+             std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
+      release();
+    });
+  }
+  void release() {
+    {
+      std::lock_guard lock(mutex_);
+      open_ = true;
+    }
+    changed_.notify_all();
+  }
+
+ private:
+  static constexpr std::chrono::seconds kPatience{60};
+  bool released() {
+    std::lock_guard lock(mutex_);
+    return open_;
+  }
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  bool held_ = false;
+  bool open_ = false;
+  std::thread releaser_;
+};
+
+// Every way a thread can be held up by the writer adds the time to that
+// thread's count, and a call that finds nothing to wait for adds none, even
+// while the writer is busy: the walk's count of a frame's waits is 0 only
+// when the frame never waited.
+TEST_F(FileWriteQueueTest, TheTimeAThreadWaitsForTheWriterIsCounted) {
+  using orvane::platform::FileWriteQueue;
+  auto fill = [](const std::string& folder) {
+    for (std::size_t n = 0; n < FileWriteQueue::kMaxQueued; ++n) {
+      FileSystem::writeAtomicInBackground(folder + "/queued" + std::to_string(n), "queued");
+    }
+  };
+  struct Case {
+    const char* name;
+    bool fullQueue;
+    std::function<void(const std::string& folder)> act;
+    bool waits;
+  };
+  const std::vector<Case> cases = {
+      {"a look at the file being written", false,
+       [](const std::string& folder) { EXPECT_TRUE(FileSystem::exists(folder + "/first")); }, true},
+      {"a look at a file with no write queued", false,
+       [](const std::string& folder) { EXPECT_FALSE(FileSystem::exists(folder + "/other")); }, false},
+      {"the way out", false, [](const std::string&) { FileSystem::waitForBackgroundWrites(); }, true},
+      {"a write into a full queue", true,
+       [](const std::string& folder) { FileSystem::writeAtomicInBackground(folder + "/last", "last"); }, true},
+      {"a batch's end into a full queue", true,
+       [](const std::string&) { FileWriteQueue::afterQueued(FileWriteQueue::queuedSoFar(), [](bool) {}); }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string folder = path(c.name);
+    std::filesystem::create_directories(folder);
+    std::chrono::nanoseconds counted{};
+    std::chrono::nanoseconds took{};
+    {
+      HeldWriter writer;
+      FileSystem::writeAtomicInBackground(folder + "/first", "first");
+      ASSERT_TRUE(writer.waitUntilHeld());
+      if (c.fullQueue) fill(folder);
+      if (c.waits) writer.releaseOnceWaitedFor();
+      const std::chrono::nanoseconds before = FileWriteQueue::waitedOnThisThread();
+      const auto start = std::chrono::steady_clock::now();
+      c.act(folder);
+      took = std::chrono::steady_clock::now() - start;
+      counted = FileWriteQueue::waitedOnThisThread() - before;
+    }
+    if (c.waits) {
+      EXPECT_GT(counted.count(), 0);
+      EXPECT_LE(counted, took) << "only the time spent in the call";
+    } else {
+      EXPECT_EQ(counted.count(), 0);
+    }
+    orvane::platform::MainThreadQueue::instance().drain();
   }
 }
 

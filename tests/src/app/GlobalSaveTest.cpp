@@ -199,7 +199,10 @@ TEST_F(GlobalSaveTest, AnUnreadableSettingsFileIsMovedAsideAndTheGameStartsWithD
     std::ofstream(settingsPath()) << c.content;
     orvane::LogCapture log;
     restart();
-    EXPECT_EQ(movedAside().size(), 1u) << c.what << "\n" << log.text();
+    ASSERT_EQ(movedAside().size(), 1u) << c.what << "\n" << log.text();
+    EXPECT_EQ(log.text().find("Warning!"), log.text().rfind("Warning!")) << c.what << "\n" << log.text();
+    EXPECT_TRUE(log.contains("Warning! Unreadable store " + settingsPath() + " (")) << c.what << "\n" << log.text();
+    EXPECT_TRUE(log.contains(") moved to " + movedAside()[0].string() + "\n")) << c.what << "\n" << log.text();
     expectDefaults();
     EXPECT_EQ(window.frameRate(), 144) << c.what;
     EXPECT_TRUE(GlobalSave::localStorage) << c.what;
@@ -214,8 +217,10 @@ TEST_F(GlobalSaveTest, SettingsOrAWorldListThatIsNotAMapGiveDefaults) {
   GlobalSave::localStorage->save();
   orvane::LogCapture log;
   restart();
-  EXPECT_TRUE(log.contains("\"settings\" that is not a map")) << log.text();
-  EXPECT_EQ(movedAside().size(), 1u);
+  ASSERT_EQ(movedAside().size(), 1u);
+  EXPECT_TRUE(log.contains("Warning! The settings file holds a \"settings\" that is not a map; using defaults; the "
+                           "file is kept as " + movedAside()[0].string() + "\n"))
+      << log.text();
   expectDefaults();
   EXPECT_TRUE(GlobalSave::saveList.has("kept")) << "the readable part stays";
 
@@ -259,7 +264,11 @@ TEST_F(GlobalSaveTest, AFolderWhereTheSettingsFileShouldBeIsMovedAside) {
   GlobalSave::loadSettings();
   ASSERT_TRUE(GlobalSave::localStorage) << log.text();
   expectDefaults();
-  EXPECT_EQ(movedAside().size(), 1u);
+  ASSERT_EQ(movedAside().size(), 1u);
+  EXPECT_TRUE(fs::is_directory(movedAside()[0].string() + "/inner"));
+  EXPECT_TRUE(log.contains("Warning! Unreadable store " + settingsPath() + " (it is a folder) moved to " +
+                           movedAside()[0].string() + "\n"))
+      << log.text();
   GlobalSave::saveSettings();
   EXPECT_TRUE(fs::is_regular_file(settingsPath()));
 }

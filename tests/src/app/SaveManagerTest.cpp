@@ -140,8 +140,13 @@ TEST_F(WorldListTest, TheListIsOrderedNewestFirstAndSurvivesARestart) {
 }
 
 TEST_F(WorldListTest, NamesThatCouldLeaveTheSavesFolderAreRefusedOnLoad) {
+  // A folder name takes 255 bytes at the most: a longer one could neither be
+  // opened nor deleted, and so never leave the list.
+  const std::string longest(255, 'L'), tooLong(256, 'L'), huge(10'000'000, 'H');
   Value list = Value::map();
-  for (const char* name : {"../../escape", "a/b", "", ".", "with space", "ok_1", "dots.."}) {
+  for (const std::string& name : {std::string("../../escape"), std::string("a/b"), std::string(""), std::string("."),
+                                  std::string("with space"), std::string("ok_1"), std::string("dots.."), longest,
+                                  tooLong, huge}) {
     list.set(name, record(name, 1));
   }
   list.set("not_a_record", "text");
@@ -149,12 +154,17 @@ TEST_F(WorldListTest, NamesThatCouldLeaveTheSavesFolderAreRefusedOnLoad) {
   GlobalSave::localStorage->save();
   orvane::LogCapture log;
   restart();
-  EXPECT_EQ(GlobalSave::organizedSaveList, (std::vector<std::string>{"ok_1"}));
+  EXPECT_EQ(GlobalSave::organizedSaveList, (std::vector<std::string>{"ok_1", longest}));
   EXPECT_TRUE(log.contains("World list entry refused, not a storage name: \"../../escape\"")) << log.text();
   EXPECT_TRUE(log.contains("World list entry refused, not a record: not_a_record")) << log.text();
+  EXPECT_TRUE(log.contains("World list entry refused, not a storage name: \"" + std::string(64, 'L') +
+                           "... (256 bytes)\""));
+  EXPECT_TRUE(log.contains("World list entry refused, not a storage name: \"" + std::string(64, 'H') +
+                           "... (10000000 bytes)\""));
+  EXPECT_LT(log.text().size(), 2000u) << "no line quotes a name of any length whole";
   storage.app.onExit.dispatch(0);
   EXPECT_EQ(orvane::LocalStorage::peek("Settings", "Stonewick2")->get("saveList").asMap().keys(),
-            (std::vector<std::string>{"ok_1"}))
+            (std::vector<std::string>{"ok_1", longest}))
       << "what was refused is not written back";
 }
 
@@ -213,8 +223,8 @@ TEST_F(WorldListTest, AWorldMissingFromTheListComesBackWhateverBecameOfTheSettin
   fs::create_directories(worldFolder("data_is_a_folder") + "/data");
   fs::create_directories(worldFolder("no_data"));
   std::ofstream(worldFolder("no_data") + "/0") << "b h";
-  std::ofstream(worldFolder("empty") + "/data.tmp-aB3dE9") << "b y4:seedi4h";
-  std::ofstream(worldFolder("found") + "/0.tmp-Xy12Zq") << "b h";
+  std::ofstream(worldFolder("empty") + "/data.tmp-orvane-0123456789abcdef") << "b y4:seedi4h";
+  std::ofstream(worldFolder("found") + "/0.tmp-orvane-0123456789abcdef") << "b h";
   const std::string rebuilt = "The world list could not be read; rebuilt it from " + storage.folder() +
                               "/Stonewick2/saves: 1 found (found), 3 left out that cannot be opened\n";
   const std::string addedBack = "Worlds missing from the world list were added back from " + storage.folder() +

@@ -124,3 +124,35 @@ TEST_F(DrawStringTest, EqualTextsNeedDifferentSuffixesToShowTwiceInOneFrame) {
   EXPECT_NEAR(first->transform.getY(), 89, 1e-9);
   EXPECT_EQ(scene.renderQueue.size(), 3u);
 }
+
+// A text from outside (a world's name in an edited list) can be of any
+// length: only what the scene can show of it is laid out and cached.
+TEST_F(DrawStringTest, ALeftAlignedTextIsLaidOutOnlyAsFarAsItsSceneShowsIt) {
+  std::string name;
+  while (name.size() < 10'000'000) name += "Soak the long named world ";
+  const double s = 20.0 / 33;
+  auto entity = scenes::Scene_Base::drawString_static(name, 100, 50, 20, scene, 1, 0, 0, 0x445566, 0, 170, true,
+                                                      "_row");
+  const std::string shown = entity->utf8Text();
+  EXPECT_EQ(name.compare(0, shown.size(), shown), 0) << "it starts as the name does";
+  EXPECT_LT(shown.size(), 200u);
+  EXPECT_GE(entity->transform.getX() + entity->calculatedWidth * s, 900) << "it reaches the scene's right edge";
+  EXPECT_EQ(TextCache::entityCache.at("ts_" + shown + "_row").entity->utf8Text(), shown) << "and so does its shadow";
+  EXPECT_EQ(TextCache::entityCache.size(), 2u);
+
+  auto swayed = scenes::Scene_Base::drawString_static(name, 103.5, 50, 20, scene, 1, 0, 0, 0x445566, 0, 170, true,
+                                                      "_row");
+  EXPECT_EQ(swayed, entity) << "a text moved a little keeps its entry";
+  EXPECT_EQ(swayed->utf8Text(), shown);
+
+  std::string lines;
+  for (int i = 0; i < 100'000; ++i) lines += "Soak\n";
+  auto tall = scenes::Scene_Base::drawString_static(lines, 0, 0, 20, scene);
+  EXPECT_EQ(tall->lines.size(), 20u) << "the 19 lines that start in the scene's 360 pixels (the text's top a little "
+                                        "above it, one line 20 pixels), and the closing entry";
+
+  for (const auto& [key, entry] : TextCache::entityCache) EXPECT_LT(key.size(), 1000u);
+  auto centred = scenes::Scene_Base::drawString_static("Soak the long named world", 100, 50, 20, scene, 1, 0, 0,
+                                                       std::nullopt, 1, 170);
+  EXPECT_EQ(centred->utf8Text(), "Soak the long named world");
+}

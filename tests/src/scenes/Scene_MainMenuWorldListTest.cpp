@@ -275,4 +275,55 @@ TEST_F(MenuPages, AnEmptyListSaysSoAndTheNewWorldBarStartsANamelessWorldWithARan
   EXPECT_EQ(Scene_MainMenu::nextMenu, "newWorld");
 }
 
+// The shown name comes from the settings store, which can be edited by hand:
+// the list, the rename box and the pages lay out only what they show of it,
+// and the store keeps it whole.
+TEST_F(MenuPages, AShownNameOfAnyLengthLaysOutOnlyWhatThePagesShow) {
+  std::string name;
+  while (name.size() < 10'000'000) name += "Soak the long named world ";
+  listWorld("Soak", 1, name);
+  Scene_MainMenu& m = onWorldList();
+  auto laidOutIsBounded = [&](const std::string& where) {
+    for (const auto& [key, entry] : TextCache::entityCache) {
+      EXPECT_LT(key.size(), 1000u) << where;
+      // The pool keeps its slots after a cut: a text laid out whole once
+      // shows here.
+      EXPECT_LT(entry.entity->size, 300) << where << ": " << key.substr(0, 40);
+      EXPECT_LT(entry.entity->length(), 300) << where << ": " << key.substr(0, 40);
+    }
+    EXPECT_LT(m.toEditN.size(), 1000u) << where;
+  };
+  auto rowText = [&] {
+    for (const auto& [key, entry] : TextCache::entityCache) {
+      if (key.starts_with("t_Soak") && key.ends_with("world_Soak")) return entry.entity->utf8Text();
+    }
+    return std::string();
+  };
+
+  pointAt(450, 300);
+  frame();
+  laidOutIsBounded("the list");
+  const std::string row = rowText();
+  EXPECT_GT(row.size(), 40u);
+  EXPECT_EQ(name.compare(0, row.size(), row), 0) << "the row shows the name from its start";
+  pointAt(300, 114);
+  frame();
+  laidOutIsBounded("the hovered row");
+
+  struct Case {
+    double iconX;
+    const char* page;
+  } icons[] = {{647, "worldInfo"}, {682, "editWorld"}, {712, "confirmDelete"}};
+  for (const Case& icon : icons) {
+    onWorldList();
+    clickThrough(icon.iconX, 114);
+    ASSERT_EQ(Scene_MainMenu::menuFrame, icon.page);
+    frame();
+    laidOutIsBounded(icon.page);
+    EXPECT_EQ(m.toEditN.compare(0, 26, "Soak the long named world "), 0) << icon.page;
+  }
+  EXPECT_EQ(m.editWorldName, "Soak the long named world") << "the rename box holds its 25 characters";
+  EXPECT_EQ(GlobalSave::saveList.find("Soak")->visibleName, name) << "the list keeps the name whole";
+}
+
 }  // namespace

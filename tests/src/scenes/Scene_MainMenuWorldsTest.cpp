@@ -134,7 +134,7 @@ TEST_F(MenuClickTest, ASavedWorldThatCannotBeReadOpensNothingAndOverwritesNothin
     std::optional<Value> data;  // a torn text, a map, or no data file
     const char* logLine;
   } cases[] = {
-      {"a torn data file", Value("by8:gameModey8:surv"), "Unreadable store"},
+      {"a torn data file", Value("by8:gameModey8:surv"), "Warning! The data file of world World could not be read"},
       {"an empty data file", Value::map(), "holds nothing of a world"},
       {"no data file", std::nullopt, "has no data file"},
   };
@@ -172,7 +172,7 @@ TEST_F(MenuClickTest, ASavedWorldThatCannotBeReadOpensNothingAndOverwritesNothin
     for (const std::string& name : FileSystem::list(storePath("World"))) {
       if (name.rfind("data.corrupt-", 0) == 0) keptAside = readFile(path(name)) == dataBytes;
     }
-    if (std::string(c.logLine) == "Unreadable store") {
+    if (c.data && c.data->isString()) {
       EXPECT_TRUE(keptAside) << c.what;
       EXPECT_FALSE(FileSystem::exists(path("data"))) << c.what;
     } else if (c.data) {
@@ -185,33 +185,54 @@ TEST_F(MenuClickTest, ASavedWorldThatCannotBeReadOpensNothingAndOverwritesNothin
 
 // A world whose data file cannot be read opens from its regions as they
 // are, with the seed and mode its row in the list shows: it is never
-// offered for deletion.
+// offered for deletion. The same for a folder in the data file's place (an
+// unpacking gone wrong).
 TEST_F(MenuClickTest, ASavedWorldWhoseDataFileCannotBeReadOpensWithItsRegionsAndItsListEntry) {
-  auto saved = World::fromNew("World", fixture::worldStore("World"), 7, "survival");
-  saved->getRegion(0)->generateWhole();
-  saved->setSpawnSpot(orvane::Point(0, 201));
-  ASSERT_TRUE(saved->setFG(20, 300, "planks_pine"));
-  saved->saveAll();
-  saved->close();
-  saved.reset();
-  FileSystem::writeAtomic(path("data"), "by8:gameModey8:surv");
-  listWorld("World", 5);
-  GlobalSave::saveList.find("World")->type = "creative";
-  scenes::Scene_MainMenu::menuFrame = "main";
-  frame();
-  orvane::LogCapture log;
-  playWorld();
-  EXPECT_TRUE(log.contains("Warning! The data file of world World could not be read and was moved aside; it is "
-                           "made anew with the seed 7 and the mode creative of the world list"))
-      << log.text();
-  ASSERT_TRUE(main.gameScene);
-  EXPECT_EQ(main.currentScene, main.gameScene);
-  EXPECT_EQ(scenes::Scene_MainMenu::menuFrame, "main");
-  ASSERT_TRUE(World::currentGame);
-  EXPECT_EQ(World::currentGame->seed, 7);
-  EXPECT_EQ(World::currentGame->gameMode, "creative");
-  EXPECT_EQ(World::currentGame->getFG(20, 300).name(), "planks_pine");
-  EXPECT_GT(GlobalSave::saveList.find("World")->date, 5) << "opened now";
+  for (bool folder : {false, true}) {
+    SCOPED_TRACE(folder ? "a folder" : "a torn file");
+    std::filesystem::remove_all(storePath("World"));
+    auto saved = World::fromNew("World", fixture::worldStore("World"), 7, "survival");
+    saved->getRegion(0)->generateWhole();
+    saved->setSpawnSpot(orvane::Point(0, 201));
+    ASSERT_TRUE(saved->setFG(20, 300, "planks_pine"));
+    saved->saveAll();
+    saved->close();
+    saved.reset();
+    if (folder) {
+      const std::string data = readFile(path("data"));
+      FileSystem::remove(path("data"));
+      std::filesystem::create_directories(path("data"));
+      FileSystem::writeAtomic(path("data/data"), data);
+    } else {
+      FileSystem::writeAtomic(path("data"), "by8:gameModey8:surv");
+    }
+    listWorld("World", 5);
+    GlobalSave::saveList.find("World")->type = "creative";
+    scenes::Scene_MainMenu::menuFrame = "main";
+    frame();
+    orvane::LogCapture log;
+    playWorld();
+    EXPECT_TRUE(log.contains("Warning! The data file of world World could not be read (")) << log.text();
+    EXPECT_TRUE(log.contains(std::string(folder ? "(it is a folder)" : ")") + " and is kept as " +
+                             path("data.corrupt-")))
+        << log.text();
+    EXPECT_TRUE(log.contains("; it is made anew with the seed 7 and the mode creative of the world list"))
+        << log.text();
+    ASSERT_TRUE(main.gameScene);
+    EXPECT_EQ(main.currentScene, main.gameScene);
+    EXPECT_EQ(scenes::Scene_MainMenu::menuFrame, "main");
+    ASSERT_TRUE(World::currentGame);
+    EXPECT_EQ(World::currentGame->seed, 7);
+    EXPECT_EQ(World::currentGame->gameMode, "creative");
+    EXPECT_EQ(World::currentGame->getFG(20, 300).name(), "planks_pine");
+    EXPECT_GT(GlobalSave::saveList.find("World")->date, 5) << "opened now";
+    // Back to the menu, no world played, for the next round.
+    World::currentGame->close();
+    World::currentGame.reset();
+    main.gameScene.reset();
+    main.loadingScene.reset();
+    main.currentScene = main.mainMenuScene;
+  }
 }
 
 // Clicked as soon as the world list shows, while its page change still runs:

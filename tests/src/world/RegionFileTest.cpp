@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "orvane/SerializationError.h"
+#include "orvane/SerializationLeftOut.h"
 #include "orvane/Serializer.h"
 #include "orvane/Unserializer.h"
 #include "orvane/platform/FileSystem.h"
@@ -22,10 +23,12 @@ namespace {
 
 const std::string kFixture = std::string(STONEWICK_SOURCE_DIR) + "/tests/fixtures/saves/compat/";
 
+std::string nestedArrays(int n) { return std::string(static_cast<std::size_t>(n), 'a') + std::string(static_cast<std::size_t>(n), 'h'); }
+
 // What RegionFile::read gives, its stored records turned back into records.
-Value readSettled(const std::string& text) {
+Value readSettled(const std::string& text, orvane::SerializationLeftOut* leftOut) {
   RegionFile::Stored stored;
-  Value data = RegionFile::read(text, stored);
+  Value data = RegionFile::read(text, stored, leftOut);
   Value chunks = data.get("worldChunks");
   if (chunks.isMap()) {
     for (auto& [cx, column] : chunks.asMap()) {
@@ -40,21 +43,33 @@ Value readSettled(const std::string& text) {
   return data;
 }
 
-// Both readers give the same text back, or fail with the same message.
+// What a reader gives for a text: the text of the value read and what it
+// left out, or its error.
+std::string outcome(const std::function<Value(orvane::SerializationLeftOut*)>& read, bool leavingOut) {
+  orvane::SerializationLeftOut leftOut;
+  try {
+    const Value data = read(leavingOut ? &leftOut : nullptr);
+    return orvane::Serializer::write(data) + "\nleft out " + std::to_string(leftOut.count) + " at " +
+           std::to_string(leftOut.position) + ": " + leftOut.where;
+  } catch (const orvane::SerializationError& error) {
+    return std::string("error: ") + error.what();
+  }
+}
+
+// Both readers give the same text back, or fail with the same message, and
+// leave out the same values, or refuse them alike.
 ::testing::AssertionResult readAlike(const std::string& text) {
-  std::string plain, mine;
-  try {
-    plain = orvane::Serializer::write(orvane::Unserializer::read(text));
-  } catch (const orvane::SerializationError& error) {
-    plain = std::string("error: ") + error.what();
+  for (const bool leavingOut : {true, false}) {
+    const std::string plain = outcome(
+        [&text](orvane::SerializationLeftOut* leftOut) { return orvane::Unserializer::read(text, leftOut); },
+        leavingOut);
+    const std::string mine =
+        outcome([&text](orvane::SerializationLeftOut* leftOut) { return readSettled(text, leftOut); }, leavingOut);
+    if (plain != mine) {
+      return ::testing::AssertionFailure() << "plain: " << plain.substr(0, 300) << "\nmine: " << mine.substr(0, 300);
+    }
   }
-  try {
-    mine = orvane::Serializer::write(readSettled(text));
-  } catch (const orvane::SerializationError& error) {
-    mine = std::string("error: ") + error.what();
-  }
-  if (plain == mine) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "plain: " << plain.substr(0, 300) << "\nmine: " << mine.substr(0, 300);
+  return ::testing::AssertionSuccess();
 }
 
 class RegionFileTest : public WorldTestBase {
@@ -109,6 +124,11 @@ TEST_F(RegionFileTest, RecordsOfOtherShapesAreReadAsThePlainReaderReadsThem) {
       "by1:razhy1:bny1:ln",                             // cut short
       "az",                                             // not a map
       "by1:razhy1:bai-1hhy1:lny1:enh",                  // a column holding a number
+      // A light map and a column nested past the limit, and a record whose
+      // palette is past it.
+      "by1:razhy1:bny1:lby1:x" + nestedArrays(510) + "hy1:enh",
+      "by1:razhy1:bay4:AAE=" + nestedArrays(510) + "hy1:lny1:enh",
+      std::string(508, 'a') + "by1:razhy1:bny1:lny1:enh" + std::string(508, 'h'),
   };
   for (const std::string& record : records) EXPECT_TRUE(readAlike(region(record))) << record;
 }

@@ -38,7 +38,7 @@ const std::string kTakenId = std::to_string(static_cast<std::int64_t>(std::floor
 
 using fixture::differingColumns;
 
-std::size_t warnings(const orvane::LogCapture& log) { return fixture::occurrences(log.text(), "Warning!"); }
+std::size_t warnings(const orvane::LogCapture& log) { return fixture::valueWarnings(log.text()); }
 
 // Every id of a region file's registry is one a kind has.
 bool knownIds(const Value& file) {
@@ -316,13 +316,13 @@ TEST_F(RegionMissingChunksTest, ARegionWhoseFileCannotBeReadIsMadeAnewWhole) {
   struct Case {
     const char* what;
     std::string text;
-    // Setting it aside is a warning of its own; what is made reads as it
-    // stands.
+    // Setting it aside is the one warning, which names the copy; what is
+    // made reads as it stands.
     std::size_t warnings;
   } cases[] = {
-      {"an empty file", "", 0},
-      {"a file cut in half", region0_.substr(0, region0_.size() / 2), 0},
-      {"a serialized null", "n", 0},
+      {"an empty file", "", 1},
+      {"a file cut in half", region0_.substr(0, region0_.size() / 2), 1},
+      {"a serialized null", "n", 1},
       {"a file without its generation flag", edited([](Value& file) { file.remove("generated"); }), 1},
   };
   const Region* made = newWorld_->getRegion(0, true);
@@ -391,8 +391,11 @@ TEST_F(RegionMissingChunksTest, EveryColumnIsMadeAsANewWorldOfTheSeedHoldsIt) {
       {kSeed, -4, 3, {-3, -2, 0, 1, 2}},
       {4242, -4, 3, {-3, -2, 0, 1, 2}},
       {20231, -4, 3, {-3, -2, 0, 1, 2}},
-      // Far out, where a window of regions stands in for the walk there.
-      {4242, -8, 8, {-7, 7}},
+      // Far out, where a window of regions stands in for the walk there: a
+      // walk goes on from the end it holds (9 after 7, -10 and -11 after -9)
+      // with what that end's generation wrote beyond it, and a region it
+      // made and let go is made by a window of its own (8).
+      {4242, -12, 10, {7, 9, 8, -9, -10, -11}},
   };
   for (const Case& c : cases) {
     const std::string name = "seed" + std::to_string(c.seed) + "_" + std::to_string(c.right);

@@ -15,6 +15,8 @@
 #include "src/world/WorldFixture.h"
 #include "support/DrainUntil.h"
 #include "support/FullDisk.h"
+#include "support/ImmovableFolder.h"
+#include "support/StandIns.h"
 
 using orvane::Value;
 using orvane::platform::FileSystem;
@@ -289,8 +291,11 @@ TEST_F(RegionTest, AnUnreadableRegionFileIsMovedAsideAndTheRegionMadeAnew) {
   EXPECT_TRUE(region->isLoaded);
   // Made from the seed at once (RegionMissingChunksTest has how).
   EXPECT_TRUE(region->generated);
-  EXPECT_TRUE(log.contains("Region 0 could not be read and will be made anew"));
   ASSERT_EQ(asideCopies(regionPath(0)).size(), 1u);
+  EXPECT_EQ(fixture::occurrences(log.text(), "\n"), 1u) << log.text();
+  EXPECT_TRUE(log.contains("Warning! Region 0 could not be read (")) << log.text();
+  EXPECT_TRUE(log.contains(") and is made anew; its file is kept as " + asideCopies(regionPath(0))[0] + "\n"))
+      << log.text();
   EXPECT_EQ(FileSystem::readText(asideCopies(regionPath(0))[0]), "by8:generatedt");
   EXPECT_FALSE(FileSystem::exists(regionPath(0)));
 
@@ -303,9 +308,11 @@ TEST_F(RegionTest, AnUnreadableRegionFileIsMovedAsideAndTheRegionMadeAnew) {
 TEST_F(RegionTest, OpeningARegionRemovesOnlyWhatItsOwnInterruptedSavesLeft) {
   const std::string folder = storePath("test");
   std::filesystem::create_directories(folder);
-  const std::string own = regionPath(-1) + ".tmp-Ab12Cd";
-  const std::string others[] = {regionPath(1) + ".tmp-Ab12Cd", folder + "/data.tmp-Ab12Cd",
-                                regionPath(-1) + ".tmp-Ab12C", regionPath(-1) + ".corrupt-5"};
+  const std::string own = regionPath(-1) + ".tmp-orvane-0123456789abcdef";
+  const std::string others[] = {regionPath(1) + ".tmp-orvane-0123456789abcdef",
+                                folder + "/data.tmp-orvane-0123456789abcdef",
+                                regionPath(-1) + ".tmp-orvane-0123456789abcde", regionPath(-1) + ".corrupt-5",
+                                regionPath(-1) + ".tmp-backup", regionPath(-1) + ".tmp-Ab12Cd"};
   for (const std::string& path : others) FileSystem::writeAtomic(path, "x");
   FileSystem::writeAtomic(own, "x");
   orvane::LogCapture log;
@@ -315,37 +322,74 @@ TEST_F(RegionTest, OpeningARegionRemovesOnlyWhatItsOwnInterruptedSavesLeft) {
   EXPECT_TRUE(log.contains("left: " + own + "\n")) << log.text();
 }
 
-// A file that is there but cannot be opened is no absent file: it is
-// logged and kept aside, never replaced by the region made anew.
-TEST_F(RegionTest, ARegionFileThatCannotBeOpenedIsMovedAsideToo) {
+// Whatever stands at a region file's place and is no file the game could
+// have written is no absent file: it is kept aside as it is, never replaced
+// by the region made anew, and said so in one line.
+TEST_F(RegionTest, WhateverStandsAtARegionFilesPlaceIsMovedAsideAndTheRegionMadeAnew) {
   namespace fs = std::filesystem;
-  struct Case {
-    const char* what;
-    std::function<void(const std::string&)> make;
-    std::function<bool(const std::string&)> keptAsItWas;
-  } cases[] = {
-      {"a folder",
-       [](const std::string& path) { fs::create_directories(path + "/inside"); },
-       [](const std::string& aside) { return fs::is_directory(aside + "/inside"); }},
-      {"a link that leads to itself",
-       [](const std::string& path) { fs::create_symlink(fs::path(path).filename(), path); },
-       [](const std::string& aside) { return fs::is_symlink(aside); }},
-  };
+  std::vector<StandIn> cases = standins::all();
+  const std::string spaces(1 << 20, ' ');
+  cases.push_back({"spaces", "",
+                   [&](const std::string& path) {
+                     FileSystem::writeAtomic(path, spaces);
+                     return true;
+                   },
+                   [&](const std::string& moved) { return FileSystem::readText(moved) == spaces; }});
+  fs::create_directories(storePath("test"));
   std::int32_t rx = 1;
-  for (const Case& c : cases) {
+  for (const StandIn& c : cases) {
     SCOPED_TRACE(c.what);
     const std::string path = regionPath(rx);
-    fs::create_directories(fs::path(path).parent_path());
-    c.make(path);
+    if (!c.make(path)) continue;  // none such here
     orvane::LogCapture log;
     Region* region = world->getRegion(rx * 150.0);
     EXPECT_TRUE(region->isLoaded);
+    EXPECT_TRUE(region->generated) << "made from the seed at once";
     ASSERT_NE(region->storage, nullptr);
-    EXPECT_TRUE(log.contains("Error: region " + std::to_string(rx) + " could not be opened")) << log.text();
     ASSERT_EQ(asideCopies(path).size(), 1u);
-    EXPECT_TRUE(c.keptAsItWas(asideCopies(path)[0]));
+    const std::string moved = asideCopies(path)[0];
+    EXPECT_TRUE(c.keptAsItWas(moved));
+    EXPECT_EQ(fixture::occurrences(log.text(), "\n"), 1u) << log.text();
+    EXPECT_TRUE(log.contains("Warning! Region " + std::to_string(rx) + " could not be read (")) << log.text();
+    EXPECT_TRUE(log.contains(c.reason)) << log.text();
+    EXPECT_TRUE(log.contains(") and is made anew; its file is kept as " + moved + "\n")) << log.text();
     ++rx;
   }
+  reopen();
+  orvane::LogCapture again;
+  for (std::int32_t x = 1; x < rx; ++x) {
+    SCOPED_TRACE(x);
+    EXPECT_TRUE(fs::is_regular_file(regionPath(x)));
+    EXPECT_TRUE(world->getRegion(x * 150.0)->generated);
+  }
+  EXPECT_FALSE(again.contains("Warning!")) << again.text();
+}
+
+// A region whose file's place could not be cleared lives in memory; the save
+// that at last moves what stands there aside says where it went.
+TEST_F(RegionTest, TheSaveThatMovesABlockedRegionFileAsideAtLastSaysWhereItWent) {
+  const std::string blocked = regionPath(-6);
+  std::filesystem::create_directories(blocked + "/inside");
+  ImmovableFolder immovable(blocked);
+  if (!immovable.held()) GTEST_SKIP() << "this file system keeps no folder from being moved";
+  {
+    orvane::LogCapture log;
+    ASSERT_TRUE(world->setFG(-890, 150, "gold_block"));
+    ASSERT_FALSE(world->getRegion(-890)->storage);
+    EXPECT_EQ(fixture::occurrences(log.text(), "\n"), 1u) << log.text();
+    EXPECT_TRUE(log.contains("Error: region -6 will not be saved: Cannot move aside " + blocked)) << log.text();
+  }
+  immovable.release();
+  orvane::LogCapture log;
+  world->saveAll(true);
+  ASSERT_EQ(asideCopies(blocked).size(), 1u);
+  const std::string moved = asideCopies(blocked)[0];
+  EXPECT_TRUE(std::filesystem::is_directory(moved + "/inside"));
+  EXPECT_EQ(fixture::occurrences(log.text(), "Warning!"), 1u) << log.text();
+  EXPECT_TRUE(log.contains("Warning! Region -6's file could be moved aside at last: it is kept as " + moved + ","))
+      << log.text();
+  reopen();
+  EXPECT_EQ(id(-890, 150), "gold_block");
 }
 
 TEST_F(RegionTest, DamagedValuesAreCheckedAndTheRestKept) {

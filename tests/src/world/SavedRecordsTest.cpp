@@ -488,7 +488,7 @@ TEST_F(SavedRecordsTest, AChunksLightsAreReadWithinThoseTheGameGives) {
       EXPECT_EQ(read->serialize(), expected) << read->serialize().toString();
     }
     if (c.warning) {
-      EXPECT_EQ(fixture::occurrences(log.text(), "Warning!"), 1u) << log.text();
+      EXPECT_EQ(fixture::valueWarnings(log.text()), 1u) << log.text();
       EXPECT_TRUE(log.contains(c.warning)) << log.text();
       EXPECT_EQ(copiesOf(regionPath(0), "edited").size(), 1u);
     } else {
@@ -500,7 +500,8 @@ TEST_F(SavedRecordsTest, AChunksLightsAreReadWithinThoseTheGameGives) {
 
 // Ids are unique in the world. A record copied by hand into a second region
 // keeps both: the second is given an id of its own (a campfire's timer with
-// it), is listed where it stands, and both are saved.
+// it), is listed under it in the chunk its file lists it in, and both are
+// saved.
 TEST_F(SavedRecordsTest, ARecordUnderAnIdAnotherRegionHoldsIsGivenOneOfItsOwn) {
   writeFile(regionPath(0), regionFile({{"object", "object1", campfire()}, {"timer", "object1", fireTimer()}}));
   Value copy = campfire();
@@ -522,10 +523,15 @@ TEST_F(SavedRecordsTest, ARecordUnderAnIdAnotherRegionHoldsIsGivenOneOfItsOwn) {
   EXPECT_TRUE(world->objects.get("object1").same(first->objects.get("object1")));
   EXPECT_TRUE(world->objects.get(renamed).same(second->objects.get(renamed)));
   EXPECT_TRUE(listed("object1"));
-  EXPECT_TRUE(listed(renamed));
+  const WorldChunk* chunk = world->findChunk(20, 25);
+  ASSERT_TRUE(chunk && chunk->entities);
+  EXPECT_TRUE(chunk->entities->has(renamed));
+  EXPECT_FALSE(chunk->entities->has("object1"));
   EXPECT_TRUE(log.contains("region 1 object object1's id is held by another region's record as well; read as \"" +
                            renamed + "\"."))
       << log.text();
+  EXPECT_FALSE(log.contains("not found")) << log.text();
+  EXPECT_FALSE(log.contains("listed in no chunk")) << log.text();
 
   orvane::LogCapture again;
   reopen();
@@ -575,7 +581,7 @@ TEST_F(SavedRecordsTest, TheFileAReadingPutRightIsKeptAsItStood) {
   const auto kept = copiesOf(regionPath(0), "edited");
   ASSERT_EQ(kept.size(), 1u);
   EXPECT_EQ(FileSystem::readText(kept[0]), text);
-  EXPECT_TRUE(log.contains("The file as it stood is kept as " + kept[0])) << log.text() << kept[0];
+  EXPECT_TRUE(log.contains("Warning! The file as it stood is kept as " + kept[0] + "\n")) << log.text() << kept[0];
   EXPECT_TRUE(copiesOf(regionPath(1), "edited").empty());
   world->saveAll();
   const Value saved = orvane::Unserializer::read(FileSystem::readText(regionPath(0)));

@@ -71,6 +71,12 @@ inline std::size_t occurrences(const std::string& text, std::string_view what) {
   return n;
 }
 
+// How many values a log says were put right: its warnings but the one that
+// names the copy of a file as it stood.
+inline std::size_t valueWarnings(const std::string& log) {
+  return occurrences(log, "Warning!") - occurrences(log, "Warning! The file as it stood is kept as ");
+}
+
 // A chunk record as the game writes it for a chunk with nothing in it.
 inline orvane::Value emptyChunkRecord() {
   return orvane::Value::map({{"r", orvane::Value::array()}, {"b", {}}, {"l", {}}, {"e", {}}});

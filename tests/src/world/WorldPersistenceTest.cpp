@@ -17,6 +17,7 @@
 #include "support/DrainUntil.h"
 #include "support/HeldDisk.h"
 #include "support/ImmovableFolder.h"
+#include "support/StandIns.h"
 #include "src/world/WorldFixture.h"
 #include "world/SaveReader.h"
 
@@ -622,7 +623,7 @@ TEST_F(WorldPersistenceTest, InventorySlotsAreReadAsStacksTheGameCouldHold) {
     EXPECT_EQ(back->inventory[0].count, c.count);
     EXPECT_EQ(back->inventory[0].data, c.data);
     if (c.warning) {
-      EXPECT_EQ(fixture::occurrences(log.text(), "Warning!"), 1u) << log.text();
+      EXPECT_EQ(fixture::valueWarnings(log.text()), 1u) << log.text();
       EXPECT_TRUE(log.contains(std::string("Warning! The world's inventory ") + c.warning)) << log.text();
     } else {
       EXPECT_FALSE(log.contains("Warning!")) << log.text();
@@ -683,7 +684,7 @@ TEST_F(WorldPersistenceTest, StacksPastTheInventorysSlotsMoveIntoItsEmptyOnes) {
   ASSERT_TRUE(back);
   EXPECT_EQ(back->inventory[3].count, 7);
   EXPECT_EQ(back->inventory[0].type, "torch");
-  EXPECT_EQ(fixture::occurrences(byKey.text(), "Warning!"), 1u) << byKey.text();
+  EXPECT_EQ(fixture::valueWarnings(byKey.text()), 1u) << byKey.text();
   EXPECT_TRUE(byKey.contains("is not a list; read as one, each stack in the slot its key names.")) << byKey.text();
   back->close();
 }
@@ -724,7 +725,7 @@ TEST_F(WorldPersistenceTest, APlayerPlaceThatIsNoPlaceIsReadAsTheSpawnPlace) {
       } else {
         EXPECT_EQ(read.get("x").toNumber(), -11.5);
         EXPECT_EQ(read.get("y").toNumber(), 190.5);
-        EXPECT_EQ(fixture::occurrences(log.text(), "Warning!"), 1u) << log.text();
+        EXPECT_EQ(fixture::valueWarnings(log.text()), 1u) << log.text();
         EXPECT_TRUE(log.contains(std::string("Warning! The player's ") + f.key + " ")) << log.text();
         EXPECT_TRUE(log.contains("the player is read at the spawn place -11.5, 190.5.")) << log.text();
       }
@@ -762,7 +763,7 @@ TEST_F(WorldPersistenceTest, ASurvivalPlayerBelowTheFloorIsReadAtTheSpawnPlaceAn
       if (std::string(mode) == "survival") {
         EXPECT_EQ(read.get("x").toNumber(), 0.5);
         EXPECT_EQ(read.get("y").toNumber(), 210);
-        EXPECT_EQ(fixture::occurrences(log.text(), "Warning!"), 1u) << log.text();
+        EXPECT_EQ(fixture::valueWarnings(log.text()), 1u) << log.text();
         EXPECT_TRUE(log.contains("Warning! The player's y " + Value(y).toString() +
                                  " is no place; the player is read at the spawn place 0.5, 210."))
             << log.text();
@@ -873,7 +874,7 @@ TEST_F(WorldPersistenceTest, ASeedThatIsNoNumberIsTheWorldListsSeed) {
     ASSERT_TRUE(back);
     EXPECT_EQ(back->seed, c.read);
     if (c.warning) {
-      EXPECT_EQ(fixture::occurrences(log.text(), "Warning!"), 1u) << log.text();
+      EXPECT_EQ(fixture::valueWarnings(log.text()), 1u) << log.text();
       EXPECT_TRUE(log.contains(c.warning)) << log.text();
     } else {
       EXPECT_FALSE(log.contains("Warning!")) << log.text();
@@ -934,7 +935,7 @@ TEST_F(WorldPersistenceTest, ThePlayersNumbersAreReadWithinTheirRanges) {
       } else {
         const Value fresh = f.fresh.isNull() ? Value(0) : f.fresh;
         EXPECT_EQ(read.get(f.key), fresh);
-        EXPECT_EQ(fixture::occurrences(log.text(), "Warning!"), 1u) << log.text();
+        EXPECT_EQ(fixture::valueWarnings(log.text()), 1u) << log.text();
         const bool number = stored && stored->isNumber() && !std::isnan(stored->toNumber());
         const std::string line = std::string("Warning! The player's ") + f.key +
                                  (stored ? " " + (stored->isString() ? "\"" + stored->asString() + "\""
@@ -1028,7 +1029,7 @@ TEST_F(WorldPersistenceTest, ABedSpawnThatIsNoPlaceIsDropped) {
       EXPECT_FALSE(read.has("spawnY"));
       EXPECT_TRUE(log.contains("; the bed's spawn is dropped, and the world's serves.")) << log.text();
     }
-    EXPECT_EQ(fixture::occurrences(log.text(), "Warning!"), c.warnings) << log.text();
+    EXPECT_EQ(fixture::valueWarnings(log.text()), c.warnings) << log.text();
     back->close();
   }
 }
@@ -1305,7 +1306,8 @@ TEST_F(WorldPersistenceTest, ANewWorldSavedBeforeItWasEnteredPlacesItsPlayerAsEn
 // an empty map) beside region files loses the world nothing it can read:
 // the file is made anew with the seed and mode of the world list, a new
 // player at the spawn place with a new world's inventory, and the regions
-// are read as they are.
+// are read as they are. Whatever stood there is kept, and the one line says
+// where.
 TEST_F(WorldPersistenceTest, AWorldWhoseDataFileHoldsNoWorldOpensWithItsRegionsAsTheyAre) {
   world->getRegion(0)->generateWhole();
   const double top = world->getFGHeight(0).value_or(0);
@@ -1315,23 +1317,43 @@ TEST_F(WorldPersistenceTest, AWorldWhoseDataFileHoldsNoWorldOpensWithItsRegionsA
   world->saveAll();
   world->close();
   world.reset();
+  const std::string saved = FileSystem::readText(dataPath());
   const std::string torn = "by8:gameModey8:surv";
-  const struct {
-    const char* what;
-    std::optional<std::string> data;  // the file's text; none: no file
-    const char* why;
-  } cases[] = {{"torn", torn, "could not be read and was moved aside"},
-               {"an empty map", orvane::Serializer::write(Value::map()), "holds nothing of a world"},
-               {"missing", std::nullopt, "is missing"}};
+  std::vector<StandIn> cases = {
+      {"torn", "",
+       [&](const std::string& path) {
+         FileSystem::writeAtomic(path, torn);
+         return true;
+       },
+       [&](const std::string& moved) { return FileSystem::readText(moved) == torn; }},
+      // The world's own file inside: an unpacking gone wrong.
+      {"a folder holding the file", "it is a folder",
+       [&](const std::string& path) {
+         std::filesystem::create_directories(path);
+         FileSystem::writeAtomic(path + "/data", saved);
+         return true;
+       },
+       [&](const std::string& moved) { return FileSystem::readText(moved + "/data") == saved; }},
+      {"an empty map", "",
+       [](const std::string& path) {
+         FileSystem::writeAtomic(path, orvane::Serializer::write(Value::map()));
+         return true;
+       },
+       nullptr},
+      {"missing", "", [](const std::string&) { return true; }, nullptr},
+  };
+  for (const StandIn& other : standins::all()) {
+    if (std::string_view(other.what) != "a folder") cases.push_back(other);
+  }
   World::Listing listed;
   listed.seed = 999;
   listed.gameMode = "creative";
-  for (const auto& c : cases) {
+  for (const StandIn& c : cases) {
     SCOPED_TRACE(c.what);
     for (const std::string& name : FileSystem::list(storePath("test"))) {
-      if (name.rfind("data", 0) == 0) FileSystem::remove(storePath("test/" + name));
+      if (name.rfind("data", 0) == 0) std::filesystem::remove_all(storePath("test/" + name));
     }
-    if (c.data) FileSystem::writeAtomic(dataPath(), *c.data);
+    if (!c.make(dataPath())) continue;  // none such here
     orvane::LogCapture log;
     auto back = open("test", listed);
     ASSERT_TRUE(back);
@@ -1341,16 +1363,20 @@ TEST_F(WorldPersistenceTest, AWorldWhoseDataFileHoldsNoWorldOpensWithItsRegionsA
     EXPECT_EQ(back->mobs.get("char").get("y").toNumber(), top);
     EXPECT_EQ(back->inventory[0].type, "air");
     EXPECT_EQ(back->getFG(20, 300).name(), "planks_pine") << "the region as it was";
-    EXPECT_EQ(fixture::occurrences(log.text(), "Warning!"), 1u) << log.text();
-    EXPECT_TRUE(log.contains("Warning! The data file of world test " + std::string(c.why) +
+    EXPECT_EQ(fixture::valueWarnings(log.text()), 1u) << log.text();
+    std::string why = std::string_view(c.what) == "missing" ? "is missing" : "holds nothing of a world";
+    if (c.keptAsItWas) {
+      const std::vector<std::string> moved = copiesOf(dataPath(), "corrupt");
+      ASSERT_EQ(moved.size(), 1u);
+      EXPECT_TRUE(c.keptAsItWas(moved[0]));
+      EXPECT_TRUE(log.contains(c.reason)) << log.text();
+      why = "could not be read (" + back->saveFile->loadProblem() + ") and is kept as " + moved[0];
+    }
+    EXPECT_TRUE(log.contains("Warning! The data file of world test " + why +
                              "; it is made anew with the seed 999 and the mode creative of the world list, and a "
                              "new player at 0.5, " + Value(top).toString() +
                              " with a new world's inventory. Its 1 region files are read as they are."))
         << log.text();
-    if (c.data == torn) {
-      ASSERT_EQ(copiesOf(dataPath(), "corrupt").size(), 1u);
-      EXPECT_EQ(FileSystem::readText(copiesOf(dataPath(), "corrupt")[0]), torn);
-    }
     EXPECT_EQ(readFile(dataPath()).get("savedRegions"), Value::map({{"0", "0"}})) << "deleting it finds them";
     back->close();
     orvane::LogCapture again;
@@ -1362,16 +1388,60 @@ TEST_F(WorldPersistenceTest, AWorldWhoseDataFileHoldsNoWorldOpensWithItsRegionsA
   }
 }
 
-TEST_F(WorldPersistenceTest, ATornDataFileRefusesTheWorldAndIsKept) {
+TEST_F(WorldPersistenceTest, ADataFileThatCannotBeReadBesideNoRegionRefusesTheWorldAndIsKept) {
   world->saveAll();
   world->close();
-  FileSystem::writeAtomic(dataPath(), "by8:gameModey8:surv");
-  EXPECT_FALSE(open("test"));
-  bool kept = false;
-  for (const std::string& name : FileSystem::list(storePath("test"))) {
-    if (name.rfind("data.corrupt-", 0) == 0) kept = true;
+  std::vector<StandIn> cases = standins::all();
+  cases.push_back({"torn", "",
+                   [](const std::string& path) {
+                     FileSystem::writeAtomic(path, "by8:gameModey8:surv");
+                     return true;
+                   },
+                   [](const std::string& moved) { return FileSystem::readText(moved) == "by8:gameModey8:surv"; }});
+  for (const StandIn& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const std::string& name : FileSystem::list(storePath("test"))) {
+      std::filesystem::remove_all(storePath("test/" + name));
+    }
+    if (!c.make(dataPath())) continue;  // none such here
+    orvane::LogCapture log;
+    EXPECT_FALSE(open("test"));
+    const std::vector<std::string> moved = copiesOf(dataPath(), "corrupt");
+    ASSERT_EQ(moved.size(), 1u);
+    EXPECT_TRUE(c.keptAsItWas(moved[0]));
+    EXPECT_EQ(fixture::occurrences(log.text(), "\n"), 1u) << log.text();
+    EXPECT_TRUE(log.contains("Warning! The data file of world test could not be read (")) << log.text();
+    EXPECT_TRUE(log.contains(c.reason)) << log.text();
+    EXPECT_TRUE(log.contains(") and is kept as " + moved[0] + "; the world has no region files and is not opened.\n"))
+        << log.text();
   }
-  EXPECT_TRUE(kept);
+  // Nothing of a refused world writes itself at exit.
+  storage.app.onExit.dispatch(0);
+  EXPECT_FALSE(FileSystem::exists(dataPath()));
+}
+
+// Some editors start every file they save with a byte order mark: the
+// player, the inventory and the mode stay, and the next save leaves it out.
+TEST_F(WorldPersistenceTest, ADataFileWithAByteOrderMarkIsReadAsItIs) {
+  world->gameMode = "creative";
+  world->inventory[0] = Item("dirt", 50);
+  world->mobs.get("char").set("x", 38.5);
+  world->saveAll();
+  world->close();
+  world.reset();
+  FileSystem::writeAtomic(dataPath(), "\xEF\xBB\xBF" + FileSystem::readText(dataPath()));
+  orvane::LogCapture log;
+  auto back = open("test");
+  ASSERT_TRUE(back);
+  EXPECT_EQ(log.text(), "");
+  EXPECT_EQ(back->gameMode, "creative");
+  EXPECT_EQ(back->inventory[0].type, "dirt");
+  EXPECT_EQ(back->inventory[0].count, 50);
+  EXPECT_EQ(back->mobs.get("char").get("x").toNumber(), 38.5);
+  back->saveAll();
+  EXPECT_EQ(FileSystem::readText(dataPath()).rfind("\xEF\xBB\xBF", 0), std::string::npos);
+  EXPECT_TRUE(copiesOf(dataPath(), "corrupt").empty());
+  back->close();
 }
 
 TEST_F(WorldPersistenceTest, OpeningAWorldRemovesWhatInterruptedSavesOfAnyOfItsRegionsLeft) {
@@ -1380,19 +1450,24 @@ TEST_F(WorldPersistenceTest, OpeningAWorldRemovesWhatInterruptedSavesOfAnyOfItsR
   world.reset();
   const std::string folder = storePath("test");
   // Regions the player may never come back to, the lowest and the highest.
-  const std::string leftovers[] = {"-3.tmp-Ab12Cd", "16.tmp-000000", "16.tmp-zzzzzz", "-2147483648.tmp-aB3dE5",
-                                   "2147483647.tmp-QQQQQQ"};
-  const std::string others[] = {"-0.tmp-Ab12Cd",        "+1.tmp-Ab12Cd",  "01.tmp-Ab12Cd",  "2147483648.tmp-Ab12Cd",
-                                "1.tmp-Ab12C",          "1.tmp-Ab12Cde",  "1.tmp-Ab-2Cd",   "1.tmp_Ab12Cd",
-                                "1.TMP-Ab12Cd",         "x1.tmp-Ab12Cd",  "1 .tmp-Ab12Cd",  ".tmp-Ab12Cd",
-                                "1.corrupt-5",          "1.corrupt-5.tmp-Ab12Cd",           "data.corrupt-5",
-                                "16.tmp-Ab12Cd.tmp-x",  "seed.tmp-Ab12Cd"};
+  const std::string t = ".tmp-orvane-0123456789abcdef";
+  const std::string leftovers[] = {"-3" + t, "16.tmp-orvane-0000000000000000", "16.tmp-orvane-ffffffffffffffff",
+                                   "-2147483648" + t, "2147483647" + t};
+  const std::string others[] = {"-0" + t,        "+1" + t,           "01" + t,      "2147483648" + t,
+                                "1.tmp-orvane-0123456789abcde", "1.tmp-orvane-0123456789abcdefa",
+                                "1.tmp-orvane-0123456789abcdeF", "1.tmp-orvane_0123456789abcdef",
+                                "1.TMP-orvane-0123456789abcdef", "x1" + t,  "1 " + t,  t,
+                                "1.corrupt-5",   "1.corrupt-5" + t,  "data.corrupt-5",
+                                "16" + t + ".tmp-x", "seed" + t,
+                                // A player's files, and what older versions left, which no name
+                                // tells from a player's.
+                                "0.tmp-backup", "data.tmp-backup", "16.tmp-Ab12Cd"};
   for (const std::string& name : leftovers) FileSystem::writeAtomic(folder + "/" + name, "x");
   for (const std::string& name : others) FileSystem::writeAtomic(folder + "/" + name, "x");
   // Not a file a write makes, and not this world's.
-  std::filesystem::create_directories(folder + "/7.tmp-Folder/inside");
+  std::filesystem::create_directories(folder + "/7" + t + "/inside");
   std::filesystem::create_directories(storePath("other"));
-  FileSystem::writeAtomic(storePath("other/5.tmp-Ab12Cd"), "x");
+  FileSystem::writeAtomic(storePath("other/5" + t), "x");
 
   orvane::LogCapture log;
   auto back = open("test");
@@ -1400,8 +1475,8 @@ TEST_F(WorldPersistenceTest, OpeningAWorldRemovesWhatInterruptedSavesOfAnyOfItsR
   EXPECT_EQ(back->loadedRegions.size(), 0u) << "no region was opened to do it";
   for (const std::string& name : leftovers) EXPECT_FALSE(FileSystem::exists(folder + "/" + name)) << name;
   for (const std::string& name : others) EXPECT_TRUE(FileSystem::exists(folder + "/" + name)) << name;
-  EXPECT_TRUE(FileSystem::isDirectory(folder + "/7.tmp-Folder/inside"));
-  EXPECT_TRUE(FileSystem::exists(storePath("other/5.tmp-Ab12Cd")));
+  EXPECT_TRUE(FileSystem::isDirectory(folder + "/7" + t + "/inside"));
+  EXPECT_TRUE(FileSystem::exists(storePath("other/5" + t)));
 
   // The line opening each region would have written, once for each region.
   const std::string lines = log.text();
@@ -1411,11 +1486,11 @@ TEST_F(WorldPersistenceTest, OpeningAWorldRemovesWhatInterruptedSavesOfAnyOfItsR
     ASSERT_NE(at, std::string::npos) << region << "\n" << lines;
     EXPECT_EQ(lines.find(line, at + 1), std::string::npos) << region << "\n" << lines;
   }
-  EXPECT_TRUE(log.contains("left: " + folder + "/-3.tmp-Ab12Cd\n")) << lines;
+  EXPECT_TRUE(log.contains("left: " + folder + "/-3" + t + "\n")) << lines;
   const std::size_t sixteen = lines.find("saves of " + folder + "/16 left: ");
   const std::string sixteenLine = lines.substr(sixteen, lines.find('\n', sixteen) - sixteen);
-  EXPECT_NE(sixteenLine.find(folder + "/16.tmp-000000"), std::string::npos) << sixteenLine;
-  EXPECT_NE(sixteenLine.find(folder + "/16.tmp-zzzzzz"), std::string::npos) << sixteenLine;
+  EXPECT_NE(sixteenLine.find(folder + "/16.tmp-orvane-0000000000000000"), std::string::npos) << sixteenLine;
+  EXPECT_NE(sixteenLine.find(folder + "/16.tmp-orvane-ffffffffffffffff"), std::string::npos) << sixteenLine;
   back->close();
 }
 
