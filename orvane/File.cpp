@@ -2,6 +2,8 @@
 
 #include <exception>
 #include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "orvane/Log.h"
@@ -16,6 +18,7 @@ using platform::Dialog;
 using platform::DialogRequest;
 using platform::DialogResult;
 using platform::DialogWorker;
+using platform::FileError;
 using platform::FileSystem;
 
 // A dialog that ended without a path: the user's cancel is silent, a dialog
@@ -37,6 +40,14 @@ void noPath(const DialogResult& result, const File::ErrorCallback& error) {
 
 void writeBytes(const std::string& path, const Bytes& bytes) {
   FileSystem::writeAtomic(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+}
+
+// A named pipe would wait for a writer and a device may have no end: only a
+// plain file is opened at all.
+Bytes readChosen(const std::string& path) {
+  std::optional<std::string> text = FileSystem::readFile(path, File::kMaxOpenedSize);
+  if (!text) throw FileError("Cannot read " + path + ": there is no such file");
+  return Bytes(text->begin(), text->end());
 }
 
 }  // namespace
@@ -72,7 +83,7 @@ void File::_openBytes(const std::optional<std::string>& filter, OpenCompletion c
       noPath(result, error);
       return;
     }
-    Bytes bytes = FileSystem::readBytes(result.path);
+    Bytes bytes = readChosen(result.path);
     if (completion) completion(bytes, result.path);
     return;
   }
@@ -88,7 +99,7 @@ void File::_openBytes(const std::optional<std::string>& filter, OpenCompletion c
         return;
       }
       try {
-        Bytes bytes = FileSystem::readBytes(result.path);
+        Bytes bytes = readChosen(result.path);
         if (completion) completion(bytes, result.path);
       } catch (const std::exception&) {
         if (error) error();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -16,7 +17,10 @@ namespace orvane {
 // calling thread, which waits for the dialog.
 //
 // A cancelled dialog, or no dialog program on the system (logged), calls the
-// error callback. Reading or writing happens only for a chosen path.
+// error callback. Reading or writing happens only for a chosen path, and
+// open reads only a plain file of at most kMaxOpenedSize bytes: anything
+// else there (a folder, a named pipe, a link to a device) fails as a file
+// that cannot be read does, without waiting on it.
 class File {
  public:
   using OpenCompletion = std::function<void(const Bytes& bytes, const std::string& path)>;
@@ -24,6 +28,12 @@ class File {
   using ErrorCallback = std::function<void()>;
 
   File() = delete;
+
+  // The largest file open reads: it is held whole in memory. The game opens
+  // one kind, a texture pack, a 512x256 picture that is half a megabyte
+  // even stored without compression; the rest is room for what a picture
+  // editor puts beside the pixels.
+  static constexpr std::size_t kMaxOpenedSize = std::size_t{64} << 20;
 
   // The filter is the extensions joined with ","; an empty list means none.
   static void openBytes(const std::vector<std::string>& extensions, OpenCompletion completion,

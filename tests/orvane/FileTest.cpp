@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <filesystem>
@@ -254,6 +255,35 @@ TEST_F(FileTest, OpenFailuresGoToTheErrorCallbackAsyncAndToTheCallerOtherwise) {
   dialog_->choose(readable);
   EXPECT_THROW(File::openBytes({"png"}, throwing, error, false), std::runtime_error);
   EXPECT_EQ(errors, 2);
+}
+
+// Only a plain file is read, and none larger than the bound: a named pipe
+// would wait for a writer that never comes, and a link to a device reads
+// without end. Each fails as an unreadable file does, at once.
+TEST_F(FileTest, WhatIsNoPlainFileOfBoundedSizeIsNotReadAndFailsAtOnce) {
+  const std::string pipe = path("pipe.png");
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  const std::string endless = path("endless.png");
+  fs::create_symlink("/dev/zero", endless);
+  const std::string folder = path("folder.png");
+  fs::create_directory(folder);
+  const std::string large = path("large.png");
+  fs::resize_file(write("large.png", bytes_), File::kMaxOpenedSize + 1);
+  for (const std::string& chosen : {pipe, endless, folder, large}) {
+    SCOPED_TRACE(chosen);
+    int errors = 0;
+    dialog_->choose(chosen);
+    File::openBytes({"png"}, [](const Bytes&, const std::string&) { ADD_FAILURE() << "read"; }, [&] { ++errors; });
+    deliver();
+    EXPECT_EQ(errors, 1);
+    EXPECT_THROW(File::openBytes({"png"}, nullptr, nullptr, false), FileError);
+  }
+  // The bound itself is read.
+  fs::resize_file(large, File::kMaxOpenedSize);
+  dialog_->choose(large);
+  Bytes got;
+  File::openBytes({"png"}, [&](const Bytes& bytes, const std::string&) { got = bytes; }, nullptr, false);
+  EXPECT_EQ(got.size(), File::kMaxOpenedSize);
 }
 
 TEST_F(FileTest, SaveWritesThenCompletes) {
