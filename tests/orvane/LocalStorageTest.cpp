@@ -335,10 +335,15 @@ TEST_F(LocalStorageTest, AValueNestedTooDeepCostsThatValueOnly) {
     EXPECT_TRUE(log.contains("Warning! The value at deep 0 0 0 0 0 0 0 … in " + file +
                              " is nested deeper than 512 levels; read as missing."))
         << log.text();
-    EXPECT_EQ(log.text().find("Warning!"), log.text().rfind("Warning!")) << log.text();
     ASSERT_EQ(copies().size(), 1u);
     EXPECT_EQ(FileSystem::readText(copies()[0]), text);
-    EXPECT_TRUE(log.contains("The file as it stood is kept as " + copies()[0])) << log.text();
+    // The value's warning, and the one that names the copy.
+    EXPECT_TRUE(log.contains("Warning! The file as it stood is kept as " + copies()[0])) << log.text();
+    std::size_t warnings = 0;
+    for (std::size_t at = log.text().find("Warning!"); at != std::string::npos; at = log.text().find("Warning!", at + 1)) {
+      ++warnings;
+    }
+    EXPECT_EQ(warnings, 2u) << log.text();
     store.keepAsItStood();
     EXPECT_EQ(copies().size(), 1u) << "one copy a load";
     store.save();

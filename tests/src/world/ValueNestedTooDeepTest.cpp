@@ -87,7 +87,7 @@ TEST_F(ValueNestedTooDeepTest, AnInventorySlotsDataCostsThatValueOnly) {
   EXPECT_EQ(world->inventory[1].count, 3);
   EXPECT_EQ(world->mobs.get("char").get("x"), Value(38.5));
   EXPECT_EQ(world->mobs.get("char").get("y"), Value(201));
-  EXPECT_EQ(fixture::occurrences(log.text(), "Warning!"), 2u) << log.text();
+  EXPECT_EQ(fixture::valueWarnings(log.text()), 2u) << log.text();
   EXPECT_TRUE(log.contains(warning("inventory 0 data deep 0 0 0 0 …", storePath("test/data")))) << log.text();
   EXPECT_TRUE(log.contains(kTooDeepForAChest)) << log.text();
   ASSERT_EQ(copiesOf(storePath("test/data"), "edited").size(), 1u);
@@ -124,7 +124,7 @@ TEST_F(ValueNestedTooDeepTest, AChestStacksDataCostsThatValueOnly) {
   EXPECT_EQ(read.at(2), items.at(2));
   EXPECT_EQ(id(10, 205), "gold_ore") << "the region's cells are read, not made anew";
   EXPECT_EQ(id(5, 200), "stone");
-  EXPECT_EQ(fixture::occurrences(log.text(), "Warning!"), 1u) << log.text();
+  EXPECT_EQ(fixture::valueWarnings(log.text()), 1u) << log.text();
   EXPECT_TRUE(log.contains(warning("objects " + chestId + " items 1 data deep 0 0 …", regionPath(0)))) << log.text();
   ASSERT_EQ(copiesOf(regionPath(0), "edited").size(), 1u);
   EXPECT_EQ(FileSystem::readText(copiesOf(regionPath(0), "edited")[0]), edited);
@@ -152,7 +152,7 @@ TEST_F(ValueNestedTooDeepTest, AStacksDataIsReadAsDeepAsAChestCanSaveIt) {
   orvane::LogCapture log;
   reopen();
   EXPECT_EQ(Serializer::write(world->inventory[0].data.get("deep")), nested(506, "n"));
-  EXPECT_EQ(fixture::occurrences(log.text(), "Warning!"), 1u) << log.text();
+  EXPECT_EQ(fixture::valueWarnings(log.text()), 1u) << log.text();
   EXPECT_TRUE(log.contains(kTooDeepForAChest)) << log.text();
   EXPECT_EQ(copiesOf(storePath("test/data"), "edited").size(), 1u);
 
