@@ -280,35 +280,6 @@ struct Saved {
 };
 
 // ---------------------------------------------------------------------------
-// Kept copies: each is byte for byte the file as the input wrote it.
-
-inline void checkKeptCopies(const std::string& folder, const std::map<std::string, std::string>& written,
-                            const Fail& fail) {
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-    const std::string name = entry.path().filename().string();
-    std::size_t mark = name.find(".edited-");
-    if (mark == std::string::npos) mark = name.find(".corrupt-");
-    if (mark == std::string::npos) continue;
-    const auto file = written.find(name.substr(0, mark));
-    if (file == written.end()) fail("the game kept a copy of a file the world did not have: " + name);
-    if (orvane::platform::FileSystem::readText(entry.path().string()) != file->second) {
-      fail("the kept copy " + name + " is not the file " + file->first + " as it stood");
-    }
-  }
-}
-
-inline std::vector<std::string> keptCopies(const std::string& folder) {
-  std::vector<std::string> copies;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-    const std::string name = entry.path().filename().string();
-    if (name.find(".edited-") != std::string::npos || name.find(".corrupt-") != std::string::npos) {
-      copies.push_back(name);
-    }
-  }
-  return copies;
-}
-
-// ---------------------------------------------------------------------------
 // What is held: the inventory, the containers' stacks, the placed objects,
 // and in creative, where nothing is used up, mined, hurt or picked up, the
 // mobs and drops as well. And every item, over the inventory, the

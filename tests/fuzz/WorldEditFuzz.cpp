@@ -4,28 +4,42 @@
 // record of every kind in it and its regions as generation leaves them, lets
 // the input pick a few places in its files and an edit for each
 // (WorldEdits.h: a key, a record, a stack, a chunk, a cell, a registry id, a
-// whole file; a text, null, numbers no one would write, integers past 32
-// bits, another shape, a key renamed or moved, a record copied, another
-// region's file, an empty file, a file cut short, a chunk key given twice,
-// counts over a stack, a list with no empty slot), writes the files back,
-// and then plays the world as the game does, in creative or in survival as
-// the input says: opened from its files with the world list's entry as the
-// menu opens it, every chest and campfire opened as its panel does, some
-// hundred fixed steps of the game scene without a window, save and quit as
-// the pause menu does, and the saved files read back and opened again.
+// whole file, the world list's file or a name of the world's entry in it; a
+// text, null, numbers no one would write, integers past 32 bits, another
+// shape, a key renamed or moved, a record copied, another region's file, an
+// empty file, a file cut short, a chunk key given twice, counts over a
+// stack, a list with no empty slot, a folder, a named pipe, a link or a file
+// larger than any save in a file's place, a byte order mark, lists nested to
+// the reader's depth limit and past it, a name of up to several megabytes),
+// writes the files back, and then plays the world as the game does, in
+// creative or in survival as the input says: the world list read from its
+// file as the game starts, the world opened from its files with the list's
+// entry as the menu opens it, every chest and campfire opened as its panel
+// does, some hundred fixed steps of the game scene without a window, save
+// and quit as the pause menu does, and the saved files read back and opened
+// again.
 //
 // Besides the sanitizers' reports it fails, naming the edits, when
 //   - the edited world does not open, a save fails, or the saved files do
 //     not read back;
-//   - a data file that holds no world opens with another seed or mode than
-//     the list's, or a seed that is no number is read as another;
-//   - a world without an edit logs a warning or keeps a copy of a file, or
-//     the saved world, opened again, does (what the game writes reads back
-//     silently, and a file put right is written back right); a region that
-//     warned as it was first read is opened again whether the game wrote its
-//     file or not;
-//   - a kept copy (<file>.edited-<time>, <file>.corrupt-<time>) is not byte
-//     for byte the file as it stood;
+//   - a data file that holds no world (a folder or a pipe in its place
+//     among them) opens with another seed or mode than the list's; a seed
+//     that is missing or no whole number of 32 bits is read as another than
+//     the list's, or without a warning; one that is is read as another;
+//   - a file is waited on or read without end (WorldEditFileChecks.h: a
+//     named pipe opened to be read, more read than the files hold), a copy
+//     is kept (<file>.edited-<time>, <file>.corrupt-<time>) that is not the
+//     file byte for byte or what stood in its place, a copy is not
+//     named by exactly one Warning! line, what stood in a file's place is not
+//     a file the game wrote after the save, a file the game wrote begins
+//     with a byte order mark, a value nested too deep is not told once for
+//     its file, or the world list's entry loses its names, however long;
+//   - a world without an edit (a byte order mark and a long name are none:
+//     the reader reads past them) logs a warning or keeps a copy of a file,
+//     or the saved world, opened again, does (what the game writes reads
+//     back silently, and a file put right is written back right); a region
+//     that warned as it was first read is opened again whether the game
+//     wrote its file or not;
 //   - a chunk of the regions play reads, as they are read, is not what it
 //     must be (WorldEditCells.h): as the base world has it where no edit
 //     reached it, as a new world of the seed has it where it is made from
@@ -67,10 +81,12 @@
 #include "FuzzSupport.h"
 #include "WorldEditCells.h"
 #include "WorldEditChecks.h"
+#include "WorldEditFileChecks.h"
 #include "WorldEdits.h"
 #include "app/GlobalSave.h"
 #include "app/Language.h"
 #include "app/Main.h"
+#include "app/SaveFileMeta.h"
 #include "content/Palette.h"
 #include "orvane/AssetManager.h"
 #include "orvane/Image.h"
@@ -79,6 +95,7 @@
 #include "orvane/Log.h"
 #include "orvane/platform/FileSystem.h"
 #include "scenes/Scene_Game.h"
+#include "scenes/Scene_MainMenu.h"
 #include "src/app/GameAssets.h"
 #include "src/scenes/GameSceneFixture.h"
 #include "world/Region.h"
@@ -93,7 +110,6 @@ using namespace world_edit;
 
 namespace {
 
-const char* const kWorld = "Inside_Rock";
 // Where the player stands in the base world, on the room's floor.
 constexpr double kPlayerX = 40.5, kPlayerY = 191.9375;
 // Frames of play after the world is entered, one or two fixed steps each:
@@ -143,6 +159,26 @@ std::vector<std::string>& saveFaults() {
   return lines;
 }
 
+// Every line that names a kept copy of a file, Warning! or not, and every
+// line that tells a value nested too deep: each is told once.
+std::vector<std::string>& copyLines() {
+  static std::vector<std::string> lines;
+  return lines;
+}
+
+std::vector<std::string>& nestingLines() {
+  static std::vector<std::string> lines;
+  return lines;
+}
+
+// A warning told that the world's seed was read otherwise than it stands.
+bool& seedTold() {
+  static bool told = false;
+  return told;
+}
+
+constexpr std::size_t kKeptLines = 64;
+
 // The regions a warning named since the input's world was opened: each is
 // read again after the save, whether the game wrote its file or not.
 std::set<std::int32_t>& warnedRegions() {
@@ -172,6 +208,9 @@ void watchLog() {
     if (says(line, {"Language string not found"})) return;
     // Looking into an input by hand: the game's whole log as it comes.
     if (std::getenv("WORLD_EDIT_SHOW")) std::fprintf(stderr, "log: %s\n", line.c_str());
+    if (says(line, {".corrupt-", ".edited-"}) && copyLines().size() < kKeptLines) copyLines().push_back(line);
+    if (says(line, {"is nested deeper than"}) && nestingLines().size() < kKeptLines) nestingLines().push_back(line);
+    if (says(line, {"Warning!"}) && says(line, {"world's seed", "with the seed"})) seedTold() = true;
     if (!says(line, {"Warning", "Error", "could not", "will not", "Cannot", "moved", "kept as"})) return;
     noteRegions(line);
     if (warnings().size() < 16) warnings().push_back(line);
@@ -190,27 +229,36 @@ std::string firstWarnings() {
 
 // ---------------------------------------------------------------------------
 // The game without a window, as the game scene tests run it: the game root
-// on a fake window at the scene's size, the language, the random source
-// pinned. Each input gets a new one; the storage folder is the run's own
-// (fuzz::Storage), and the world folder in it is written afresh.
+// on a fake window at the scene's size, the settings and the world list read
+// from their file as the game reads them at start, the language, the random
+// source pinned. Each input gets a new one; the storage folder is the run's
+// own (fuzz::Storage), and the world folder and the list's file in it are
+// written afresh before.
 
 class Game {
  public:
   Game() {
-    fixture::loadSceneTexts();
-    Language::tableRebuilds.clear();
     GlobalSave::reset();
     Palette::woolColors.reset();
+    fixture::startGame(main, window);
+    GlobalSave::loadSettings();
+    fixture::loadSceneTexts();
+    Language::tableRebuilds.clear();
     // The middle particle setting: flames and dust still come from the
     // records' places, a third as many, for half the time a frame takes.
     GlobalSave::particleQuality = 5;
-    fixture::startGame(main, window);
   }
-  ~Game() { fixture::endGame(main, world); }
+  ~Game() {
+    fixture::endGame(main, world);
+    // The list and its store go with the game: memory an input leaves
+    // allocated makes libFuzzer play it again to look for a leak.
+    GlobalSave::reset();
+  }
   Game(const Game&) = delete;
   Game& operator=(const Game&) = delete;
 
   static std::string folder() { return storage().path("Stonewick2/saves/" + std::string(kWorld) + "/"); }
+  static std::string listFile() { return storage().path(SavePaths::gameFolder() + "/" + SavePaths::settingsName()); }
 
   // Opens the world in the saves folder as the menu does, with what the
   // world list knows of it; null when the game refuses it.
@@ -278,10 +326,39 @@ BaseWorld& base() {
   return world;
 }
 
-// The world list's entry: the seed the world was made with, and its mode
-// (the input's).
-World::Listing listing(bool survival) {
-  return World::Listing{base().files.data.get("seed").toInt(), survival ? "survival" : "creative"};
+// The world's entry of the world list, as the menu makes it for a new
+// world: the seed the world was made with, its mode (the input's).
+Value listEntry(std::int32_t seed) {
+  constexpr double kMade = 1.7e12;
+  return Value::map({{"date", kMade},
+                     {"dateCreated", kMade},
+                     {"createdVersion", Main::VERSION},
+                     {"lastOpenedVersion", Main::VERSION},
+                     {"name", kWorld},
+                     {"visibleName", "Inside Rock"},
+                     {"type", "creative"},
+                     {"seed", seed}});
+}
+
+// What the world list, read from its file, knows of the world, as the menu
+// takes it to open the world, and shows it on the world's pages.
+World::Listing listing() {
+  const std::shared_ptr<SaveFileMeta> meta = GlobalSave::saveList.find(kWorld);
+  if (!meta) fail("the world list, read from its file, holds no entry of the world" + firstWarnings());
+  World::Listing listed;
+  listed.seed = meta->seed;
+  listed.gameMode = meta->type.value_or(listed.gameMode);
+  scenes::Scene_MainMenu::shownName(meta->visibleName.value_or(kWorld));
+  return listed;
+}
+
+// The world opened: the menu dates its entry and saves the list.
+void markOpened() {
+  if (const std::shared_ptr<SaveFileMeta> meta = GlobalSave::saveList.find(kWorld)) {
+    meta->date = 1.8e12;
+    meta->lastOpenedVersion = Main::VERSION;
+    GlobalSave::saveSaveList();
+  }
 }
 
 Value stack(const char* type, std::int32_t count, Value data = {}) { return Item(type, count, data).serialize(); }
@@ -367,11 +444,12 @@ void makeBaseWorld() {
     base().files.texts[entry.path().filename().string()] = orvane::platform::FileSystem::readText(entry.path().string());
   }
   base().files.read();
+  base().files.listEntry = listEntry(base().files.data.get("seed").toInt());
   // Writing seeds by hand: the base world's files, to look into.
   if (const char* keep = std::getenv("WORLD_EDIT_BASE")) {
     for (const auto& [name, text] : base().files.texts) std::ofstream(std::string(keep) + "/" + name, std::ios::binary) << text;
   }
-  std::shared_ptr<World> again = game.open(listing(false));
+  std::shared_ptr<World> again = game.open(World::Listing{base().files.data.get("seed").toInt(), "creative"});
   if (!again) fail("the base world does not open again");
   for (const auto& [rx, region] : base().files.regions) again->getRegion(rx * 150.0);
   base().room = Cells::of(*again);
@@ -426,7 +504,7 @@ std::pair<Saved, Cells> openAgain(Game& game, const Files& files, const World::L
     if (!rx) continue;
     const auto written = files.written.find(name);
     if (!warnedRegions().count(*rx) && written != files.written.end() &&
-        written->second == orvane::platform::FileSystem::readText(entry.path().string())) {
+        plainText(entry.path().string()) == written->second) {
       const Value region = files.regions.at(*rx);
       saved.regions[*rx] = regionRecords(region.get("objects"), region.get("timers"), region.get("mobs"), region.get("drops"));
       continue;
@@ -446,25 +524,35 @@ std::pair<Saved, Cells> openAgain(Game& game, const Files& files, const World::L
 // What the world list's entry and the reader's rules promise for the data
 // file, judged as the world opens.
 
-// The data file holds no world: none, no map, empty or cut short.
+// The data file holds no world: none, something else in its place, no map,
+// empty or cut short.
 bool dataAnew(const Files& files) {
-  return files.dataMissing || !files.data.isMap() || files.cuts.count("data") > 0;
+  return files.dataMissing || files.specials.count("data") > 0 || !files.data.isMap() || files.cuts.count("data") > 0;
 }
 
 // A data file that holds no world is made anew with the list's seed and
-// mode, and the world opens; a seed that is no number is the list's.
-void checkListing(const Files& files, const EditLog& edits, const World& world, const World::Listing& listed) {
+// mode, and the world opens. A seed the game could have written, a whole
+// number of 32 bits, is read as it stands; any other, or none, is the
+// list's, with a warning.
+void checkListing(const Files& files, const World& world, const World::Listing& listed) {
   if (dataAnew(files) && (world.seed != listed.seed || world.gameMode != listed.gameMode)) {
     fail("the data file holds no world, and the world opens with the seed " + std::to_string(world.seed) +
          " and the mode " + world.gameMode + ", not the list's " + std::to_string(listed.seed) + " and " +
          listed.gameMode);
   }
+  if (dataAnew(files)) return;
   const Value seed = files.data.get("seed");
-  const bool noNumber = !seed.isNumber() || !std::isfinite(seed.toNumber());
-  if (!dataAnew(files) && edits.touched("data/seed") && files.data.has("seed") && noNumber && world.seed != listed.seed) {
-    fail("the seed " + SaveReader::shown(seed) + " is read as " + std::to_string(world.seed) + ", not the list's " +
+  const double v = seed.isNumber() ? seed.toNumber() : 0;
+  const bool whole = seed.isNumber() && std::isfinite(v) && v == std::trunc(v) && v >= INT32_MIN && v <= INT32_MAX;
+  const std::string shown = files.data.has("seed") ? "the seed " + SaveReader::shown(seed) : "no seed";
+  if (whole && world.seed != static_cast<std::int32_t>(v)) {
+    fail("the seed " + SaveReader::shown(seed) + " is read as " + std::to_string(world.seed));
+  }
+  if (!whole && world.seed != listed.seed) {
+    fail("a data file with " + shown + " opens with the seed " + std::to_string(world.seed) + ", not the list's " +
          std::to_string(listed.seed));
   }
+  if (!whole && !seedTold()) fail("a data file with " + shown + " opens with the list's seed, and no warning says so");
 }
 
 // A survival player read below the floor (row 0) is read at the spawn place,
@@ -496,10 +584,18 @@ struct BelowTheFloor {
   }
 };
 
-void playEditedWorld(const std::uint8_t* data, std::size_t size) {
+// What an input keeps between inputs, emptied.
+void forgetInput() {
   warnings().clear();
   saveFaults().clear();
   warnedRegions().clear();
+  copyLines().clear();
+  nestingLines().clear();
+  seedTold() = false;
+}
+
+void playEditedWorld(const std::uint8_t* data, std::size_t size) {
+  forgetInput();
   Bytes in(data, size);
   Files files(base().files);
   const Input input = readInput(files, in);
@@ -507,13 +603,16 @@ void playEditedWorld(const std::uint8_t* data, std::size_t size) {
   // Writing seeds by hand: the edits each input made.
   if (std::getenv("WORLD_EDIT_SHOW")) printEdits();
   const EditLog& edits = input.edits;
-  const World::Listing listed = listing(input.survival);
 
+  files.write(Game::folder(), Game::listFile());
+  PipeWatch pipes(Game::folder(), files);
+  const std::uint64_t readBefore = bytesRead();
   Game game;
-  files.write(Game::folder());
+  const World::Listing listed = listing();
   std::shared_ptr<World> world = game.open(listed);
   if (!world) fail("the edited world does not open" + firstWarnings());
-  checkListing(files, edits, *world, listed);
+  markOpened();
+  checkListing(files, *world, listed);
   const BelowTheFloor below(files, edits, *world);
   const Value player = world->mobs.get("char");
   const bool bornAlive = player.get("health").toNumber(0) > 0;
@@ -554,13 +653,25 @@ void playEditedWorld(const std::uint8_t* data, std::size_t size) {
   if (edits.empty() && !keptCopies(Game::folder()).empty()) {
     fail("the world as the game wrote it keeps a copy: " + keptCopies(Game::folder()).front());
   }
-  checkKeptCopies(Game::folder(), files.written, fail);
+  checkKeptCopies(Game::folder(), files, fail);
+  checkCopiesTold(Game::folder(), copyLines(), fail);
+  checkMadeAnew(Game::folder(), files, fail);
+  checkByteOrderMarks(Game::folder(), Game::listFile(), files, fail);
+  checkNestingTold(Game::folder(), files, nestingLines(), fail);
+  checkListKept(Game::listFile(), files, fail);
   checkWrittenIds(Game::folder(), files.written, fail);
 
   const auto [saved, cells] = openAgain(game, files, listed);
   checkBuiltCells(reach, base().room, cells, fail);
   Holdings(reach, saved, fail).check(creative, bornAlive, bornAlive && !life.died);
   checkTimers(reach, saved, fail);
+  if (const std::optional<std::string> pipe = pipes.opened()) {
+    fail("the game opened the named pipe in the place of the file " + *pipe + " to read it, and waited for a writer");
+  }
+  if (const std::uint64_t read = bytesRead() - readBefore; read > readBound(files)) {
+    fail("the game read " + std::to_string(read) + " bytes, more than the world's files could give: " +
+         std::to_string(readBound(files)));
+  }
 }
 
 }  // namespace
@@ -572,6 +683,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   shownEdits().reserve(4096);
   warnings().reserve(16);
   saveFaults().reserve(4);
+  copyLines().reserve(kKeptLines);
+  nestingLines().reserve(kKeptLines);
   watchLog();
   __sanitizer_set_death_callback(onDeath);
   std::set_terminate([] {
@@ -596,6 +709,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   // What the input kept goes with it: memory an input leaves allocated
   // makes libFuzzer play it again to look for a leak.
-  warnedRegions().clear();
+  forgetInput();
   return 0;
 }

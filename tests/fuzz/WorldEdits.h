@@ -6,6 +6,8 @@
 // below are in the order the bytes pick them, so the seeds keep their meaning
 // only while rows are added at the end.
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -21,6 +23,9 @@
 #include <vector>
 
 #include "FuzzSupport.h"
+#include "orvane/LocalStorage.h"
+#include "orvane/SerializationLeftOut.h"
+#include "orvane/SerializationLimits.h"
 #include "orvane/Serializer.h"
 #include "orvane/Unserializer.h"
 #include "content/Inventory.h"
@@ -36,13 +41,25 @@ inline std::string regionPath(std::int32_t rx) { return "region" + std::to_strin
 class Bytes {
  public:
   Bytes(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
-  std::uint8_t next() { return size_ ? (--size_, *data_++) : 0; }
+  std::uint8_t next() {
+    ++taken_;
+    return size_ ? (--size_, *data_++) : 0;
+  }
   // One of n choices (n > 0).
-  std::size_t pick(std::size_t n) { return next() % n; }
+  std::size_t pick(std::size_t n) {
+    if (choices_) choices_->push_back(n);
+    return next() % n;
+  }
+  // How many bytes were asked for, past the end included.
+  std::size_t taken() const { return taken_; }
+  // Writing seeds: how many choices each pick had, in order.
+  void tellChoices(std::vector<std::size_t>* to) { choices_ = to; }
 
  private:
   const std::uint8_t* data_;
   std::size_t size_;
+  std::size_t taken_ = 0;
+  std::vector<std::size_t>* choices_ = nullptr;
 };
 
 // ---------------------------------------------------------------------------
@@ -153,15 +170,59 @@ inline std::string withRepeatedKeys(std::string text, const std::vector<std::pai
 }
 
 // ---------------------------------------------------------------------------
+// Values nested deeper than the game ever writes one: the writer refuses
+// them, so an edit puts a marker text in the map, and the text written gets
+// that many lists around the marker's text in its place. The marker stays a
+// text of the file, so that the texts the rest of the file refers to by
+// their place in its string table are the same.
+
+struct Nest {
+  std::string marker;
+  std::size_t levels;
+};
+
+inline std::string withNests(std::string text, const std::vector<Nest>& nests) {
+  for (const Nest& nest : nests) {
+    const std::string marker = serializedText(nest.marker);
+    const std::size_t at = text.find(marker);
+    if (at == std::string::npos) continue;
+    text.insert(at + marker.size(), nest.levels, 'h');
+    text.insert(at, nest.levels, 'a');
+  }
+  return text;
+}
+
+// ---------------------------------------------------------------------------
+// What stands at a file's place where no file does: a folder, a named pipe,
+// a link that leads nowhere a file could be, or a file larger than any save.
+
+enum class Special { FolderHoldingIt, Pipe, LinkToItself, LinkToDevice, LinkToFolder, TooLarge };
+
+inline constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+// Where a link to a device leads: read to its end, it has none.
+inline constexpr const char* kDevice = "/dev/zero";
+// Where a link to a folder leads: the world's own folder.
+inline constexpr const char* kLinkedFolder = ".";
+
+// ---------------------------------------------------------------------------
 // The files of a world as maps: the data file and the region files by x,
-// and the text each was written as. The base world's maps are shared by
-// every input and never changed: a region is copied the first time an edit
-// reaches into it, and the others are written as the base's own text.
+// and the text each was written as; and the world list, the settings file
+// with the world's entry in it, as the menu made it. The base world's maps
+// are shared by every input and never changed: a region is copied the first
+// time an edit reaches into it, and the others are written as the base's own
+// text.
+
+// The world's storage name: its folder, and its key in the world list.
+inline constexpr const char* kWorld = "Inside_Rock";
+// The world list's file, in the game's folder.
+inline constexpr const char* kListFile = "Settings";
 
 struct BaseFiles {
   std::map<std::string, std::string> texts;
   Value data;
   std::map<std::int32_t, Value> regions;
+  // The world's entry of the world list.
+  Value listEntry;
 
   void read() {
     for (const auto& [name, text] : texts) {
@@ -176,7 +237,8 @@ struct BaseFiles {
 
 class Files {
  public:
-  explicit Files(const BaseFiles& base) : data(base.data.clone()), regions(base.regions), base_(base) {}
+  explicit Files(const BaseFiles& base)
+      : data(base.data.clone()), regions(base.regions), listEntry(base.listEntry.clone()), base_(base) {}
 
   // The region's map, this input's own copy from now on.
   Value own(std::int32_t rx) {
@@ -198,28 +260,53 @@ class Files {
 
   // Writes the files into the folder as the game writes a store's map, and
   // keeps the text of each for the kept copies to be compared with: then
-  // the keys given twice, and the files cut short.
-  // A map that holds a long integer's marker is read back from the text:
-  // the checks judge the number the game reads, not the marker.
-  void write(const std::string& folder) {
+  // the keys given twice, the files cut short, the byte order marks, and
+  // what stands in a file's place instead; and the world list into its
+  // file, the settings the game keeps beside it as they are.
+  // A map that holds a long integer's or a nested value's marker is read
+  // back from the text: the checks judge what the game reads, not the
+  // marker (a value nested too deep read as missing).
+  void write(const std::string& folder, const std::string& listPath) {
     written.clear();
+    specialTexts.clear();
     if (!dataMissing) written["data"] = textOf(data);
     for (auto& [rx, region] : regions) {
       const std::string name = std::to_string(rx);
+      std::optional<std::string> repeated;
+      if (std::any_of(repeats.begin(), repeats.end(), [rx = rx](const Repeat& r) { return r.region == rx; })) {
+        std::vector<std::pair<std::string, std::string>> markers;
+        const Value marked = withRepeatMarkers(region, repeats, rx, markers);
+        repeated = withRepeatedKeys(substituted(orvane::Serializer::write(marked)), markers);
+      }
       written[name] = owned_.count(rx) ? textOf(region) : base_.texts.at(name);
-      if (std::none_of(repeats.begin(), repeats.end(), [rx = rx](const Repeat& r) { return r.region == rx; })) continue;
-      std::vector<std::pair<std::string, std::string>> markers;
-      const Value marked = withRepeatMarkers(region, repeats, rx, markers);
-      written[name] = withRepeatedKeys(withLongIntegers(orvane::Serializer::write(marked)), markers);
+      if (repeated) written[name] = *repeated;
     }
     for (const auto& [name, at] : cuts) {
       auto file = written.find(name);
       if (file != written.end()) file->second.resize(file->second.size() * at / 65536);
     }
+    for (const std::string& name : byteOrderMarks) {
+      auto file = written.find(name);
+      if (file != written.end()) file->second.insert(0, kByteOrderMark);
+    }
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
+    for (const auto& [name, special] : specials) {
+      const auto file = written.find(name);
+      specialTexts[name] = file == written.end() ? "" : file->second;
+      if (file != written.end()) written.erase(file);
+    }
     for (const auto& [name, text] : written) std::ofstream(folder + name, std::ios::binary) << text;
+    for (const auto& [name, special] : specials) put(folder, name, special);
+
+    Value list = Value::map({{"saveList", Value::map({{kWorld, listEntry}})}});
+    listText = (byteOrderMarks.count(kListFile) ? std::string(kByteOrderMark) : "") + orvane::Serializer::write(list);
+    std::ofstream(listPath, std::ios::binary) << listText;
   }
+
+  // The text a file of the world would have held where something else
+  // stands in its place.
+  const std::string& specialText(const std::string& name) const { return specialTexts.at(name); }
 
   Value data;
   // The data file is not written at all.
@@ -228,18 +315,55 @@ class Files {
   // Files cut short, by name: the part of their text kept, in 65536ths.
   std::map<std::string, std::uint32_t> cuts;
   std::vector<Repeat> repeats;
+  std::vector<Nest> nests;
+  // Files written with a byte order mark in front, by name (kListFile for
+  // the world list's).
+  std::set<std::string> byteOrderMarks;
+  // What stands in the place of a file of the world, by name.
+  std::map<std::string, Special> specials;
   std::map<std::string, std::string> written;
+  // The world's entry of the world list, and the list's file as written.
+  Value listEntry;
+  std::string listText;
 
  private:
-  static std::string textOf(Value& map) {
+  std::string substituted(const std::string& text) const { return withNests(withLongIntegers(text), nests); }
+
+  std::string textOf(Value& map) const {
     const std::string text = orvane::Serializer::write(map);
-    const std::string withLong = withLongIntegers(text);
-    if (withLong != text) map = orvane::Unserializer::read(withLong);
-    return withLong;
+    const std::string edited = substituted(text);
+    orvane::SerializationLeftOut leftOut;
+    if (edited != text) map = orvane::Unserializer::read(edited, &leftOut);
+    return edited;
+  }
+
+  // Puts what stands at the file's place; a folder holds the file as it
+  // would have stood, as an unpacking gone wrong leaves it.
+  void put(const std::string& folder, const std::string& name, Special special) const {
+    namespace fs = std::filesystem;
+    const std::string path = folder + name;
+    switch (special) {
+      case Special::FolderHoldingIt:
+        fs::create_directory(path);
+        std::ofstream(path + "/" + name, std::ios::binary) << specialTexts.at(name);
+        break;
+      case Special::Pipe:
+        if (::mkfifo(path.c_str(), 0644) != 0) fuzz::fault("Cannot make a named pipe at", path);
+        break;
+      case Special::LinkToItself: fs::create_symlink(name, path); break;
+      case Special::LinkToDevice: fs::create_symlink(kDevice, path); break;
+      case Special::LinkToFolder: fs::create_directory_symlink(kLinkedFolder, path); break;
+      case Special::TooLarge:
+        // Sparse: it takes no room, and only its size says what it is.
+        std::ofstream(path, std::ios::binary).close();
+        fs::resize_file(path, orvane::LocalStorage::kMaxFileSize + 1);
+        break;
+    }
   }
 
   const BaseFiles& base_;
   std::set<std::int32_t> owned_;
+  std::map<std::string, std::string> specialTexts;
 };
 
 // A list index in a path, or none for a key that is not one.
@@ -305,11 +429,17 @@ struct Place {
   }
   // The whole data file.
   bool dataFile() const { return at.size() == 1 && at[0] == "data"; }
-  // The name of the whole file the place is, or none.
+  // The name of the whole file of the world the place is, or none.
   std::optional<std::string> fileName(const Files& files) const {
     if (dataFile()) return "data";
     if (auto rx = regionFile(files)) return std::to_string(*rx);
     return std::nullopt;
+  }
+  // The world list's whole file ("list"), and a key of the world's entry in
+  // it ("list/<key>").
+  bool listFile() const { return at.size() == 1 && at[0] == "list"; }
+  std::optional<std::string> listKey() const {
+    return at.size() == 2 && at[0] == "list" ? std::optional<std::string>(at[1]) : std::nullopt;
   }
 };
 
@@ -638,6 +768,12 @@ inline const Target kTargets[] = {
      }},
     {"a cell of a chunk", [](const Files& f, Bytes& in) { return chunkCell(f, in, false); }},
     {"a cell of a chunk of the built room", [](const Files& f, Bytes& in) { return chunkCell(f, in, true); }},
+    {"the world list's file", [](const Files&, Bytes&) { return std::optional<Place>(Place{{"list"}, {}}); }},
+    {"a name of the world's entry in the world list",
+     [](const Files&, Bytes& in) {
+       constexpr const char* kNames[] = {"visibleName", "name"};
+       return std::optional<Place>(Place{{"list", kNames[in.pick(std::size(kNames))]}, {}});
+     }},
 };
 
 // ---------------------------------------------------------------------------
@@ -887,12 +1023,73 @@ inline std::optional<Change> fillEmptySlots(Files& files, const Place& place, By
   return Change{place.path(), {}};
 }
 
+// Something other than a file in the place of a file of the world.
+template <Special special>
+std::optional<Change> inItsPlace(Files& files, const Place& place, Bytes&) {
+  const auto name = place.fileName(files);
+  if (!name) return std::nullopt;
+  files.specials[*name] = special;
+  return Change{place.path(), {}};
+}
+
+// A byte order mark (EF BB BF) in front of a whole file, as some editors
+// put one in front of every file they save.
+inline std::optional<Change> byteOrderMark(Files& files, const Place& place, Bytes&) {
+  if (place.listFile()) {
+    files.byteOrderMarks.insert(kListFile);
+  } else if (const auto name = place.fileName(files)) {
+    files.byteOrderMarks.insert(*name);
+  } else {
+    return std::nullopt;
+  }
+  return Change{place.path(), {}};
+}
+
+// A value nested in lists: to the reader's depth limit, where the deepest
+// list is the last level it reads (SerializationLimits::kMaxDepth, the
+// file's map the first level, each segment of a place one level deeper);
+// one level past it; or far past it, which no reader may follow on its
+// call stack.
+enum class Depth { ToTheLimit, OnePast, FarPast };
+
+template <Depth depth>
+std::optional<Change> nestedValue(Files& files, const Place& place, Bytes&) {
+  if (place.at.empty() || place.listFile() || place.listKey()) return std::nullopt;
+  constexpr std::size_t kLimit = orvane::SerializationLimits::kMaxDepth;
+  const std::size_t level = place.at.size();
+  const std::size_t levels = depth == Depth::ToTheLimit ? kLimit + 1 - level
+                             : depth == Depth::OnePast  ? kLimit + 2 - level
+                                                        : 100'000;
+  const std::string marker = "zznested" + std::to_string(files.nests.size());
+  auto change = put(files, place, Value(marker));
+  if (change) files.nests.push_back({marker, levels});
+  return change;
+}
+
+// A name of the world's entry of the world list of a length the input
+// picks, up to several megabytes, made of words, of letters of more than
+// one byte, of one long word, or of lines.
+inline std::optional<Change> longName(Files& files, const Place& place, Bytes& in) {
+  const auto key = place.listKey();
+  if (!key) return std::nullopt;
+  constexpr std::size_t kSizes[] = {300, 200'000, 2'000'000, 6'000'000};
+  constexpr const char* kPieces[] = {"Soak the long named world ", "W\u00f6rld \u2603 \U0001F30D ", "W", "a line\n"};
+  const std::size_t size = kSizes[in.pick(std::size(kSizes))];
+  const std::string piece = kPieces[in.pick(std::size(kPieces))];
+  std::string name;
+  name.reserve(size + piece.size());
+  while (name.size() < size) name += piece;
+  files.listEntry.set(*key, Value(std::move(name)));
+  return Change{place.path(), {}};
+}
+
 // What an edit does to what stood in its place.
 enum class Leaves {
   Value,    // a value of its own in its place: what stood there is gone
   Shape,    // what stood there, in another shape
   Copy,     // a copy elsewhere; the place is as it was, and reads so
   More,     // what stood there, and more beside it (a list's empty slots filled)
+  Nothing,  // what stood there, as it stood: the reader reads past the edit
 };
 
 // What an edit leaves of the cells of a chunk it lands on (its record, its
@@ -960,6 +1157,17 @@ inline const Edit kEdits[] = {
     {"given twice, neither time as a record the game could have written", Leaves::Value, nullptr,
      givenTwice<Repeat::Kind::NeitherReadable>, ChunkCells::FromTheSeed},
     {"every empty slot of its list given a stone", Leaves::More, nullptr, fillEmptySlots},
+    {"a folder in its place, holding the file", Leaves::Value, nullptr, inItsPlace<Special::FolderHoldingIt>},
+    {"a named pipe in its place", Leaves::Value, nullptr, inItsPlace<Special::Pipe>},
+    {"a link to itself in its place", Leaves::Value, nullptr, inItsPlace<Special::LinkToItself>},
+    {"a link to /dev/zero in its place", Leaves::Value, nullptr, inItsPlace<Special::LinkToDevice>},
+    {"a link to the world's folder in its place", Leaves::Value, nullptr, inItsPlace<Special::LinkToFolder>},
+    {"a file larger than any save in its place", Leaves::Value, nullptr, inItsPlace<Special::TooLarge>},
+    {"a byte order mark in front", Leaves::Nothing, nullptr, byteOrderMark},
+    {"lists nested down to the reader's limit", Leaves::Value, nullptr, nestedValue<Depth::ToTheLimit>},
+    {"lists nested one level past the reader's limit", Leaves::Value, nullptr, nestedValue<Depth::OnePast>},
+    {"lists nested 100000 levels deep", Leaves::Value, nullptr, nestedValue<Depth::FarPast>},
+    {"a long name (300 bytes to 6 MB, the input picks)", Leaves::Nothing, nullptr, longName},
 };
 
 // ---------------------------------------------------------------------------
@@ -975,7 +1183,9 @@ class EditLog {
     bool left = false;
   };
 
+  // An edit the reader reads past is no edit of what the world holds.
   void add(const Change& change, const Edit& edit) {
+    if (edit.leaves == Leaves::Nothing) return;
     if (change.to) {
       entries_.push_back({change.path, &edit, true});
       entries_.push_back({*change.to, &edit, false});
@@ -1041,9 +1251,11 @@ class EditLog {
 // (where a file is cut: two). An edit that finds no place or nothing
 // to change is left out; an input whose edits are all left out plays the
 // world as the game wrote it. The seeds in corpus/WorldEditFuzz are written
-// that way by hand, each named for what it edits; WORLD_EDIT_SHOW=1 prints
-// the edits of every input, and WORLD_EDIT_BASE=<folder> keeps the base
-// world's files there, to find the bytes that pick a record.
+// that way, each named for what it edits: the first by hand, the later ones
+// by make_fuzz_corpus, which finds the bytes for the edits it is told.
+// WORLD_EDIT_SHOW=1 prints the edits of every input, and
+// WORLD_EDIT_BASE=<folder> keeps the base world's files there, to find the
+// bytes that pick a record.
 struct Input {
   bool survival = false;
   EditLog edits;
@@ -1058,6 +1270,7 @@ inline Input readInput(Files& files, Bytes& in) {
   // The base world is a creative one; a survival world is the same files
   // with the other mode.
   if (input.survival) files.data.set("gameMode", "survival");
+  files.listEntry.set("type", input.survival ? "survival" : "creative");
   for (int i = 0; i < count; ++i) {
     const Target& target = kTargets[in.pick(std::size(kTargets))];
     std::optional<Place> place = target.find(files, in);

@@ -6,10 +6,20 @@
 //
 //   cmake --build build-fuzz --target make_fuzz_corpus && build-fuzz/make_fuzz_corpus .
 //
+// Given the world edit target's base world as well, it writes that target's
+// later seeds (worldEditSeeds below), each from the edits it is to make: the
+// bytes that pick them are found by reading candidates as the target reads
+// an input. The base world's files come from the target itself:
+//
+//   WORLD_EDIT_BASE=/tmp/base build-fuzz/WorldEditFuzz -runs=0 tests/fuzz/corpus/WorldEditFuzz/none-creative
+//   build-fuzz/make_fuzz_corpus . /tmp/base
+//
 // It replaces the files it writes and leaves the other corpora alone.
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -17,6 +27,7 @@
 #include <vector>
 
 #include "FuzzChunks.h"
+#include "WorldEdits.h"
 #include "app/GlobalSave.h"
 #include "app/Language.h"
 #include "app/SaveFileMeta.h"
@@ -106,7 +117,8 @@ void world(const fuzz::Storage& storage) {
   generated->biomeSpot = -80;
   w->setFG(-100, 240, "stone");
   generated->needsSave = true;
-  w->saveAll();
+  // At once: the files are read back below.
+  w->saveAll(true);
 
   for (const char* rx : {"0", "-1"}) {
     std::string text = readFile(storage.path(std::string("Stonewick2/saves/corpus/") + rx));
@@ -188,11 +200,199 @@ void packs() {
   writeFile("TexturePackFuzz", "wrong-size", text(pack(48, 32)));
 }
 
+// ---------------------------------------------------------------------------
+// The world edit target's seeds for its edits of whole files, of the seed,
+// of values nested too deep and of the world list, each named for what it
+// edits. An edit is the target's row, the place it is to land on (a path of
+// the target's, "*" standing for any one segment), the edit's row, and the
+// bytes the edit reads after its row (a long name's size and letters).
+
+struct WantedEdit {
+  const char* target;
+  const char* place;
+  const char* edit;
+  std::vector<std::uint8_t> more = {};
+};
+
+struct WorldEditSeed {
+  const char* name;
+  bool survival;
+  std::vector<WantedEdit> edits;
+};
+
+const char* const kDataFile = "the data file";
+const char* const kRegionFile = "a region's file";
+const char* const kDataKey = "a key of the data file";
+const char* const kListFile = "the world list's file";
+const char* const kListName = "a name of the world's entry in the world list";
+const char* const kLongName = "a long name (300 bytes to 6 MB, the input picks)";
+const char* const kMark = "a byte order mark in front";
+const char* const kToTheLimit = "lists nested down to the reader's limit";
+const char* const kOnePast = "lists nested one level past the reader's limit";
+const char* const kFarPast = "lists nested 100000 levels deep";
+
+const std::vector<WorldEditSeed>& worldEditSeeds() {
+  // A long name's bytes: its size (300 B, 200 KB, 2 MB, 6 MB) and its
+  // letters (words, letters of several bytes, one word, lines).
+  static const std::vector<WorldEditSeed> seeds = {
+      {"survival-data-file-a-folder-holding-it", true, {{kDataFile, "data", "a folder in its place, holding the file"}}},
+      {"data-file-a-named-pipe", false, {{kDataFile, "data", "a named pipe in its place"}}},
+      {"survival-data-file-a-link-to-itself", true, {{kDataFile, "data", "a link to itself in its place"}}},
+      {"data-file-a-link-to-dev-zero", false, {{kDataFile, "data", "a link to /dev/zero in its place"}}},
+      {"survival-data-file-a-link-to-a-folder", true, {{kDataFile, "data", "a link to the world's folder in its place"}}},
+      {"data-file-larger-than-any-save", false, {{kDataFile, "data", "a file larger than any save in its place"}}},
+      {"survival-region-0-a-folder-holding-it", true,
+       {{kRegionFile, "region0", "a folder in its place, holding the file"}}},
+      {"region-minus-1-a-named-pipe", false, {{kRegionFile, "region-1", "a named pipe in its place"}}},
+      {"survival-region-1-a-link-to-itself", true, {{kRegionFile, "region1", "a link to itself in its place"}}},
+      {"region-minus-2-a-link-to-dev-zero", false, {{kRegionFile, "region-2", "a link to /dev/zero in its place"}}},
+      {"survival-region-2-a-link-to-a-folder", true,
+       {{kRegionFile, "region2", "a link to the world's folder in its place"}}},
+      {"region-0-larger-than-any-save", false, {{kRegionFile, "region0", "a file larger than any save in its place"}}},
+      {"survival-data-file-and-region-0-named-pipes", true,
+       {{kDataFile, "data", "a named pipe in its place"}, {kRegionFile, "region0", "a named pipe in its place"}}},
+      {"survival-data-file-byte-order-mark", true, {{kDataFile, "data", kMark}}},
+      {"region-0-byte-order-mark", false, {{kRegionFile, "region0", kMark}}},
+      {"world-list-byte-order-mark", false, {{kListFile, "list", kMark}}},
+      {"survival-byte-order-marks-everywhere", true,
+       {{kDataFile, "data", kMark}, {kRegionFile, "region0", kMark}, {kRegionFile, "region-1", kMark},
+        {kListFile, "list", kMark}}},
+      {"survival-data-file-only-a-byte-order-mark", true,
+       {{kDataFile, "data", "empty (an empty file, an empty text)"}, {kDataFile, "data", kMark}}},
+      {"survival-seed-missing", true, {{kDataKey, "data/seed", "missing"}}},
+      {"seed-null", false, {{kDataKey, "data/seed", "null"}}},
+      {"survival-seed-a-fraction", true, {{kDataKey, "data/seed", "a fraction"}}},
+      {"seed-0", false, {{kDataKey, "data/seed", "0"}}},
+      {"survival-inventory-stack-data-nested-to-the-limit", true,
+       {{"a field of an inventory stack", "data/inventory/*/data", kToTheLimit}}},
+      {"survival-inventory-stack-data-nested-one-past", true,
+       {{"a field of an inventory stack", "data/inventory/*/data", kOnePast}}},
+      {"survival-chest-stack-data-nested-one-past", true,
+       {{"a field of a stack in a container", "region0/objects/*/items/*/data", kOnePast}}},
+      {"player-x-nested-far-past", false, {{"a field of the player", "data/char/x", kFarPast}}},
+      {"survival-room-cell-nested-one-past", true, {{"a cell of a chunk of the built room", "region0/*/*/*/b/*/*", kOnePast}}},
+      {"data-file-nested-one-past", false, {{kDataFile, "data", kOnePast}}},
+      {"survival-region-0-objects-nested-far-past", true, {{"a key of a region file", "region0/objects", kFarPast}}},
+      {"survival-visible-name-6-mb-of-words", true, {{kListName, "list/visibleName", kLongName, {3, 0}}}},
+      {"name-2-mb-of-letters-of-several-bytes", false, {{kListName, "list/name", kLongName, {2, 1}}}},
+      {"survival-visible-name-200-kb-of-lines", true, {{kListName, "list/visibleName", kLongName, {1, 3}}}},
+      {"both-names-long-and-one-word", false,
+       {{kListName, "list/visibleName", kLongName, {0, 2}}, {kListName, "list/name", kLongName, {3, 2}}}},
+  };
+  return seeds;
+}
+
+template <class Row, std::size_t n>
+std::uint8_t rowOf(const Row (&rows)[n], const char* what) {
+  for (std::size_t i = 0; i < n; ++i) {
+    if (std::string_view(rows[i].what) == what) return static_cast<std::uint8_t>(i);
+  }
+  throw std::runtime_error(std::string("no row ") + what);
+}
+
+// A place of a shown edit against a wanted one, "*" for any one segment.
+bool placeFits(std::string_view shown, std::string_view wanted) {
+  while (!shown.empty() || !wanted.empty()) {
+    const std::size_t a = shown.find('/'), b = wanted.find('/');
+    const std::string_view s = shown.substr(0, a), w = wanted.substr(0, b);
+    if (w != "*" && s != w) return false;
+    if ((a == std::string_view::npos) != (b == std::string_view::npos)) return false;
+    if (a == std::string_view::npos) return true;
+    shown.remove_prefix(a + 1);
+    wanted.remove_prefix(b + 1);
+  }
+  return true;
+}
+
+// The line the target shows for the edit, found in what it showed.
+bool shows(const std::string& shown, std::size_t index, const WantedEdit& want) {
+  std::size_t from = 0;
+  for (std::size_t i = 0; i < index; ++i) {
+    from = shown.find('\n', from);
+    if (from == std::string::npos) return false;
+    ++from;
+  }
+  const std::size_t end = shown.find('\n', from);
+  if (end == std::string::npos || shown.find('\n', end + 1) != std::string::npos) return false;
+  const std::string head = std::string("  ") + want.target + ", ";
+  const std::string tail = std::string(": ") + want.edit;
+  const std::string_view line(shown.data() + from, end - from);
+  if (line.substr(0, head.size()) != head || line.size() < head.size() + tail.size() ||
+      line.substr(line.size() - tail.size()) != tail) {
+    return false;
+  }
+  return placeFits(line.substr(head.size(), line.size() - head.size() - tail.size()), want.place);
+}
+
+// Calls accept with the bytes of each way the target's finder has to land
+// where wanted, on the files as they stand, until it takes one: the finder
+// is read with the bytes chosen so far and tells how many choices its next
+// pick has, and each is tried in turn.
+bool findPlaces(const world_edit::Files& files, const world_edit::Target& target, const char* wanted,
+                std::vector<std::uint8_t>& picks, const std::function<bool(const std::vector<std::uint8_t>&)>& accept) {
+  std::vector<std::size_t> choices;
+  world_edit::Bytes in(picks.data(), picks.size());
+  in.tellChoices(&choices);
+  const std::optional<world_edit::Place> place = target.find(files, in);
+  if (in.taken() <= picks.size()) return place && placeFits(place->path(), wanted) && accept(picks);
+  for (std::size_t choice = 0; choice < choices[picks.size()]; ++choice) {
+    picks.push_back(static_cast<std::uint8_t>(choice));
+    if (findPlaces(files, target, wanted, picks, accept)) return true;
+    picks.pop_back();
+  }
+  return false;
+}
+
+// The bytes of an input that makes the seed's edits: each edit's bytes
+// after the last, its finder's bytes those that land it where wanted on the
+// files as the edits before it left them.
+std::vector<std::uint8_t> seedBytes(const world_edit::BaseFiles& base, const WorldEditSeed& seed) {
+  using namespace world_edit;
+  auto first = [&seed](std::size_t edits) { return static_cast<std::uint8_t>(edits + (seed.survival ? 5 : 0)); };
+  std::vector<std::uint8_t> bytes = {first(0)};
+  for (std::size_t i = 0; i < seed.edits.size(); ++i) {
+    const WantedEdit& want = seed.edits[i];
+    Files files(base);
+    Bytes before(bytes.data(), bytes.size());
+    readInput(files, before);
+    std::vector<std::uint8_t> picks;
+    const bool found =
+        findPlaces(files, kTargets[rowOf(kTargets, want.target)], want.place, picks, [&](const std::vector<std::uint8_t>& p) {
+          std::vector<std::uint8_t> tried = bytes;
+          tried[0] = first(i + 1);
+          tried.push_back(rowOf(kTargets, want.target));
+          tried.insert(tried.end(), p.begin(), p.end());
+          tried.push_back(rowOf(kEdits, want.edit));
+          tried.insert(tried.end(), want.more.begin(), want.more.end());
+          Files all(base);
+          Bytes in(tried.data(), tried.size());
+          if (!shows(readInput(all, in).shown, i, want)) return false;
+          bytes = tried;
+          return true;
+        });
+    if (!found) throw std::runtime_error(std::string(seed.name) + ": no bytes make " + want.edit + " at " + want.place);
+  }
+  return bytes;
+}
+
+void worldEdits(const fs::path& baseFolder) {
+  world_edit::BaseFiles base;
+  for (const auto& entry : fs::directory_iterator(baseFolder)) {
+    base.texts[entry.path().filename().string()] = readFile(entry.path());
+  }
+  base.read();
+  base.listEntry = Value::map();
+  for (const WorldEditSeed& seed : worldEditSeeds()) {
+    const std::vector<std::uint8_t> bytes = seedBytes(base, seed);
+    writeFile("WorldEditFuzz", seed.name, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: %s <repository>\n", argv[0]);
+  if (argc != 2 && argc != 3) {
+    std::fprintf(stderr, "usage: %s <repository> [<the world edit target's base world>]\n", argv[0]);
     return 2;
   }
   repo = argv[1];
@@ -203,5 +403,6 @@ int main(int argc, char** argv) {
   settings(storage);
   languages();
   packs();
+  if (argc == 3) worldEdits(argv[2]);
   return 0;
 }
