@@ -203,7 +203,7 @@ void packs() {
 // ---------------------------------------------------------------------------
 // The world edit target's seeds for its edits of whole files, of the seed,
 // of values nested too deep and of the world list, each named for what it
-// edits. An edit is the target's row, the place it is to land on (a path of
+// edits, and a seed written by hand whose bytes came to edit something else. An edit is the target's row, the place it is to land on (a path of
 // the target's, "*" standing for any one segment), the edit's row, and the
 // bytes the edit reads after its row (a long name's size and letters).
 
@@ -235,6 +235,9 @@ const std::vector<WorldEditSeed>& worldEditSeeds() {
   // A long name's bytes: its size (300 B, 200 KB, 2 MB, 6 MB) and its
   // letters (words, letters of several bytes, one word, lines).
   static const std::vector<WorldEditSeed> seeds = {
+      // Written by hand first, as a slot of a chest given a text.
+      {"region-0-file-over-region-minus-1", false,
+       {{kRegionFile, "region-1", "the file of the region on the right in its place"}}},
       {"survival-data-file-a-folder-holding-it", true, {{kDataFile, "data", "a folder in its place, holding the file"}}},
       {"data-file-a-named-pipe", false, {{kDataFile, "data", "a named pipe in its place"}}},
       {"survival-data-file-a-link-to-itself", true, {{kDataFile, "data", "a link to itself in its place"}}},
