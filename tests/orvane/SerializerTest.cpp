@@ -98,11 +98,14 @@ Value intMap(std::initializer_list<std::pair<std::int32_t, Value>> entries) {
 }
 
 // Arrays nested n deep around an empty one.
-std::string nestedArrays(int n) { return std::string(static_cast<std::size_t>(n), 'a') + std::string(static_cast<std::size_t>(n), 'h'); }
+std::string nestedArrays(int n) {
+  return std::string(static_cast<std::size_t>(n), 'a') + std::string(static_cast<std::size_t>(n), 'h');
+}
 
 // inner inside n arrays: its outermost container is at level n + 1.
 std::string nested(int n, std::string_view inner) {
-  return std::string(static_cast<std::size_t>(n), 'a') + std::string(inner) + std::string(static_cast<std::size_t>(n), 'h');
+  const auto levels = static_cast<std::size_t>(n);
+  return std::string(levels, 'a') + std::string(inner) + std::string(levels, 'h');
 }
 
 }  // namespace
