@@ -16,6 +16,7 @@
 #include "content/ObjectInfo.h"
 #include "generation/WorldGenerator.h"
 #include "orvane/LocalStorage.h"
+#include "orvane/platform/FileSystem.h"
 #include "world/Region.h"
 #include "world/World.h"
 
@@ -32,6 +33,9 @@ void prepare() {
 }
 
 std::shared_ptr<World> newWorld(std::int32_t seed) {
+  // A region is written as it is finished: a world of the same name made
+  // before would hand over its regions generated already.
+  orvane::platform::FileSystem::removeTree(orvane::LocalStorage::validatePath("/Stonewick2/saves/bench"));
   auto world = World::fromNew("bench", std::make_shared<orvane::LocalStorage>("/Stonewick2/saves/bench/data", "/"),
                               seed, "survival");
   World::currentGame = world;

@@ -21,6 +21,7 @@
 #include "lighting/WorldBlockReader.h"
 #include "orvane/LocalStorage.h"
 #include "orvane/QuadPoolEntity.h"
+#include "orvane/platform/FileSystem.h"
 #include "world/Region.h"
 #include "world/World.h"
 #include "world/WorldChunk.h"
@@ -37,6 +38,8 @@ class Setting {
     Language::loadEnglish();
     BlockInfo::initBlockData();
     ObjectInfo::initObjectData();
+    // Nothing another benchmark's world left there is read.
+    orvane::platform::FileSystem::removeTree(orvane::LocalStorage::validatePath("/Stonewick2/saves/bench"));
     world = World::fromNew("bench", std::make_shared<orvane::LocalStorage>("/Stonewick2/saves/bench/data", "/"), 1,
                            "survival");
     build(*world);

@@ -97,6 +97,10 @@ LocalStorage::LocalStorage(std::string name, const std::string& folder, LoadedCa
   }
 }
 
+LocalStorage::LocalStorage(Unread, std::string name, const std::string& folder)
+    : name(std::move(name)), fullPath(validatePath(folder + "/" + this->name)), data(Value::map()),
+      telling_(Telling::ByOwner) {}
+
 LocalStorage::~LocalStorage() { removeSaveOnExitListener(); }
 
 void LocalStorage::removeLeftovers() {

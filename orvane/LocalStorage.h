@@ -90,6 +90,12 @@ class LocalStorage {
   explicit LocalStorage(std::string name = "save", const std::string& folder = "",
                         LoadedCallback callbackWhenLoaded = nullptr, TextReader textReader = nullptr,
                         Telling telling = Telling::ByStore);
+  // A store whose file was not read, for what stands at its place and can
+  // be neither read nor moved aside: `data` is an empty map, and the store
+  // is not on the exit notification. Its owner saves only once moveAside()
+  // has taken that out of the way, so it is never written over.
+  struct Unread {};
+  LocalStorage(Unread, std::string name, const std::string& folder);
   ~LocalStorage();
   LocalStorage(const LocalStorage&) = delete;
   LocalStorage& operator=(const LocalStorage&) = delete;

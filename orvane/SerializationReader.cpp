@@ -260,6 +260,11 @@ class SerializationReader::Impl {
   };
 
   bool tookLeftOut() { return std::exchange(justLeftOut_, false); }
+  // Whether a value was left out anywhere below the entry just read: the
+  // innermost map entry around it is then left out whole, so that what
+  // reads on holds no half of a value (a stack's data cut to arrays of
+  // nothing is still warned of as no map). Taken by that entry only.
+  bool tookCut() { return std::exchange(cutBelow_, false); }
 
   // "u" and a count: the count, taken as that many elements.
   std::size_t nullRun() {
@@ -318,7 +323,8 @@ class SerializationReader::Impl {
       const bool keyLeftOut = tookLeftOut();
       level.frame().key = &key;
       Value item = value(depth);
-      if (tookLeftOut() || keyLeftOut) continue;
+      const bool cut = tookCut();
+      if (tookLeftOut() || keyLeftOut || cut) continue;
       SerializationReader::setKey(result, std::move(key), std::move(item), overwritten_);
     }
     ++p_;
@@ -354,7 +360,8 @@ class SerializationReader::Impl {
       if (!key.isString()) fail("Invalid object key");
       level.frame().key = &key.asString();
       Value item = value(depth);
-      if (tookLeftOut()) continue;
+      const bool cut = tookCut();
+      if (tookLeftOut() || cut) continue;
       fields.set(key.asString(), std::move(item));
     }
   }
@@ -385,7 +392,8 @@ class SerializationReader::Impl {
       const std::int32_t key = intKey();
       level.frame().index = key;
       Value item = value(depth);
-      if (tookLeftOut()) continue;
+      const bool cut = tookCut();
+      if (tookLeftOut() || cut) continue;
       entries.set(key, std::move(item));
     }
   }
@@ -396,6 +404,7 @@ class SerializationReader::Impl {
     const std::size_t at = itemPosition();
     skip(tag);
     justLeftOut_ = true;
+    cutBelow_ = true;
     if (leftOut_->count++ > 0) return;
     leftOut_->where = where();
     leftOut_->position = at;
@@ -601,6 +610,8 @@ class SerializationReader::Impl {
   SerializationLeftOut* leftOut_ = nullptr;
   // The value just read was left out.
   bool justLeftOut_ = false;
+  // A value was left out since the innermost map entry began (tookCut).
+  bool cutBelow_ = false;
   std::vector<Frame> frames_;
 };
 
@@ -611,12 +622,14 @@ SerializationReader::~SerializationReader() = default;
 Value SerializationReader::value() {
   Value read = impl_->value(impl_->depth_);
   impl_->justLeftOut_ = false;
+  impl_->cutBelow_ = false;
   return read;
 }
 
 std::string SerializationReader::key() {
   std::string read = impl_->mapKey(impl_->depth_);
   impl_->justLeftOut_ = false;
+  impl_->cutBelow_ = false;
   return read;
 }
 
@@ -743,6 +756,7 @@ void SerializationReader::reset(const Mark& mark) {
   impl_->elements_ = mark.elements;
   impl_->depth_ = mark.depth;
   impl_->justLeftOut_ = false;
+  impl_->cutBelow_ = false;
 }
 
 }  // namespace orvane

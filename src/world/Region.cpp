@@ -74,7 +74,8 @@ void Region::init() {
     // only, made anew, until a full save can move it (openStoreAgain).
     storage.reset();
     madeAnew_ = true;
-    ORVANE_LOG("Error: region " + std::to_string(x) + " will not be saved: " + error.what());
+    ORVANE_LOG("Error: region " + std::to_string(x) +
+               " will not be saved until its file can be moved aside; it stays in memory: " + error.what());
   }
   if (storage) adoptStorage();
   load();
@@ -162,7 +163,7 @@ void Region::setAsideWithoutFlags() {
   } catch (const std::exception& error) {
     // Never written over: the region lives in memory only.
     ORVANE_LOG("Error: region " + std::to_string(x) + " has no generation flag and cannot be set aside (" +
-               error.what() + "); it will not be saved.");
+               error.what() + "); it will not be saved until it can be; it stays in memory.");
     storage->removeSaveOnExitListener();
     storage.reset();
   }

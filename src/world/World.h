@@ -372,6 +372,14 @@ class World {
   // Opens a world whose data file holds no world, beside the files of these
   // regions: the file is made anew (fromSave).
   void openWithoutData(const Listing& listed, const std::vector<std::int32_t>& regions);
+  // Moves aside what stood at the data file's place when the world opened
+  // and could be neither read nor moved then; false while it still cannot
+  // be (logged). True at once for a data file that was read.
+  bool placeDataFile();
+  // Puts what the data file holds into the store's map (saveWorldInfo
+  // writes it), and gives that map.
+  orvane::Value fillWorldInfo();
+  std::string dataFileBlocked() const;
   // The 40 slots of the data file's inventory list, each read as the game
   // could have written it; what found no slot, to be dropped.
   std::vector<Item> readInventory(SaveReader& reader, const orvane::Value& data);
@@ -426,5 +434,8 @@ class World {
   // The regions the data file lists as it was last written (or read).
   std::set<std::int32_t> listedOnDisk_;
   std::vector<std::int32_t> heldBack_;
+  // Why what stands at the data file's place can be neither read nor moved
+  // aside; empty when the data file is the world's to write.
+  std::string dataBlocked_;
   bool savingHeldBack_ = false;
 };

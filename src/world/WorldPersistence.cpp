@@ -41,6 +41,13 @@ constexpr double kLongestPlay = 1e10;
 constexpr double kLatestTimeOfDay = 100 + 100 * SavedRecords::kLongestFrame * WeatherAndTime::kTimePerSecond;
 
 // The regions whose files the world's folder holds.
+// The system's own words at the end of a file error ("Operation not
+// permitted"), without the paths before them.
+std::string systemWords(const std::string& error) {
+  const std::size_t colon = error.rfind(": ");
+  return colon == std::string::npos ? error : error.substr(colon + 2);
+}
+
 std::vector<std::int32_t> regionFilesOf(const std::string& saveName) {
   using orvane::platform::FileSystem;
   std::vector<std::int32_t> found;
@@ -118,14 +125,24 @@ void World::fromSave(const std::string& saveName, const std::function<void(std::
   }
   using Load = orvane::LocalStorage::LoadResult;
   std::shared_ptr<orvane::LocalStorage> store;
+  std::string blocked;
   try {
     // A file moved aside is told below, with what becomes of the world.
     store = std::make_shared<orvane::LocalStorage>(SavePaths::dataFile(saveName), "/", nullptr, nullptr,
                                                    orvane::LocalStorage::Telling::ByOwner);
   } catch (const std::exception& error) {
-    ORVANE_LOG("Error: world " + saveName + " could not be opened: " + error.what());
-    onFailed();
-    return;
+    // What stands at the data file's place can be neither read nor moved
+    // aside. Regions that read are still the world: it opens from them and
+    // the list, as for an unreadable data file, and saves once that file
+    // can be moved (placeDataFile).
+    if (regionFilesOf(saveName).empty()) {
+      ORVANE_LOG("Error: world " + saveName + " could not be opened: " + error.what());
+      onFailed();
+      return;
+    }
+    store = std::make_shared<orvane::LocalStorage>(orvane::LocalStorage::Unread{}, SavePaths::dataFile(saveName),
+                                                   "/");
+    blocked = systemWords(error.what());
   }
   std::vector<std::int32_t> regions;
   if (!holdsWorld(store->data)) regions = regionFilesOf(saveName);
@@ -153,6 +170,7 @@ void World::fromSave(const std::string& saveName, const std::function<void(std::
   world->saveName = saveName;
   world->saveFile = std::move(store);
   world->saveFile->writeInBackground = true;
+  world->dataBlocked_ = blocked;
   if (regions.empty()) {
     world->load(listed);
   } else {
@@ -176,10 +194,17 @@ void World::openWithoutData(const Listing& listed, const std::vector<std::int32_
   newMob("char", "char", "char", 0, 0, 100);
   playerUnplaced_ = true;
   for (std::int32_t rx : regions) recordSavedRegion(rx);
-  saveWorldInfo();
+  // One that cannot be moved aside is tried again at every save, no sooner.
+  if (dataBlocked_.empty()) {
+    saveWorldInfo();
+  } else {
+    fillWorldInfo();
+  }
   load(listed);
   const Value player = mobs.get("char");
-  const std::string why = how == Load::NoFile ? "is missing"
+  const std::string why = !dataBlocked_.empty() ? "can be neither read nor moved aside (" + dataBlocked_ +
+                                                      ") and is written once it can be"
+                          : how == Load::NoFile ? "is missing"
                           : how == Load::MovedAside
                               ? "could not be read (" + saveFile->loadProblem() + ") and is kept as " +
                                     saveFile->movedAsidePath()
@@ -393,8 +418,41 @@ std::vector<Item> World::readInventory(SaveReader& reader, const Value& data) {
   return std::move(read.spilled);
 }
 
+bool World::placeDataFile() {
+  if (dataBlocked_.empty()) return true;
+  try {
+    const std::string moved = saveFile->moveAside();
+    if (!moved.empty()) {
+      ORVANE_LOG("Warning! The data file of world " + saveName + " could be moved aside at last: it is kept as " +
+                 moved + ", and the world is written as it stands in the game");
+    }
+  } catch (const std::exception& error) {
+    dataBlocked_ = systemWords(error.what());
+    ORVANE_LOG("Error: world " + saveName + " could not be saved: " + dataFileBlocked());
+    return false;
+  }
+  dataBlocked_.clear();
+  return true;
+}
+
+std::string World::dataFileBlocked() const {
+  return "its data file can be neither read nor moved aside (" + dataBlocked_ + ")";
+}
+
 bool World::saveWorldInfo() {
-  if (!saveFile) return false;
+  if (!saveFile || !placeDataFile()) return false;
+  const Value data = fillWorldInfo();
+  try {
+    saveFile->save();
+  } catch (const std::exception& error) {
+    ORVANE_LOG("Error: world " + saveName + " could not be saved: " + error.what());
+    return false;
+  }
+  rememberListed(data);
+  return true;
+}
+
+Value World::fillWorldInfo() {
   Value data = saveFile->data;
   data.set("gameMode", gameMode);
   data.set("seed", seed);
@@ -425,14 +483,7 @@ bool World::saveWorldInfo() {
     playerUnplaced_ = false;
   }
   data.set("char", player);
-  try {
-    saveFile->save();
-  } catch (const std::exception& error) {
-    ORVANE_LOG("Error: world " + saveName + " could not be saved: " + error.what());
-    return false;
-  }
-  rememberListed(data);
-  return true;
+  return data;
 }
 
 void World::rememberListed(const Value& data) {
@@ -647,9 +698,8 @@ std::optional<std::string> World::saveAll(bool atOnce) {
         // What it holds is nowhere else: it stays in memory, and the save
         // has failed. The player is told which region, and why.
         const std::string x = std::to_string(region->x);
-        const std::size_t colon = why->rfind(": ");
-        const std::string system = colon == std::string::npos ? *why : why->substr(colon + 2);
-        const std::string words = "region " + x + "'s file can be neither opened nor moved aside (" + system + ")";
+        const std::string words =
+            "region " + x + "'s file can be neither opened nor moved aside (" + systemWords(*why) + ")";
         ORVANE_LOG("Error: " + words);
         written = false;
         if (!failure) failure = "Cannot save region " + x + ": " + words;
@@ -666,7 +716,11 @@ std::optional<std::string> World::saveAll(bool atOnce) {
   }
   if (!saveWorldInfo()) {
     written = false;
-    if (saveFile) failed(*saveFile);
+    if (!dataBlocked_.empty()) {
+      if (!failure) failure = "Cannot save world " + saveName + ": " + dataFileBlocked();
+    } else if (saveFile) {
+      failed(*saveFile);
+    }
   }
   if (written && orvane::Log::framesReported()) {
     // Told from the main thread once the writes are on disk: a script may

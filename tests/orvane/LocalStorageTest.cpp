@@ -339,8 +339,9 @@ TEST_F(LocalStorageTest, AValueNestedTooDeepCostsThatValueOnly) {
     EXPECT_EQ(FileSystem::readText(copies()[0]), text);
     // The value's warning, and the one that names the copy.
     EXPECT_TRUE(log.contains("Warning! The file as it stood is kept as " + copies()[0])) << log.text();
+    const std::string& text = log.text();
     std::size_t warnings = 0;
-    for (std::size_t at = log.text().find("Warning!"); at != std::string::npos; at = log.text().find("Warning!", at + 1)) {
+    for (std::size_t at = text.find("Warning!"); at != std::string::npos; at = text.find("Warning!", at + 1)) {
       ++warnings;
     }
     EXPECT_EQ(warnings, 2u) << log.text();

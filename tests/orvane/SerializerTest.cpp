@@ -98,11 +98,14 @@ Value intMap(std::initializer_list<std::pair<std::int32_t, Value>> entries) {
 }
 
 // Arrays nested n deep around an empty one.
-std::string nestedArrays(int n) { return std::string(static_cast<std::size_t>(n), 'a') + std::string(static_cast<std::size_t>(n), 'h'); }
+std::string nestedArrays(int n) {
+  return std::string(static_cast<std::size_t>(n), 'a') + std::string(static_cast<std::size_t>(n), 'h');
+}
 
 // inner inside n arrays: its outermost container is at level n + 1.
 std::string nested(int n, std::string_view inner) {
-  return std::string(static_cast<std::size_t>(n), 'a') + std::string(inner) + std::string(static_cast<std::size_t>(n), 'h');
+  const auto levels = static_cast<std::size_t>(n);
+  return std::string(levels, 'a') + std::string(inner) + std::string(levels, 'h');
 }
 
 }  // namespace
@@ -374,8 +377,9 @@ TEST(Serializer, NestingUpToTheLimitReadsAndWrites) {
 }
 
 // A reader that leaves out what is nested too deep reads the rest as it
-// stands. Each text below reads as the same text with what goes past the
-// limit taken out of its map, or as a null in its list, would.
+// stands. Each text below reads as the same text with the innermost map
+// entry around what goes past the limit taken out would: no half of a value
+// is left for what reads on (a stack's data cut down to lists of nothing).
 TEST(Serializer, AValueNestedPastTheLimitIsLeftOutAndTheRestIsRead) {
   constexpr int kLimit = SerializationLimits::kMaxDepth;
   // A player's inventory, its slot 3's data nested down to the limit, with
@@ -391,8 +395,8 @@ TEST(Serializer, AValueNestedPastTheLimitIsLeftOutAndTheRestIsRead) {
     std::string readAs;  // a text within the limit
     std::string where;
   } cases[] = {
-      {"a list keeps a null in its place", inventory("az" + deep + "i5h"), inventory("azni5h"),
-       "inventory 3 data 0 0 0 0 0 …"},
+      {"lists all the way take the map entry they stand in", inventory("az" + deep + "i5h"),
+       "by9:inventoryaznnbhhh", "inventory 3 data 0 0 0 0 0 …"},
       {"a map loses the entry", inventory("by1:k" + deep + "y1:ji7h"), inventory("by1:ji7h"),
        "inventory 3 data 0 0 0 0 0 …"},
       {"a record loses the field", inventory("oy1:k" + deep + "y1:jzg"), inventory("by1:jzh"),
@@ -401,12 +405,11 @@ TEST(Serializer, AValueNestedPastTheLimitIsLeftOutAndTheRestIsRead) {
        "inventory 3 data 0 0 0 0 0 …"},
       {"a key nested too deep takes its entry", inventory("b" + deep + "zy1:jzh"), inventory("by1:jzh"),
        "inventory 3 data 0 0 0 0 0 …"},
-      {"names an integer key", "q:-7" + deepDown + "h", "q:-7" + nullDown + "h", "-7 0 0 0 0 0 0 0 …"},
-      {"names an empty key", "by0:" + deepDown + "h", "by0:" + nullDown + "h", "\"\" 0 0 0 0 0 0 0 …"},
-      {"names a key without what would break a line", "by5:a%0Ab" + deepDown + "h", "by5:a%0Ab" + nullDown + "h",
-       "a?b 0 0 0 0 0 0 0 …"},
-      {"names a long key by its first characters", "by90:" + std::string(90, 'k') + deepDown + "h",
-       "by90:" + std::string(90, 'k') + nullDown + "h", std::string(40, 'k') + "… 0 0 0 0 0 0 0 …"},
+      {"names an integer key", "q:-7" + deepDown + "h", "qh", "-7 0 0 0 0 0 0 0 …"},
+      {"names an empty key", "by0:" + deepDown + "h", "bh", "\"\" 0 0 0 0 0 0 0 …"},
+      {"names a key without what would break a line", "by5:a%0Ab" + deepDown + "h", "bh", "a?b 0 0 0 0 0 0 0 …"},
+      {"names a long key by its first characters", "by90:" + std::string(90, 'k') + deepDown + "h", "bh",
+       std::string(40, 'k') + "… 0 0 0 0 0 0 0 …"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -420,11 +423,10 @@ TEST(Serializer, AValueNestedPastTheLimitIsLeftOutAndTheRestIsRead) {
     EXPECT_EQ(errorOf(c.text).rfind("Nesting deeper than 512 levels at position ", 0), 0u) << errorOf(c.text);
   }
 
-  // A key holding what goes past the limit becomes the text of what is left
-  // of it, as any key that is no string does.
+  // A key holding what goes past the limit takes its entry too.
   SerializationLeftOut inKey;
   const Value read = Unserializer::read("b" + deepDown + "zh", &inKey);
-  EXPECT_EQ(read.asMap().keys(), std::vector<std::string>{Unserializer::read(nullDown).toString()});
+  EXPECT_EQ(read.asMap().keys(), std::vector<std::string>{});
   EXPECT_EQ(inKey.where, "(a key) 0 0 0 0 0 0 0 …");
 }
 
@@ -439,7 +441,7 @@ TEST(Serializer, ReadingPastTheLimitCountsEveryValueLeftOutAndNamesTheFirst) {
   SerializationLeftOut two;
   const std::string text = "by1:a" + nested(kLimit - 1, "aazhh") + "y1:b" + nested(kLimit - 1, "bh") + "h";
   const Value read = Unserializer::read(text, &two);
-  EXPECT_EQ(Serializer::write(read), "by1:a" + nested(kLimit - 1, "n") + "y1:b" + nested(kLimit - 1, "n") + "h");
+  EXPECT_EQ(Serializer::write(read), "bh");
   EXPECT_EQ(two.count, 2u);
   EXPECT_EQ(two.where, "a 0 0 0 0 0 0 0 …");
   EXPECT_EQ(two.position, std::size_t{5} + kLimit - 1);
@@ -463,7 +465,7 @@ TEST(Serializer, ReadingPastTheLimitCountsEveryValueLeftOutAndNamesTheFirst) {
   // called itself a million levels down.
   SerializationLeftOut million;
   const Value far = Unserializer::read("by1:k" + nestedArrays(1000000) + "y1:jzh", &million);
-  EXPECT_EQ(Serializer::write(far), "by1:k" + nested(kLimit - 1, "n") + "y1:jzh");
+  EXPECT_EQ(Serializer::write(far), "by1:jzh");
   EXPECT_EQ(million.count, 1u);
 }
 

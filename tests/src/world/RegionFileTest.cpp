@@ -23,7 +23,9 @@ namespace {
 
 const std::string kFixture = std::string(STONEWICK_SOURCE_DIR) + "/tests/fixtures/saves/compat/";
 
-std::string nestedArrays(int n) { return std::string(static_cast<std::size_t>(n), 'a') + std::string(static_cast<std::size_t>(n), 'h'); }
+std::string nestedArrays(int n) {
+  return std::string(static_cast<std::size_t>(n), 'a') + std::string(static_cast<std::size_t>(n), 'h');
+}
 
 // What RegionFile::read gives, its stored records turned back into records.
 Value readSettled(const std::string& text, orvane::SerializationLeftOut* leftOut) {

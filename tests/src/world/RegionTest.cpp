@@ -377,7 +377,10 @@ TEST_F(RegionTest, TheSaveThatMovesABlockedRegionFileAsideAtLastSaysWhereItWent)
     ASSERT_TRUE(world->setFG(-890, 150, "gold_block"));
     ASSERT_FALSE(world->getRegion(-890)->storage);
     EXPECT_EQ(fixture::occurrences(log.text(), "\n"), 1u) << log.text();
-    EXPECT_TRUE(log.contains("Error: region -6 will not be saved: Cannot move aside " + blocked)) << log.text();
+    EXPECT_TRUE(log.contains("Error: region -6 will not be saved until its file can be moved aside; it stays in "
+                             "memory: Cannot move aside " +
+                             blocked))
+        << log.text();
   }
   immovable.release();
   orvane::LogCapture log;

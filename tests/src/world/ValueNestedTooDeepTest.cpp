@@ -79,17 +79,15 @@ TEST_F(ValueNestedTooDeepTest, AnInventorySlotsDataCostsThatValueOnly) {
   EXPECT_EQ(world->inventory[0].type, "dirt");
   EXPECT_EQ(world->inventory[0].count, 50);
   EXPECT_EQ(world->inventory[0].data.get("wear"), Value(1));
-  // The slot's data is level 4 of the file: what it holds goes down to the
-  // limit, and the container past it is a null; so it would be in a chest,
-  // two levels further down (below).
-  EXPECT_EQ(Serializer::write(world->inventory[0].data.get("deep")), nested(506, "n"));
+  // The entry that holds what goes past the limit goes, the rest of the
+  // slot's data stays.
+  EXPECT_TRUE(world->inventory[0].data.get("deep").isNull()) << world->inventory[0].data.toString();
   EXPECT_EQ(world->inventory[1].type, "stone");
   EXPECT_EQ(world->inventory[1].count, 3);
   EXPECT_EQ(world->mobs.get("char").get("x"), Value(38.5));
   EXPECT_EQ(world->mobs.get("char").get("y"), Value(201));
-  EXPECT_EQ(fixture::valueWarnings(log.text()), 2u) << log.text();
+  EXPECT_EQ(fixture::valueWarnings(log.text()), 1u) << log.text();
   EXPECT_TRUE(log.contains(warning("inventory 0 data deep 0 0 0 0 …", storePath("test/data")))) << log.text();
-  EXPECT_TRUE(log.contains(kTooDeepForAChest)) << log.text();
   ASSERT_EQ(copiesOf(storePath("test/data"), "edited").size(), 1u);
   EXPECT_EQ(FileSystem::readText(copiesOf(storePath("test/data"), "edited")[0]), edited);
 
@@ -97,7 +95,8 @@ TEST_F(ValueNestedTooDeepTest, AnInventorySlotsDataCostsThatValueOnly) {
   reopen();
   EXPECT_FALSE(log.contains("Warning!")) << log.text();
   EXPECT_EQ(copiesOf(storePath("test/data"), "edited").size(), 1u);
-  EXPECT_EQ(Serializer::write(world->inventory[0].data.get("deep")), nested(506, "n"));
+  EXPECT_TRUE(world->inventory[0].data.get("deep").isNull());
+  EXPECT_EQ(world->inventory[0].data.get("wear"), Value(1));
 }
 
 TEST_F(ValueNestedTooDeepTest, AChestStacksDataCostsThatValueOnly) {
@@ -119,8 +118,7 @@ TEST_F(ValueNestedTooDeepTest, AChestStacksDataCostsThatValueOnly) {
   EXPECT_EQ(read.at(0), items.at(0));
   EXPECT_EQ(read.at(1).get("type"), Value("torch"));
   EXPECT_EQ(read.at(1).get("count"), Value(3));
-  // A chest stack's data is level 6 of a region file.
-  EXPECT_EQ(Serializer::write(read.at(1).get("data").get("deep")), nested(506, "n"));
+  EXPECT_TRUE(read.at(1).get("data").get("deep").isNull()) << read.at(1).toString();
   EXPECT_EQ(read.at(2), items.at(2));
   EXPECT_EQ(id(10, 205), "gold_ore") << "the region's cells are read, not made anew";
   EXPECT_EQ(id(5, 200), "stone");
@@ -136,7 +134,8 @@ TEST_F(ValueNestedTooDeepTest, AChestStacksDataCostsThatValueOnly) {
   world->getRegion(0);
   EXPECT_FALSE(log.contains("Warning!")) << log.text();
   EXPECT_EQ(copiesOf(regionPath(0), "edited").size(), 1u);
-  EXPECT_EQ(Serializer::write(world->objects.get(chestId).get("items").at(1).get("data").get("deep")), nested(506, "n"));
+  EXPECT_TRUE(world->objects.get(chestId).get("items").at(1).get("data").get("deep").isNull());
+  EXPECT_EQ(world->objects.get(chestId).get("items").at(1).get("type"), Value("torch"));
 }
 
 // A stack goes wherever a player takes it: a slot's data that the data file

@@ -208,7 +208,8 @@ TEST_F(WorldExploringKillTest, EveryStateAKillCanLeaveOpensWithEveryRegionEdgeWh
     const std::set<std::int32_t> listed = listedRegions(storage);
     for (std::int32_t rx : regionFiles(storage)) {
       if (!listed.count(rx)) {
-        faults.push_back(after + ": region " + std::to_string(rx) + "'s file is on disk, and the data file does not list it");
+        faults.push_back(after + ": region " + std::to_string(rx) +
+                         "'s file is on disk, and the data file does not list it");
       }
     }
     orvane::LogCapture quiet;

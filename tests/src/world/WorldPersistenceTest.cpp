@@ -360,6 +360,50 @@ TEST_F(WorldPersistenceTest, ARegionWithoutAFileStaysInMemoryWhenLeft) {
   back->close();
 }
 
+// A folder at the data file's place that can be neither read nor moved: the
+// regions are still the world. It opens from them and the world list, never
+// writes over that folder, and every full save fails naming the data file
+// until the folder can be moved; then it is kept, and the world written.
+TEST_F(WorldPersistenceTest, AWorldWhoseDataFileCanNeitherBeReadNorMovedOpensFromItsRegions) {
+  ASSERT_TRUE(world->setFG(3, 200, "gold_block"));
+  EXPECT_EQ(world->saveAll(true), std::nullopt);
+  world->close();
+  FileSystem::remove(dataPath());
+  std::filesystem::create_directories(dataPath());
+  ImmovableFolder immovable(dataPath());
+  if (!immovable.held()) GTEST_SKIP() << "this file system keeps no folder from being moved";
+  World::Listing listed;
+  listed.seed = 4242;
+  listed.gameMode = "creative";
+  orvane::LogCapture log;
+  auto back = open("test", listed);
+  ASSERT_TRUE(back) << log.text();
+  EXPECT_EQ(back->seed, 4242);
+  EXPECT_EQ(back->gameMode, "creative");
+  EXPECT_EQ(back->getFG(3, 200).name(), "gold_block");
+  EXPECT_EQ(fixture::occurrences(log.text(), "Warning!"), 1u) << log.text();
+  EXPECT_TRUE(log.contains("Warning! The data file of world test can be neither read nor moved aside (")) << log.text();
+  const std::optional<std::string> failed = back->saveAll(true);
+  ASSERT_TRUE(failed);
+  EXPECT_NE(failed->find("its data file can be neither read nor moved aside"), std::string::npos) << *failed;
+  EXPECT_TRUE(std::filesystem::is_directory(dataPath()));
+
+  immovable.release();
+  EXPECT_EQ(back->saveAll(true), std::nullopt) << log.text();
+  EXPECT_TRUE(std::filesystem::is_regular_file(dataPath()));
+  back->close();
+  bool keptAside = false;
+  for (const auto& entry : std::filesystem::directory_iterator(storePath("test"))) {
+    keptAside |= entry.is_directory() && entry.path().filename().string().rfind("data.corrupt-", 0) == 0;
+  }
+  EXPECT_TRUE(keptAside) << "what stood there is kept";
+  auto again = open("test");
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->seed, 4242);
+  EXPECT_EQ(again->getFG(3, 200).name(), "gold_block");
+  again->close();
+}
+
 TEST_F(WorldPersistenceTest, SaveAllOnAnEmptyWorldWritesOnlyTheDataFile) {
   world->saveAll();
   EXPECT_TRUE(FileSystem::exists(dataPath()));
