@@ -26,12 +26,6 @@ constexpr std::int32_t kButtonWidth = 15;
 // The words of a save that failed, and the red of the menus' errors.
 constexpr double kFailureX = 240;
 constexpr std::uint32_t kFailureRed = 0xFF0000;
-// A fault's words are "what failed, on which file: why"; the player reads
-// the why, the log keeps the rest.
-std::string reasonOf(const std::string& failure) {
-  const std::size_t colon = failure.rfind(": ");
-  return colon == std::string::npos ? failure : failure.substr(colon + 2);
-}
 
 }  // namespace
 
@@ -61,7 +55,9 @@ void Scene_Game::renderPauseMenu() {
     if (saveFailure) {
       // Right of the buttons, where the panel leaves the screen free.
       drawString(Language::get("SAVE_FAILED"), kFailureX, 190, 20, target, 1, kWhite, 0, kBlack, 1, w - kFailureX);
-      drawString(reasonOf(*saveFailure), kFailureX, 250, 20, target, 1, kFailureRed, 0, kBlack, 1, w - kFailureX);
+      // The player reads the why; the log keeps the rest.
+      drawString(World::reasonOf(*saveFailure), kFailureX, 250, 20, target, 1, kFailureRed, 0, kBlack, 1,
+                 w - kFailureX);
     }
   } else if (page.rfind("help", 0) == 0) {
     if (page.size() > 4 && page[4] == '1') {

@@ -307,6 +307,9 @@ class World {
   // moved aside) is given one if it now can be; if not, it stays in memory
   // and the save fails, naming the region.
   std::optional<std::string> saveAll(bool atOnce = false);
+  // A fault's words are "what failed, on which file: why": the why alone, the
+  // system's own words ("Operation not permitted"), for the player.
+  static std::string reasonOf(const std::string& failure);
   // Leaves the world: no store of it writes itself at exit any more, and
   // its writes still queued have landed when it returns. The destructor
   // closes too.

@@ -41,13 +41,6 @@ constexpr double kLongestPlay = 1e10;
 constexpr double kLatestTimeOfDay = 100 + 100 * SavedRecords::kLongestFrame * WeatherAndTime::kTimePerSecond;
 
 // The regions whose files the world's folder holds.
-// The system's own words at the end of a file error ("Operation not
-// permitted"), without the paths before them.
-std::string systemWords(const std::string& error) {
-  const std::size_t colon = error.rfind(": ");
-  return colon == std::string::npos ? error : error.substr(colon + 2);
-}
-
 std::vector<std::int32_t> regionFilesOf(const std::string& saveName) {
   using orvane::platform::FileSystem;
   std::vector<std::int32_t> found;
@@ -142,7 +135,7 @@ void World::fromSave(const std::string& saveName, const std::function<void(std::
     }
     store = std::make_shared<orvane::LocalStorage>(orvane::LocalStorage::Unread{}, SavePaths::dataFile(saveName),
                                                    "/");
-    blocked = systemWords(error.what());
+    blocked = reasonOf(error.what());
   }
   std::vector<std::int32_t> regions;
   if (!holdsWorld(store->data)) regions = regionFilesOf(saveName);
@@ -418,6 +411,11 @@ std::vector<Item> World::readInventory(SaveReader& reader, const Value& data) {
   return std::move(read.spilled);
 }
 
+std::string World::reasonOf(const std::string& failure) {
+  const std::size_t colon = failure.rfind(": ");
+  return colon == std::string::npos ? failure : failure.substr(colon + 2);
+}
+
 bool World::placeDataFile() {
   if (dataBlocked_.empty()) return true;
   try {
@@ -427,7 +425,7 @@ bool World::placeDataFile() {
                  moved + ", and the world is written as it stands in the game");
     }
   } catch (const std::exception& error) {
-    dataBlocked_ = systemWords(error.what());
+    dataBlocked_ = reasonOf(error.what());
     ORVANE_LOG("Error: world " + saveName + " could not be saved: " + dataFileBlocked());
     return false;
   }
@@ -699,7 +697,7 @@ std::optional<std::string> World::saveAll(bool atOnce) {
         // has failed. The player is told which region, and why.
         const std::string x = std::to_string(region->x);
         const std::string words =
-            "region " + x + "'s file can be neither opened nor moved aside (" + systemWords(*why) + ")";
+            "region " + x + "'s file can be neither opened nor moved aside (" + reasonOf(*why) + ")";
         ORVANE_LOG("Error: " + words);
         written = false;
         if (!failure) failure = "Cannot save region " + x + ": " + words;

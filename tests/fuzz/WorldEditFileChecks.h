@@ -266,7 +266,8 @@ class PipeWatch {
         if (!opened_) opened_ = pipe.name;
       }
       // Asked again until the input is over: a waiting reader waits for
-      // the watch, however long it takes to come.
+      // the watch, however long it takes to come. Nothing else tells of a
+      // reader held in its open: inotify names an open only once it returns.
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
   }

@@ -149,41 +149,42 @@ void onDeath() {
 // could not save, kept as they come; the rest is dropped (a frame logs
 // missing textures by the dozen).
 
-std::vector<std::string>& warnings() {
-  static std::vector<std::string> lines;
-  return lines;
-}
+// What the log told of the input, emptied before and after each (forget).
+struct Heard {
+  std::vector<std::string> warnings;
+  std::vector<std::string> saveFaults;
+  // Every line that names a kept copy of a file, Warning! or not, and every
+  // line that tells a value nested too deep: each is told once.
+  std::vector<std::string> copyLines;
+  std::vector<std::string> nestingLines;
+  // The regions a warning named since the input's world was opened: each
+  // is read again after the save, whether the game wrote its file or not.
+  std::set<std::int32_t> warnedRegions;
+  // A warning told that the world's seed was read otherwise than it stands.
+  bool seedTold = false;
 
-std::vector<std::string>& saveFaults() {
-  static std::vector<std::string> lines;
-  return lines;
-}
+  static constexpr std::size_t kWarnings = 16, kSaveFaults = 4, kKeptLines = 64;
 
-// Every line that names a kept copy of a file, Warning! or not, and every
-// line that tells a value nested too deep: each is told once.
-std::vector<std::string>& copyLines() {
-  static std::vector<std::string> lines;
-  return lines;
-}
+  void reserve() {
+    warnings.reserve(kWarnings);
+    saveFaults.reserve(kSaveFaults);
+    copyLines.reserve(kKeptLines);
+    nestingLines.reserve(kKeptLines);
+  }
 
-std::vector<std::string>& nestingLines() {
-  static std::vector<std::string> lines;
-  return lines;
-}
+  void forget() {
+    warnings.clear();
+    saveFaults.clear();
+    copyLines.clear();
+    nestingLines.clear();
+    warnedRegions.clear();
+    seedTold = false;
+  }
+};
 
-// A warning told that the world's seed was read otherwise than it stands.
-bool& seedTold() {
-  static bool told = false;
+Heard& heard() {
+  static Heard told;
   return told;
-}
-
-constexpr std::size_t kKeptLines = 64;
-
-// The regions a warning named since the input's world was opened: each is
-// read again after the save, whether the game wrote its file or not.
-std::set<std::int32_t>& warnedRegions() {
-  static std::set<std::int32_t> regions;
-  return regions;
 }
 
 void noteRegions(const std::string& line) {
@@ -191,7 +192,9 @@ void noteRegions(const std::string& line) {
     const char* from = line.c_str() + at + 6;
     char* end = nullptr;
     const long rx = std::strtol(from, &end, 10);
-    if (end != from && rx >= INT32_MIN && rx <= INT32_MAX) warnedRegions().insert(static_cast<std::int32_t>(rx));
+    if (end != from && rx >= INT32_MIN && rx <= INT32_MAX) {
+      heard().warnedRegions.insert(static_cast<std::int32_t>(rx));
+    }
   }
 }
 
@@ -202,28 +205,34 @@ bool says(const std::string& line, std::initializer_list<const char*> words) {
   return false;
 }
 
+// A line kept, up to the most a list holds (its room is reserved at the
+// start: Heard::reserve).
+void keep(std::vector<std::string>& lines, std::size_t most, const std::string& line) {
+  if (lines.size() < most) lines.push_back(line);
+}
+
 void watchLog() {
   orvane::Log::setSink([](const std::string& line) {
     // The language stand-ins name the items, not every colour and text.
     if (says(line, {"Language string not found"})) return;
     // Looking into an input by hand: the game's whole log as it comes.
     if (std::getenv("WORLD_EDIT_SHOW")) std::fprintf(stderr, "log: %s\n", line.c_str());
-    if (says(line, {".corrupt-", ".edited-"}) && copyLines().size() < kKeptLines) copyLines().push_back(line);
-    if (says(line, {"is nested deeper than"}) && nestingLines().size() < kKeptLines) nestingLines().push_back(line);
-    if (says(line, {"Warning!"}) && says(line, {"world's seed", "with the seed"})) seedTold() = true;
+    Heard& told = heard();
+    if (says(line, {".corrupt-", ".edited-"})) keep(told.copyLines, Heard::kKeptLines, line);
+    if (says(line, {"is nested deeper than"})) keep(told.nestingLines, Heard::kKeptLines, line);
+    if (says(line, {"Warning!"}) && says(line, {"world's seed", "with the seed"})) told.seedTold = true;
     if (!says(line, {"Warning", "Error", "could not", "will not", "Cannot", "moved", "kept as"})) return;
     noteRegions(line);
-    if (warnings().size() < 16) warnings().push_back(line);
-    if (says(line, {"could not be saved", "will not be saved", "Cannot serialize", "could not be written"}) &&
-        saveFaults().size() < 4) {
-      saveFaults().push_back(line);
+    keep(told.warnings, Heard::kWarnings, line);
+    if (says(line, {"could not be saved", "will not be saved", "Cannot serialize", "could not be written"})) {
+      keep(told.saveFaults, Heard::kSaveFaults, line);
     }
   });
 }
 
 std::string firstWarnings() {
   std::string text;
-  for (std::size_t i = 0; i < warnings().size() && i < 4; ++i) text += "\n  " + warnings()[i];
+  for (std::size_t i = 0; i < heard().warnings.size() && i < 4; ++i) text += "\n  " + heard().warnings[i];
   return text;
 }
 
@@ -439,7 +448,7 @@ void makeBaseWorld() {
   game.main.playWorld(game.main.scene, world);
   game.play(60);
   game.main.gameScene->leaveWorld();
-  if (!warnings().empty()) fail("the base world logged:" + firstWarnings());
+  if (!heard().warnings.empty()) fail("the base world logged:" + firstWarnings());
   for (const auto& entry : std::filesystem::directory_iterator(folder)) {
     base().files.texts[entry.path().filename().string()] = orvane::platform::FileSystem::readText(entry.path().string());
   }
@@ -455,7 +464,7 @@ void makeBaseWorld() {
   base().room = Cells::of(*again);
   base().chunks = ChunkSnapshot::of(*again);
   again->close();
-  if (!warnings().empty()) fail("the base world reads back with:" + firstWarnings());
+  if (!heard().warnings.empty()) fail("the base world reads back with:" + firstWarnings());
   // A new world of the base world's seed, for the chunks made from it.
   base().newWorlds.of(again->seed);
 }
@@ -493,7 +502,7 @@ Value regionRecords(const Value& objects, const Value& timers, const Value& mobs
 // hold them, and the cells of the built room.
 std::pair<Saved, Cells> openAgain(Game& game, const Files& files, const World::Listing& listed) {
   const std::vector<std::string> copies = keptCopies(Game::folder());
-  warnings().clear();
+  heard().warnings.clear();
   std::shared_ptr<World> again = game.open(listed);
   if (!again) fail("the saved world does not open again" + firstWarnings());
   Saved saved;
@@ -503,7 +512,7 @@ std::pair<Saved, Cells> openAgain(Game& game, const Files& files, const World::L
     const auto rx = SavePaths::regionX(name);
     if (!rx) continue;
     const auto written = files.written.find(name);
-    if (!warnedRegions().count(*rx) && written != files.written.end() &&
+    if (!heard().warnedRegions.count(*rx) && written != files.written.end() &&
         plainText(entry.path().string()) == written->second) {
       const Value region = files.regions.at(*rx);
       saved.regions[*rx] = regionRecords(region.get("objects"), region.get("timers"), region.get("mobs"), region.get("drops"));
@@ -515,7 +524,7 @@ std::pair<Saved, Cells> openAgain(Game& game, const Files& files, const World::L
   }
   Cells cells = Cells::of(*again);
   again->close();
-  if (!warnings().empty()) fail("the saved world, opened again, logs:" + firstWarnings());
+  if (!heard().warnings.empty()) fail("the saved world, opened again, logs:" + firstWarnings());
   if (keptCopies(Game::folder()) != copies) fail("the saved world, opened again, keeps a copy of a file");
   return {saved, cells};
 }
@@ -552,7 +561,9 @@ void checkListing(const Files& files, const World& world, const World::Listing& 
     fail("a data file with " + shown + " opens with the seed " + std::to_string(world.seed) + ", not the list's " +
          std::to_string(listed.seed));
   }
-  if (!whole && !seedTold()) fail("a data file with " + shown + " opens with the list's seed, and no warning says so");
+  if (!whole && !heard().seedTold) {
+    fail("a data file with " + shown + " opens with the list's seed, and no warning says so");
+  }
 }
 
 // A survival player read below the floor (row 0) is read at the spawn place,
@@ -584,18 +595,8 @@ struct BelowTheFloor {
   }
 };
 
-// What an input keeps between inputs, emptied.
-void forgetInput() {
-  warnings().clear();
-  saveFaults().clear();
-  warnedRegions().clear();
-  copyLines().clear();
-  nestingLines().clear();
-  seedTold() = false;
-}
-
 void playEditedWorld(const std::uint8_t* data, std::size_t size) {
-  forgetInput();
+  heard().forget();
   Bytes in(data, size);
   Files files(base().files);
   const Input input = readInput(files, in);
@@ -627,7 +628,7 @@ void playEditedWorld(const std::uint8_t* data, std::size_t size) {
   // The regions play reads first, in the order its first frame reads them,
   // judged as they are read.
   for (std::int32_t rx = kFirstPlayed; rx <= kLastPlayed; ++rx) world->getRegion(rx * 150.0);
-  checkChunks(reach, base().chunks, base().newWorlds, *world, warnedRegions(), fail);
+  checkChunks(reach, base().chunks, base().newWorlds, *world, heard().warnedRegions, fail);
 
   auto scene = game.main.playWorld(game.main.scene, world);
   LifeWatch life;
@@ -648,16 +649,16 @@ void playEditedWorld(const std::uint8_t* data, std::size_t size) {
     fail("the survival player read below the floor died at the spawn place");
   }
   scene->leaveWorld();
-  if (!saveFaults().empty()) fail("a save failed: " + saveFaults().front());
-  if (edits.empty() && !warnings().empty()) fail("the world as the game wrote it logs:" + firstWarnings());
+  if (!heard().saveFaults.empty()) fail("a save failed: " + heard().saveFaults.front());
+  if (edits.empty() && !heard().warnings.empty()) fail("the world as the game wrote it logs:" + firstWarnings());
   if (edits.empty() && !keptCopies(Game::folder()).empty()) {
     fail("the world as the game wrote it keeps a copy: " + keptCopies(Game::folder()).front());
   }
   checkKeptCopies(Game::folder(), files, fail);
-  checkCopiesTold(Game::folder(), copyLines(), fail);
+  checkCopiesTold(Game::folder(), heard().copyLines, fail);
   checkMadeAnew(Game::folder(), files, fail);
   checkByteOrderMarks(Game::folder(), Game::listFile(), files, fail);
-  checkNestingTold(Game::folder(), files, nestingLines(), fail);
+  checkNestingTold(Game::folder(), files, heard().nestingLines, fail);
   checkListKept(Game::listFile(), files, fail);
   checkWrittenIds(Game::folder(), files.written, fail);
 
@@ -681,10 +682,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   // an input leaves allocated makes libFuzzer play it again to look for a
   // leak.
   shownEdits().reserve(4096);
-  warnings().reserve(16);
-  saveFaults().reserve(4);
-  copyLines().reserve(kKeptLines);
-  nestingLines().reserve(kKeptLines);
+  heard().reserve();
   watchLog();
   __sanitizer_set_death_callback(onDeath);
   std::set_terminate([] {
@@ -709,6 +707,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   // What the input kept goes with it: memory an input leaves allocated
   // makes libFuzzer play it again to look for a leak.
-  forgetInput();
+  heard().forget();
   return 0;
 }
