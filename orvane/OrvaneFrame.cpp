@@ -47,8 +47,8 @@ void addInputLog(Orvane& app) {
                  ", held " + std::to_string(app.keyDown(code)));
     };
   };
-  auto mouse = [&app](std::string what, const std::array<std::int32_t, 3>& since) {
-    return [&app, what, &since](const EventPayload& p) {
+  auto mouse = [](std::string what, const std::array<std::int32_t, 3>& since) {
+    return [what, &since](const EventPayload& p) {
       std::int32_t button = p[2].toInt();
       std::string recorded = button >= 0 && button <= 2 ? std::to_string(since[static_cast<std::size_t>(button)]) : "-";
       ORVANE_LOG("Input: mouse " + what + " at " + std::to_string(p[0].toInt()) + "," + std::to_string(p[1].toInt()) +
