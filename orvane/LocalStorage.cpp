@@ -186,10 +186,7 @@ void LocalStorage::save() {
   saveFailure_.clear();
 }
 
-void LocalStorage::write() {
-  // Reused from save to save: a region's text is hundreds of kilobytes, and
-  // fresh pages for it cost more than writing it.
-  static thread_local std::string text;
+void LocalStorage::textToWrite(std::string& text) {
   text.clear();
   if (textWriter) {
     textWriter(text);
@@ -204,6 +201,13 @@ void LocalStorage::write() {
   }
   std::size_t separator = fullPath.find_last_of(kSeparators);
   mkdir(separator == std::string::npos ? std::string() : fullPath.substr(0, separator));
+}
+
+void LocalStorage::write() {
+  // Reused from save to save: a region's text is hundreds of kilobytes, and
+  // fresh pages for it cost more than writing it.
+  static thread_local std::string text;
+  textToWrite(text);
   if (writeInBackground) {
     FileSystem::writeAtomicInBackground(fullPath, text);
   } else {

@@ -117,6 +117,10 @@ class LocalStorage {
   // store that writes in the background, those of the part done here, and
   // of the last background write of the file when it failed).
   void save();
+  // What save() writes, for an owner that writes the file together with
+  // others (platform::FileSystem::writeTogether): the text in `text`, with
+  // the file's folder made. Throws what save() throws before it writes.
+  void textToWrite(std::string& text);
   // Why the last save() failed, in the words it threw; empty once a save went
   // through (for a store that writes in the background: once its write was
   // queued).

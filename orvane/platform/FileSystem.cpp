@@ -36,6 +36,15 @@ std::function<void(const std::string&)>& beforeReplaceHook() {
   return hook;
 }
 
+std::function<void(const FileSystem::Change&)>& changeHook() {
+  static std::function<void(const FileSystem::Change&)> hook;
+  return hook;
+}
+
+void changed(const char* what, const std::string& path, const std::string& to = {}) {
+  if (changeHook()) changeHook()(FileSystem::Change{what, path, to});
+}
+
 // A temporary file's name: the target's name, this marker, and random
 // digits of this alphabet. mkstemp's six letters of any case were once the
 // random part, and "backup" is six letters: a player's data.tmp-backup was
@@ -251,6 +260,14 @@ int syncNow(int fd) {
   return ::fsync(fd);
 }
 
+void syncFolder(const std::string& folder) {
+  int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    syncNow(dir);
+    ::close(dir);
+  }
+}
+
 // The atomic write itself, without waiting for queued writes of the path.
 void writeAtomicNow(const std::string& path, std::string_view content,
                     const std::function<void(const std::string&)>& beforeReplace) {
@@ -274,16 +291,14 @@ void writeAtomicNow(const std::string& path, std::string_view content,
     ::unlink(temp.c_str());
     fail("Cannot close", temp, error);
   }
+  changed("written", temp);
   if (::rename(temp.c_str(), path.c_str()) != 0) {
     int error = errno;
     ::unlink(temp.c_str());
     fail("Cannot replace", path, error);
   }
-  int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-  if (dir >= 0) {
-    syncNow(dir);
-    ::close(dir);
-  }
+  changed("moved", temp, path);
+  syncFolder(folder);
 }
 
 }  // namespace
@@ -303,6 +318,8 @@ thread_local int writesAtOnce = 0;
 FileSystem::WritesAtOnce::WritesAtOnce() { ++writesAtOnce; }
 
 FileSystem::WritesAtOnce::~WritesAtOnce() { --writesAtOnce; }
+
+bool FileSystem::writingAtOnce() { return writesAtOnce > 0; }
 
 void FileSystem::writeAtomicInBackground(const std::string& path, std::string_view content) {
   if (writesAtOnce > 0) {
@@ -366,6 +383,7 @@ std::vector<std::string> FileSystem::removeTemporaries(const std::string& folder
       if (errno != ENOENT) fail("Cannot delete", temp);
       continue;
     }
+    changed("removed", temp);
     removed.push_back(temp);
   }
   if (error) throw FileError("Cannot list " + folder + ": " + error.message());
@@ -379,6 +397,7 @@ void FileSystem::setBeforeReplaceHook(std::function<void(const std::string& temp
 void FileSystem::remove(const std::string& path) {
   FileWriteQueue::waitFor(path);
   if (::unlink(path.c_str()) != 0) fail("Cannot delete", path);
+  changed("removed", path);
 }
 
 void FileSystem::removeTree(const std::string& path) {
@@ -430,6 +449,7 @@ std::string FileSystem::moveAside(const std::string& path) {
   FileWriteQueue::waitFor(path);
   std::string target = asideName(path, "corrupt");
   if (::rename(path.c_str(), target.c_str()) != 0) fail("Cannot move aside", path);
+  changed("moved", path, target);
   return target;
 }
 
@@ -439,5 +459,162 @@ std::string FileSystem::copyAside(const std::string& path, std::string_view labe
   writeAtomic(target, readText(path));
   return target;
 }
+
+namespace {
+
+constexpr std::string_view kRecordHeader = "orvane moves 1";
+constexpr std::string_view kRecordEnd = "end";
+
+std::string nameOf(const std::string& path) { return path.substr(path.find_last_of('/') + 1); }
+
+// The temporary files a record names; nullopt when the text is no record
+// this writes: names of temporary files only, nothing that leaves the folder.
+std::optional<std::vector<std::string>> recordNames(std::string_view text) {
+  std::vector<std::string> names;
+  bool header = false, ended = false;
+  while (!text.empty()) {
+    const std::size_t eol = text.find('\n');
+    if (eol == std::string_view::npos) return std::nullopt;
+    const std::string_view line = text.substr(0, eol);
+    text.remove_prefix(eol + 1);
+    if (ended) return std::nullopt;
+    if (!header) {
+      if (line != kRecordHeader) return std::nullopt;
+      header = true;
+    } else if (line == kRecordEnd) {
+      ended = true;
+    } else {
+      const std::optional<std::string_view> target = FileSystem::temporaryTarget(line);
+      if (!target || target->empty() || line.find('/') != std::string_view::npos || *target == "." ||
+          *target == "..") {
+        return std::nullopt;
+      }
+      names.emplace_back(line);
+    }
+  }
+  if (!ended) return std::nullopt;
+  return names;
+}
+
+// The whole of writeTogether, without waiting for queued writes.
+void writeTogetherNow(const std::string& record, const std::vector<FileSystem::FileText>& files,
+                      const std::function<void(const std::string&)>& beforeReplace) {
+  const std::string folder = parentOf(record);
+  for (const FileSystem::FileText& file : files) {
+    if (parentOf(file.path) != folder || nameOf(file.path).empty() || file.path == record) {
+      throw std::invalid_argument("Cannot write " + file.path + " together with " + record +
+                                  ": not a file of the same folder");
+    }
+  }
+  for (const FileSystem::FileText& file : files) {
+    // A folder at a file's place can never be replaced: found before the
+    // record, the write changes nothing.
+    struct stat st;
+    if (::stat(file.path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) fail("Cannot replace", file.path, EISDIR);
+  }
+  std::vector<std::string> temps;
+  auto forget = [&temps] {
+    for (const std::string& temp : temps) ::unlink(temp.c_str());
+  };
+  try {
+    for (const FileSystem::FileText& file : files) {
+      std::string temp;
+      const int fd = createTemporary(file.path, temp);
+      if (fd < 0) fail("Cannot create", temp);
+      temps.push_back(temp);
+      try {
+        writeAll(fd, file.content, temp);
+        if (syncNow(fd) != 0) fail("Cannot sync", temp);
+        ::fchmod(fd, 0644);
+      } catch (...) {
+        ::close(fd);
+        throw;
+      }
+      if (::close(fd) != 0) fail("Cannot close", temp);
+      changed("written", temp);
+      if (beforeReplace) beforeReplace(temp);
+    }
+    // The temporary files' names reach the disk before a record names them:
+    // a record naming a file the disk lost would take its move as made.
+    syncFolder(folder);
+    std::string text(kRecordHeader);
+    text += '\n';
+    for (const std::string& temp : temps) text += nameOf(temp) + "\n";
+    text += kRecordEnd;
+    text += '\n';
+    writeAtomicNow(record, text, nullptr);
+  } catch (...) {
+    forget();
+    throw;
+  }
+  // From here the write has happened: a move that fails leaves the record,
+  // and the next opening of the folder makes it (finishTogether).
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    if (::rename(temps[i].c_str(), files[i].path.c_str()) != 0) fail("Cannot replace", files[i].path);
+    changed("moved", temps[i], files[i].path);
+  }
+  // The moves reach the disk before the record that names them goes.
+  syncFolder(folder);
+  if (::unlink(record.c_str()) != 0) fail("Cannot delete", record);
+  changed("removed", record);
+}
+
+}  // namespace
+
+void FileSystem::writeTogether(const std::string& record, const std::vector<FileText>& files) {
+  FileWriteQueue::waitFor(record);
+  for (const FileText& file : files) FileWriteQueue::waitFor(file.path);
+  writeTogetherNow(record, files, beforeReplaceHook());
+}
+
+void FileSystem::writeTogetherInBackground(const std::string& record, std::vector<FileText> files) {
+  if (writesAtOnce > 0) {
+    writeTogether(record, files);
+    return;
+  }
+  std::vector<std::string> paths{record};
+  for (const FileText& file : files) {
+    // Said now, as writeAtomicInBackground says it, while the caller still
+    // holds what it meant to write.
+    struct stat st;
+    if (::stat(file.path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) fail("Cannot replace", file.path, EISDIR);
+    paths.push_back(file.path);
+  }
+  FileWriteQueue::push(paths, [record, files = std::move(files), hook = beforeReplaceHook()] {
+    writeTogetherNow(record, files, hook);
+  });
+}
+
+std::vector<std::string> FileSystem::finishTogether(const std::string& record) {
+  FileWriteQueue::waitForAll();
+  // A record is a few lines a file: one larger is none of ours.
+  constexpr std::size_t kLargestRecord = std::size_t{1} << 20;
+  const std::optional<std::string> text = readFile(record, kLargestRecord);
+  if (!text) return {};
+  const std::optional<std::vector<std::string>> names = recordNames(*text);
+  if (!names) throw UnreadableFile(record, "it is no record of files written together");
+  const std::string folder = parentOf(record);
+  std::vector<std::string> moved;
+  for (const std::string& name : *names) {
+    const std::string temp = folder + "/" + name;
+    const std::string target = folder + "/" + std::string(*temporaryTarget(name));
+    struct stat st;
+    // Gone: moved before the kill. Only a plain file is one this wrote.
+    if (::lstat(temp.c_str(), &st) != 0) {
+      if (errno == ENOENT) continue;
+      fail("Cannot look at", temp);
+    }
+    if (!S_ISREG(st.st_mode)) continue;
+    if (::rename(temp.c_str(), target.c_str()) != 0) fail("Cannot replace", target);
+    changed("moved", temp, target);
+    moved.push_back(target);
+  }
+  syncFolder(folder);
+  if (::unlink(record.c_str()) != 0 && errno != ENOENT) fail("Cannot delete", record);
+  changed("removed", record);
+  return moved;
+}
+
+void FileSystem::setChangeHook(std::function<void(const Change&)> hook) { changeHook() = std::move(hook); }
 
 }  // namespace orvane::platform

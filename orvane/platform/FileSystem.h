@@ -89,6 +89,52 @@ class FileSystem {
     WritesAtOnce(const WritesAtOnce&) = delete;
     WritesAtOnce& operator=(const WritesAtOnce&) = delete;
   };
+  // Files of one folder that land together: a kill at any moment leaves
+  // either every one of them as it was or every one as written, never some
+  // of each. Each file is written whole to a temporary file of its own
+  // (synced, and the folder synced); then one small record beside them,
+  // `record`, names the temporary files, written atomically: from that
+  // moment the write has happened. Then each temporary file replaces its
+  // target, the folder is synced, and the record is deleted. A kill before
+  // the record leaves the old files and temporary files that nothing names
+  // (removeTemporaries takes them); a kill after it leaves moves that
+  // finishTogether completes when the folder is next opened.
+  //
+  // Every path (record included) must lie in one folder; std::invalid_argument
+  // otherwise. Failures throw FileError; a failure before the record was
+  // written leaves no trace but the temporary files it could not delete.
+  struct FileText {
+    std::string path;
+    std::string content;
+  };
+  static void writeTogether(const std::string& record, const std::vector<FileText>& files);
+  // The same on the writing thread (FileWriteQueue), as
+  // writeAtomicInBackground; WritesAtOnce makes it write at once. A failure
+  // goes to the log and to takeFailure of each path; the caller learns of
+  // it through FileWriteQueue::afterQueued.
+  static void writeTogetherInBackground(const std::string& record, std::vector<FileText> files);
+  // Completes the moves of a write together that a kill interrupted after
+  // its record was written: each temporary file the record names that is
+  // still there replaces its target, the folder is synced and the record
+  // deleted. Returns the targets replaced now (none when there is no
+  // record). What stands at the record's place and is no record this
+  // writes (edited, a folder) throws UnreadableFile and is left as it is;
+  // a move that fails throws FileError with the record kept, so that
+  // nothing of the write is lost.
+  static std::vector<std::string> finishTogether(const std::string& record);
+  // For tests: told of every change a write makes to a folder, as it is
+  // made (on the thread that makes it): a file made whole ("written", its
+  // path), a file moved over another ("moved", from, to), a file deleted
+  // ("removed", its path). Empty means none.
+  struct Change {
+    std::string what;
+    std::string path;
+    std::string to;
+  };
+  static void setChangeHook(std::function<void(const Change&)> hook);
+
+  // Whether a WritesAtOnce lives on the calling thread.
+  static bool writingAtOnce();
   // Returns once every queued write has landed; the program calls it on its
   // way out.
   static void waitForBackgroundWrites();
@@ -113,7 +159,9 @@ class FileSystem {
   static std::vector<std::string> removeTemporaries(const std::string& folder,
                                                     const std::function<bool(std::string_view target)>& isTarget);
   // Called by writeAtomic with the temporary path once it holds the whole
-  // content and is about to replace the target (for a write in the
+  // content and is about to replace the target (by writeTogether for each
+  // file once it is whole, before the record: a throw there fails the write
+  // before anything of it counts) (for a write in the
   // background, on the writing thread): tests stop a writer there to leave a
   // real leftover. Empty means none.
   static void setBeforeReplaceHook(std::function<void(const std::string& temporary)> hook);

@@ -2,6 +2,7 @@
 
 #include <pthread.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -11,6 +12,7 @@
 #include <map>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "orvane/Log.h"
 #include "orvane/platform/MainThreadQueue.h"
@@ -23,7 +25,8 @@ std::string keyOf(const std::string& path) { return std::filesystem::path(path).
 
 struct Entry {
   FileWriteQueue::Write write;
-  std::string key;
+  // The files the write replaces (several, for files written together).
+  std::vector<std::string> keys;
   // The write's place in the order of all writes queued, from 1.
   std::uint64_t number = 0;
   // Set instead of a write: told, once the writes before it have finished,
@@ -36,8 +39,8 @@ struct State {
   std::mutex mutex;
   std::condition_variable changed;
   std::deque<Entry> queued;
-  // The key of the write the thread is finishing; empty while it waits.
-  std::string running;
+  // The keys of the write the thread is finishing; empty while it waits.
+  std::vector<std::string> running;
   std::map<std::string, std::string> failures;
   // Writes queued so far, and the number of the last one that failed (0:
   // none). Writes finish in order, so at an afterQueued's turn every failure
@@ -52,9 +55,12 @@ struct State {
   std::atomic<std::size_t> waiting{0};
 
   bool holds(const std::string& key) const {
-    if (running == key) return true;
+    auto among = [&key](const std::vector<std::string>& keys) {
+      return std::find(keys.begin(), keys.end(), key) != keys.end();
+    };
+    if (among(running)) return true;
     for (const Entry& entry : queued) {
-      if (entry.key == key) return true;
+      if (among(entry.keys)) return true;
     }
     return false;
   }
@@ -83,7 +89,7 @@ std::optional<std::string> finish(const Entry& entry) {
   } catch (const std::exception& error) {
     return std::string(error.what());
   } catch (...) {
-    return "Cannot write " + entry.key;
+    return "Cannot write " + (entry.keys.empty() ? std::string() : entry.keys.front());
   }
   return std::nullopt;
 }
@@ -95,7 +101,7 @@ void work(State* state) {
     if (state->queued.empty()) return;
     Entry entry = std::move(state->queued.front());
     state->queued.pop_front();
-    state->running = entry.key;
+    state->running = entry.keys;
     // Writes finish in order: every write before an afterQueued has.
     const bool landed = state->lastFailed <= entry.since;
     lock.unlock();
@@ -111,11 +117,11 @@ void work(State* state) {
     }
     lock.lock();
     if (failure) {
-      state->failures[entry.key] = *failure;
+      for (const std::string& key : entry.keys) state->failures[key] = *failure;
       state->lastFailed = entry.number;
     } else if (!entry.after) {
       // A later write that landed makes an earlier failure history.
-      state->failures.erase(entry.key);
+      for (const std::string& key : entry.keys) state->failures.erase(key);
     }
     state->running.clear();
     --state->pending;
@@ -197,10 +203,12 @@ void enqueue(Entry entry) {
 
 }  // namespace
 
-void FileWriteQueue::push(const std::string& path, Write write) {
+void FileWriteQueue::push(const std::string& path, Write write) { push(std::vector<std::string>{path}, std::move(write)); }
+
+void FileWriteQueue::push(const std::vector<std::string>& paths, Write write) {
   Entry entry;
   entry.write = std::move(write);
-  entry.key = keyOf(path);
+  for (const std::string& path : paths) entry.keys.push_back(keyOf(path));
   enqueue(std::move(entry));
 }
 

@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace orvane::platform {
 
@@ -33,6 +34,9 @@ class FileWriteQueue {
   // still queued, so that a writer faster than the disk cannot pile up
   // texts in memory.
   static void push(const std::string& path, Write write);
+  // One write that replaces several files (FileSystem::writeTogether): the
+  // waits for any of them wait for it.
+  static void push(const std::vector<std::string>& paths, Write write);
   // Returns once no write of the path is queued or running.
   static void waitFor(const std::string& path);
   static void waitForAll();

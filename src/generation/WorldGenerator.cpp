@@ -144,7 +144,6 @@ void WorldGenerator::generate(Region& region, World& world) {
     if (!r || !r->isLoaded) ready = false;
   }
   if (!ready) return;
-  region.checkResumable();
 
   const double g = region.genStage;
   // A stage number outside 1 to 15 (not-a-number included) finishes.

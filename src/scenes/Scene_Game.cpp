@@ -52,9 +52,18 @@ Scene_Game::Scene_Game(std::string sceneName, std::shared_ptr<orvane::Scene> sce
   Lighting::clearCache(this->world->gameTime);
   camX = -playerNumber("x");
   camY = -playerNumber("y");
+  // What the open screen holds is the player's as much as the slots are: a
+  // save while it is open keeps it with them.
+  this->world->inHand = [this] {
+    std::vector<Item> held = inCrafting;
+    held.push_back(draggingItem.item);
+    return held;
+  };
 }
 
-Scene_Game::~Scene_Game() = default;
+Scene_Game::~Scene_Game() {
+  if (world) world->inHand = nullptr;
+}
 
 double Scene_Game::playerNumber(std::string_view key) const { return world->mobs.get("char").get(key).toNumber(0); }
 
@@ -285,7 +294,7 @@ void Scene_Game::enterWorld(bool skip, std::optional<double> x, std::optional<do
   // failed in the background would be gone, read again from the file as it
   // stood before (or made anew, for one that had none). Entering holds no
   // frame of play.
-  world->saveAll(true);
+  world->saveAll();
 }
 
 std::array<std::int32_t, 2> Scene_Game::cellUnderPointer() const {

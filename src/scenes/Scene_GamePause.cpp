@@ -96,7 +96,7 @@ std::optional<std::string> Scene_Game::leaveWorld() {
 }
 
 std::optional<std::string> Scene_Game::saveAndClose(World& world) {
-  if (std::optional<std::string> failure = world.saveAll(true)) return failure;
+  if (std::optional<std::string> failure = world.saveAll()) return failure;
   // Everything is on disk: from here on the world may be deleted from the
   // list, and nothing of it may write itself back at exit.
   world.close();

@@ -8,13 +8,14 @@
 #include "generation/WorldGenerator.h"
 #include "orvane/LocalStorage.h"
 #include "orvane/Log.h"
-#include "orvane/Serializer.h"
+#include "orvane/platform/FileSystem.h"
 #include "world/RegionFile.h"
 #include "world/RegionStructure.h"
 #include "world/SaveReader.h"
 #include "world/SavedRecords.h"
 #include "world/SavePaths.h"
 #include "world/World.h"
+#include "world/WorldCommit.h"
 #include "world/WorldChunk.h"
 
 using orvane::Value;
@@ -109,6 +110,8 @@ void Region::settleStoredRecords() {
 }
 
 void Region::adoptStorage() {
+  // Only a commit writes it, with the files it must land with.
+  storage->removeSaveOnExitListener();
   storage->writeInBackground = true;
   storage->textWriter = [this](std::string& out) { RegionFile::write(*this, out); };
 }
@@ -194,13 +197,6 @@ void Region::loadData() {
   // The generator marks a region made as it finishes.
   SaveReader::Record region(*reader_, d, "region " + std::to_string(x) + "'s");
   generated = region.flag("generated", genStage >= 100);
-  claimedGenerated_ = generated;
-  claimedStage_ = genStage;
-  if (!generated && genStage != 1.0) {
-    resumeUnchecked_ = true;
-    const Value digest = d.get("borrowed");
-    if (digest.isNumber() && digest.toNumber() == digest.toInt()) borrowedRead_ = digest.toInt();
-  }
   Value b = d.get("biome");
   biome = b.isArray() ? b : Value();
 
@@ -399,48 +395,18 @@ void Region::saveChunk(WorldChunk& chunk) {
   needsSave = true;
 }
 
-std::pair<bool, double> Region::claim() const {
-  if (waitsFor.empty() || !storage) return {generated, genStage};
-  return {claimedGenerated_, claimedStage_};
-}
-
-bool Region::save(bool saveChunks) {
+bool Region::save(bool) {
   nextSave = SW2Helpers::randomNumber(15, 30);
-  if (!needsSave) return true;
-  ++world->regionSavesRunning;
-  if (storage && !waitsFor.empty()) {
-    // The regions this one's generation wrote into go first: the writer
-    // lands files in the order they were queued.
-    saving_ = true;
-    for (std::int32_t rx : std::vector<std::int32_t>(waitsFor.begin(), waitsFor.end())) {
-      auto* held = world->loadedRegions.find(rx);
-      Region* other = held ? held->get() : nullptr;
-      if (!other || !other->storage) {
-        // One leaves memory only once its file is written, which lets this
-        // one go; one that has no file is made from the seed, edges
-        // included, when it is read again.
-        waitsFor.erase(rx);
-        continue;
-      }
-      // It waits for this one in turn: written after it (World::saveHeldBack).
-      if (other->saving_) continue;
-      other->needsSave = true;
-      other->save(true);
-    }
-    saving_ = false;
-  }
-  const bool written = write(saveChunks);
-  if (--world->regionSavesRunning == 0) world->saveHeldBack();
-  return written;
+  if (!needsSave && WorldCommit::holds(*this)) return true;
+  return !world->commit({this});
 }
 
-bool Region::write(bool saveChunks) {
+void Region::fillFile() {
   Value d = data();
-  const auto [claimsGenerated, claimsStage] = claim();
   d.set("version", 1);
   d.set("registry", blockRegistry);
-  d.set("generated", claimsGenerated);
-  d.set("genStage", Value::rawDouble(claimsStage));
+  d.set("generated", generated);
+  d.set("genStage", Value::rawDouble(genStage));
   d.set("biome", biome);
   d.set("startHeight", startHeight);
   d.set("biomeSpot", biomeSpot);
@@ -450,64 +416,32 @@ bool Region::write(bool saveChunks) {
     // picked-up drop or an entity that moved on does not come back.
     if (!mine.isNull()) d.set(kind.key, mine);
   }
-  bool chunksSaved = false;
-  if (saveChunks) {
-    // Every chunk becomes its own record; the file is written from them.
-    for (auto& [cx, column] : worldChunks) {
-      if (column.empty()) continue;
-      chunksSaved = true;
-      if (allMarked_) continue;
-      Value stored = storedColumn(cx);
-      for (auto& [cy, chunk] : column) stored.set(std::to_string(cy), chunkInMemory());
-    }
-    allMarked_ = true;
+  // Files of earlier versions kept a digest of the neighbour's cells here;
+  // a commit holds both files of one moment instead.
+  d.remove("borrowed");
+  // Every chunk becomes its own record; the file is written from them.
+  for (auto& [cx, column] : worldChunks) {
+    if (column.empty() || allMarked_) continue;
+    Value stored = storedColumn(cx);
+    for (auto& [cy, chunk] : column) stored.set(std::to_string(cy), chunkInMemory());
   }
-  // What a generation under way left in its neighbour's chunk, to be told
-  // at reading whether the neighbour's file holds the same moment of it. A
-  // file that claims an earlier stage than the region's own holds cells of
-  // later steps: it is never resumed.
-  const std::optional<std::int32_t> borrowed =
-      claimsGenerated || claimsStage != genStage || claimsStage == 1.0 ? std::nullopt : borrowedDigest();
-  if (borrowed) {
-    d.set("borrowed", *borrowed);
-  } else {
-    d.remove("borrowed");
-  }
-  if (!storage) {
-    needsSave = chunksSaved;
-    return true;
-  }
-  world->listRegionFile(x);
-  try {
-    storage->save();
-  } catch (const std::exception& error) {
-    // Still to be written: the next save, or the next attempt to unload,
-    // tries again.
-    ORVANE_LOG("Error: region " + std::to_string(x) + " could not be saved: " + error.what());
-    needsSave = true;
-    return false;
-  }
-  claimedGenerated_ = claimsGenerated;
-  claimedStage_ = claimsStage;
-  world->regionFileQueued(*this);
-  const bool heldBack = claimsGenerated != generated || claimsStage != genStage;
-  if (heldBack) world->holdBack(x);
-  // Writing the chunks' records marks the region changed again, as it always
-  // has: a loaded region is written at every timed save.
-  needsSave = chunksSaved || heldBack;
-  return true;
+  allMarked_ = true;
 }
 
 bool Region::unload() {
   // Without a file, what it holds is nowhere else: it stays.
   if (!storage && !world->inMemoryOnly) return false;
-  if (!save(true)) return false;
+  if (storage) {
+    // Written at once: it leaves memory only once its file holds it.
+    orvane::platform::FileSystem::WritesAtOnce now;
+    if (world->commit({this})) return false;
+  }
   takeOutOfWorld();
   return true;
 }
 
 void Region::takeOutOfWorld() {
-  leaving = 0;
+  leaving = false;
   for (const Kind& kind : kKinds) {
     const Value& mine = this->*kind.mine;
     Value& all = world->*kind.all;
@@ -561,81 +495,14 @@ void Region::generateWhole() {
 void Region::generate() {
   if (!isLoaded) return;
   const bool wasGenerated = generated;
-  Region* const outer = std::exchange(world->generating, this);
-  try {
-    WorldGenerator::generate(*this, *world);
-  } catch (...) {
-    world->generating = outer;
-    throw;
-  }
-  world->generating = outer;
+  WorldGenerator::generate(*this, *world);
   // Generation writes without drawing: chunks in view show what stood there
   // before (nothing, for a region made anew under the player, in play or
   // for a respawn) until they are drawn again.
   if (!wasGenerated && generated) {
     world->resetChunksOfRegion(x);
     world->regionGenerated(x);
-    // On its way to the disk at once, ahead of anything generated after it:
-    // a region made after it reads its columns as they are now, and a file
-    // that held such a region's cells while this one's stage stayed behind
-    // would have this one made again over them (load), which reads them and
-    // makes other land.
-    if (storage) save(true);
   }
-}
-
-void Region::checkResumable() {
-  if (!resumeUnchecked_) return;
-  resumeUnchecked_ = false;
-  // A stage that is none of the steps' finishes at once: nothing to resume.
-  if (!(genStage > 1.0 && genStage <= 16.0)) return;
-  const std::optional<std::int32_t> now = borrowedDigest();
-  if (borrowedRead_ && now && *borrowedRead_ == *now) return;
-  ORVANE_LOG("Region " + std::to_string(x) + "'s generation starts again: its file and its neighbour's hold " +
-             "different moments of it.");
-  genStage = 1.0;
-}
-
-std::optional<std::int32_t> Region::borrowedDigest() const {
-  const std::int32_t first = x * WorldGenerator::regionWidth;
-  const std::int32_t cx = World::floorToInt(first * 0.125);
-  if (cx * 8 == first) return 0;
-  auto* held = world->loadedRegions.find(World::floorToInt(cx * 8.0 / WorldGenerator::regionWidth));
-  if (!held) return std::nullopt;
-  const Region& owner = **held;
-  // FNV-1a, over the cells of the columns and the entities standing in them.
-  std::uint32_t hash = 2166136261u;
-  const auto add = [&hash](std::string_view text) {
-    for (unsigned char c : text) hash = (hash ^ c) * 16777619u;
-    hash = (hash ^ 0xFFu) * 16777619u;
-  };
-  const auto column = owner.worldChunks.find(cx);
-  if (column == owner.worldChunks.end()) return static_cast<std::int32_t>(hash);
-  for (const auto& [cy, chunk] : column->second) {
-    // A chunk is named only by what it holds in these columns: one made in
-    // memory with nothing in it is never written, so never read back.
-    const std::string chunkKey = std::to_string(cy) + ":";
-    for (std::int32_t lx = first - cx * 8; lx < 8; ++lx) {
-      for (std::int32_t ly = 0; ly < 8; ++ly) {
-        const BlockData* cell = static_cast<const WorldChunk&>(*chunk).getBlock(lx, ly);
-        if (!cell) continue;
-        add(chunkKey + std::to_string(lx * 8 + ly));
-        add(cell->fg.name());
-        add(cell->bg.name());
-        if (!cell->dataFG.isNull()) add(orvane::Serializer::write(cell->dataFG));
-        if (!cell->dataBG.isNull()) add(orvane::Serializer::write(cell->dataBG));
-      }
-    }
-    if (!chunk->entities) continue;
-    for (const auto& [key, ref] : *chunk->entities) {
-      const Value record = world->entityObject(ref.type).get(ref.id);
-      if (record.get("x").toNumber(first - 1.0) < first) continue;
-      add(chunkKey);
-      add(ref.type);
-      add(ref.id);
-    }
-  }
-  return static_cast<std::int32_t>(hash);
 }
 
 void Region::closeStorage() {

@@ -57,10 +57,11 @@ class Region {
   std::int32_t nextSave = 0;
   // Whole seconds of play without a touch until the region unloads.
   std::int32_t unloadTimeout = 30;
-  // While the file an unload wrote is on its way to the disk, that unload's
-  // number (0: none). The region stays in memory, whole, until the file has
-  // landed, and leaves only if nothing touched it meanwhile (World).
-  std::uint64_t leaving = 0;
+  // Its unload countdown ran out and the commit that holds it is on its way
+  // to the disk: it stays in memory, whole, until that has landed, and
+  // leaves then only if nothing touched or changed it meanwhile
+  // (WorldCommit).
+  bool leaving = false;
   // The log has said that the region, which has no file, stays in memory
   // when the player leaves it.
   bool toldStaying = false;
@@ -92,16 +93,6 @@ class Region {
   // What the mine stage knows of the walks it has carved in this region,
   // while it lasts (WorldGenerator); nothing is saved of it.
   std::unique_ptr<MineWalks> mineWalks;
-  // The regions whose files must be written before this region's, as what
-  // this one's file holds relies on what theirs hold now: those its
-  // generation wrote into (the chunk that straddles a border belongs to the
-  // region on the left), whose file must hold those cells before this one
-  // claims the stage that wrote them (a kill between the two writes would
-  // leave the cells air for good, as nothing makes a claimed stage again),
-  // and those an entity of this region moved into, which must hold it
-  // before this one's file no longer does. The one writer thread lands
-  // files in the order they were queued (save).
-  std::set<std::int32_t> waitsFor;
 
   // The chunk columns of region rx, first and last: a chunk belongs to the
   // region of its leftmost column.
@@ -124,20 +115,6 @@ class Region {
   void boop() { unloadTimeout = 30; }
   // One step of generation, while the region is loaded.
   void generate();
-  // Before a region read with its generation under way takes its next step
-  // (its neighbours in memory): whether the file that holds its first
-  // columns (the chunk on a border belongs to the region on the left) holds
-  // them as this region's own file last saw them. If not, the two files hold
-  // different moments of its generation (a kill came between their writes),
-  // and it starts again from its first step, which clears its columns: a
-  // step made again over cells a later step left reads them and makes other
-  // land.
-  void checkResumable();
-  // A digest of what this region's generation left in other regions'
-  // chunks: its first columns in the chunk on its left border, their cells
-  // and the entities standing there. Null when that chunk's region is not
-  // in memory; 0 when no chunk holds other regions' columns.
-  std::optional<std::int32_t> borrowedDigest() const;
   // Generation to its end, at once.
   void generateWhole();
   // The region's map of an entity kind ("drop", "mob", "object"), possibly
@@ -149,15 +126,21 @@ class Region {
   void loadWorldChunk(WorldChunk& chunk, std::int32_t cx, std::int32_t cy);
   // Writes the chunk's record into the region's data.
   void saveChunk(WorldChunk& chunk);
-  // Restarts the save countdown and, when the region changed, writes the
-  // region file (with every chunk's record first when saveChunks is set).
-  // The regions its generation wrote into are written before it. False when
-  // the write failed; the region then still needs saving.
+  // Restarts the save countdown and, when the region's file may not hold it
+  // as it stands, commits it (WorldCommit: with the data file and every
+  // other region that needs it). Its file is always written from its
+  // chunks, every one as it stands. False when the commit failed; the
+  // region then still needs saving.
   bool save(bool saveChunks = false);
-  // Saves the region and takes its entities, timers and chunks out of the
-  // world; the caller then drops the region. When the save fails nothing is
-  // taken out and false is returned, so the caller keeps the region.
+  // Saves the region at once and takes its entities, timers and chunks out
+  // of the world; the caller then drops the region. When the save fails
+  // nothing is taken out and false is returned, so the caller keeps the
+  // region.
   bool unload();
+  // Brings the store's map up to date for a write: the region's fields,
+  // its entity and timer maps, and every chunk marked as its own record
+  // (RegionFile writes them from the chunks).
+  void fillFile();
   // The second half of unload, once the region's file is written.
   void takeOutOfWorld();
   // Gives a region that has no store one after all: what stands at its
@@ -214,25 +197,12 @@ class Region {
   // The region file's map (a map of its own when there is no file).
   orvane::Value data() const;
 
-  // Writes the file: the store's map brought up to date, then the text.
-  bool write(bool saveChunks);
-  // The generation stage and flag the file may claim now: the region's own,
-  // or, while a region its generation wrote into could not be written first
-  // (it waits for this one in turn), those the file claimed last.
-  std::pair<bool, double> claim() const;
-
-  // Read with its generation under way: the digest its file kept of its
-  // first columns in the neighbour's chunk (checkResumable), null for none.
-  bool resumeUnchecked_ = false;
-  std::optional<std::int32_t> borrowedRead_;
-  // The generation flag and stage the file claimed when it was last written
-  // (or read).
-  bool claimedGenerated_ = false;
-  double claimedStage_ = 1.0;
-  // Set while the region's save writes the regions it waits for, so that
-  // two regions that wrote into each other do not wait for each other
-  // for ever.
-  bool saving_ = false;
+  friend class WorldCommit;
+  // The last commit that held the region as it stood (0: none since it was
+  // read), and whether that commit has landed: until it has, every commit
+  // holds the region again, so that one that fails is made good by the next.
+  std::uint64_t committedIn_ = 0;
+  bool landed_ = true;
   // Every chunk in worldChunks is marked in the store's map as its own
   // record (a timed save then has nothing to mark); false once a chunk is
   // added.

@@ -62,8 +62,7 @@ std::string SeedRegions::fileOf(std::int32_t rx) {
   OwnDraws draws(walk->draws);
   extend(*walk, rx);
   Region* region = walk->world->getRegion(rx * 150.0);
-  region->needsSave = true;
-  region->save(true);
+  region->fillFile();
   std::string text;
   RegionFile::write(*region, text);
   letGo(*walk);

@@ -1,4 +1,5 @@
 #include "world/World.h"
+#include "world/WorldCommit.h"
 
 #include <cmath>
 #include <limits>
@@ -16,7 +17,10 @@ std::shared_ptr<World> World::currentGame;
 
 orvane::Point World::unmadeSpawnSpot() { return orvane::Point(50, 0.5 - WorldGenerator::worldHeight); }
 
-World::World() : inventory(Inventory::resetInventory()), spawnSpot(unmadeSpawnSpot()) {
+World::World()
+    : inventory(Inventory::resetInventory()),
+      spawnSpot(unmadeSpawnSpot()),
+      commits_(std::make_unique<WorldCommit>(*this)) {
   std::int32_t ms = orvane::Helpers::getTimer();
   gameStartTimer = ms >= 1 ? ms / 1000.0 : 0;
 }
@@ -170,3 +174,5 @@ void World::close() {
   // folder or another program may look for it at once.
   orvane::platform::FileSystem::waitForBackgroundWrites();
 }
+
+std::optional<std::string> World::commit(const std::vector<Region*>& forced) { return commits_->commit(forced); }

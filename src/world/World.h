@@ -24,6 +24,7 @@
 class Region;
 class SaveReader;
 class SeedRegions;
+class WorldCommit;
 class WorldChunk;
 namespace orvane {
 class LocalStorage;
@@ -118,13 +119,11 @@ class World {
   std::function<void(std::int32_t x, std::int32_t y, bool foreground, BlockId now)> cellWatcher;
   // Regions waiting for generation, in the order they were queued.
   orvane::ValueIntMap toGenerate;
-  // The region whose generation step is running, if any: what it writes
-  // into another region's chunks makes its file wait for that region's
-  // (Region::waitsFor).
-  Region* generating = nullptr;
-  // Region saves under way (one region's save writes those it waits for
-  // first).
-  int regionSavesRunning = 0;
+  // The stacks the player holds outside the 40 slots (on the pointer, in
+  // the crafting area), asked for at every save: they are saved with the
+  // inventory, so that a kill with the screen open loses none of them.
+  // Set by the game scene while it plays the world.
+  std::function<std::vector<Item>()> inHand;
   WorldKeyedMap<std::int32_t, std::shared_ptr<Region>> loadedRegions;
   // The chunk save queue by chunk id.
   WorldKeyedMap<std::string, SaveEntry> savingChunks;
@@ -271,20 +270,16 @@ class World {
   // A seed that is no number reads as the listing's.
   bool load(const Listing& listed);
   bool load() { return load(Listing{}); }
+  // Writes the data file, with every region that needs it (a commit,
+  // WorldCommit). False when the commit failed.
   bool saveWorldInfo();
+  // One commit (WorldCommit::commit): the data file and every region whose
+  // file may not hold it, the forced ones whatever their state. Why it
+  // failed, when that is known here.
+  std::optional<std::string> commit(const std::vector<Region*>& forced);
+  // Queues a changed chunk, and marks its region changed: the next commit
+  // writes it.
   void appendSavingChunk(WorldChunk* chunk);
-  // Before a region's file is written: the data file lists every region
-  // file on disk (deleting a world walks that list), so one that does not
-  // list it yet is written first.
-  void listRegionFile(std::int32_t rx);
-  // A region's file is on its way to the disk: no region waits for it any
-  // more (Region::waitsFor).
-  void regionFileQueued(const Region& region);
-  // A region whose file claimed an earlier stage than its own, as a region
-  // it waits for was itself waiting for it: written again once the saves
-  // under way are done (saveHeldBack).
-  void holdBack(std::int32_t rx) { heldBack_.push_back(rx); }
-  void saveHeldBack();
   // Once per whole second of play: drains the chunk save queue and runs the
   // regions' save and unload countdowns. timeDelta is the frame's time, which
   // a frame that is not paused has already added to gameTime. Nothing here
@@ -294,19 +289,17 @@ class World {
   // fails, it stays, and tries again.
   void runSaveCheck(double timeDelta);
   // The full save: every queued chunk and every loaded region written (and
-  // unloaded), then the data file. The game makes it at once (atOnce) on
-  // entering a world, on leaving it and at exit. When frames are reported,
-  // the log says "World saved: NAME, its files on disk" once all of its
-  // writes have landed, at a later frame; a save of which anything failed
-  // says nothing of the kind. Returns why the save failed, in the words of
-  // the first fault met; nothing when no file failed. With atOnce the files
-  // are written before it returns, so that is the whole outcome, and a
-  // region whose file could not be written stays in memory, all it holds
-  // with it, for the next save; otherwise only what failed at once is known
-  // here. A region that has no file (one that could be neither opened nor
-  // moved aside) is given one if it now can be; if not, it stays in memory
-  // and the save fails, naming the region.
-  std::optional<std::string> saveAll(bool atOnce = false);
+  // unloaded), then the data file, as one commit made at once (on entering a
+  // world, on leaving it and at exit), so that its outcome is known when it
+  // returns. When frames are reported, the log says "World saved: NAME, its
+  // files on disk" once it has landed, at the next frame; a save of which
+  // anything failed says nothing of the kind. Returns why the save failed,
+  // in the words of the first fault met; nothing when no file failed. A
+  // region whose commit failed stays in memory, all it holds with it, for
+  // the next save. A region that has no file (one that could be neither
+  // opened nor moved aside) is given one if it now can be; if not, it stays
+  // in memory and the save fails, naming the region.
+  std::optional<std::string> saveAll();
   // A fault's words are "what failed, on which file: why": the why alone, the
   // system's own words ("Operation not permitted"), for the player.
   static std::string reasonOf(const std::string& failure);
@@ -369,8 +362,6 @@ class World {
   void relight(WorldChunk* chunk) { reloadLightingAround(chunk, 2, true); }
   WorldChunk* ensureChunk(std::int32_t cx, std::int32_t cy, Region* region);
   void recordSavedRegion(const Region& region);
-  // Notes the regions a data map as written (or read) lists.
-  void rememberListed(const orvane::Value& data);
   void recordSavedRegion(std::int32_t rx);
   // Opens a world whose data file holds no world, beside the files of these
   // regions: the file is made anew (fromSave).
@@ -399,11 +390,12 @@ class World {
   // Works out a spawn spot read as a new world's, once region 0 is in
   // memory and made (brought in and made here when generate is set).
   void resolveSpawnSpot(bool generate);
-  // A region whose unload countdown ran out: its file is written in the
-  // background, and it leaves memory once the write has landed
-  // (unloadLanded), so that the frame never waits for the disk.
-  void startUnload(std::int32_t rx, const std::shared_ptr<Region>& region);
-  void unloadLanded(Region& region, std::uint64_t leave, bool landed);
+  // Regions whose unload countdown ran out: they are committed in the
+  // background, and each leaves memory once that commit has landed
+  // (WorldCommit), so that the frame never waits for the disk. A region
+  // without a file stays.
+  bool startUnload(Region& region);
+  friend class WorldCommit;
 
   // The last region looked up, and the chunks looked up lately by where
   // they lie, to spare the tables on runs of reads and on the neighbourhood
@@ -432,13 +424,9 @@ class World {
   bool playerUnplaced_ = false;
   // The whole second of gameTime the save schedule last acted on.
   double lastSaveSecond_ = 0;
-  // The number of the last unload started (Region::leaving).
-  std::uint64_t lastLeave_ = 0;
   // The regions the data file lists as it was last written (or read).
-  std::set<std::int32_t> listedOnDisk_;
-  std::vector<std::int32_t> heldBack_;
   // Why what stands at the data file's place can be neither read nor moved
   // aside; empty when the data file is the world's to write.
   std::string dataBlocked_;
-  bool savingHeldBack_ = false;
+  std::unique_ptr<WorldCommit> commits_;
 };

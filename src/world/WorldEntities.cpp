@@ -201,8 +201,8 @@ bool World::linkEntityToChunk(const std::string& id, const std::string& type, do
         if (theirs.isMap() && theirs.remove(id)) changed = true;
       }
       if (!changed) continue;
-      // Its file no longer holds the record once this region's does.
-      other->waitsFor.insert(region->x);
+      // Its file no longer holds the record once this region's does: the
+      // next commit writes both.
       other->needsSave = true;
       // Its file, written or on its way to the disk, still lists the record:
       // touched, the region stays in memory until it is written again.
@@ -251,10 +251,9 @@ void World::relinkEntityToChunk(const std::string& id, const std::string& type, 
     Value held = oldRegion->entityObject(kind);
     if (held.isMap()) {
       held.remove(id);
+      // Its file no longer holds the record once the new region's does: the
+      // next commit writes both, as one.
       oldRegion->needsSave = true;
-      // Its file no longer holds the record once the new region's does: a
-      // kill between the two writes leaves it in both, never in neither.
-      if (region != oldRegion && !inMemoryOnly) oldRegion->waitsFor.insert(region->x);
     }
   }
   linkEntityToChunk(id, kind, x, y);

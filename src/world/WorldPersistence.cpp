@@ -25,6 +25,7 @@
 #include "world/SavedRecords.h"
 #include "world/World.h"
 #include "world/WorldChunk.h"
+#include "world/WorldCommit.h"
 
 using orvane::Value;
 
@@ -99,8 +100,11 @@ std::shared_ptr<World> World::fromNew(const std::string& saveName, std::shared_p
   world->seed = seed;
   world->gameMode = gameMode;
   // Written after every region event: the disk's sync must not hold the
-  // frame.
-  if (world->saveFile) world->saveFile->writeInBackground = true;
+  // frame. Only a commit writes it, with the regions it must land with.
+  if (world->saveFile) {
+    world->saveFile->writeInBackground = true;
+    world->saveFile->removeSaveOnExitListener();
+  }
   std::int32_t ms = orvane::Helpers::getTimer();
   world->gameStartTimer = ms >= 1 ? ms / 1000.0 : 0;
   world->newMob("char", "char", "char", 0, 0, 100);
@@ -117,6 +121,14 @@ void World::fromSave(const std::string& saveName, const std::function<void(std::
     return;
   }
   using Load = orvane::LocalStorage::LoadResult;
+  try {
+    // What a kill left of a commit is made whole before any file is read.
+    WorldCommit::finishInterrupted(saveName);
+  } catch (const std::exception& error) {
+    ORVANE_LOG("Error: world " + saveName + " could not be opened: " + error.what());
+    onFailed();
+    return;
+  }
   std::shared_ptr<orvane::LocalStorage> store;
   std::string blocked;
   try {
@@ -163,6 +175,7 @@ void World::fromSave(const std::string& saveName, const std::function<void(std::
   world->saveName = saveName;
   world->saveFile = std::move(store);
   world->saveFile->writeInBackground = true;
+  world->saveFile->removeSaveOnExitListener();
   world->dataBlocked_ = blocked;
   if (regions.empty()) {
     world->load(listed);
@@ -242,7 +255,6 @@ bool World::load(const Listing& listed) {
     SavedRecords::dropSpilled(*this, std::move(drops));
   }
   lastSaveSecond_ = std::floor(gameTime);
-  rememberListed(data);
   if (reader.warnings() > 0) SaveReader::keepAsItStood(*saveFile);
   return true;
 }
@@ -438,16 +450,8 @@ std::string World::dataFileBlocked() const {
 }
 
 bool World::saveWorldInfo() {
-  if (!saveFile || !placeDataFile()) return false;
-  const Value data = fillWorldInfo();
-  try {
-    saveFile->save();
-  } catch (const std::exception& error) {
-    ORVANE_LOG("Error: world " + saveName + " could not be saved: " + error.what());
-    return false;
-  }
-  rememberListed(data);
-  return true;
+  if (!saveFile) return false;
+  return !commit({});
 }
 
 Value World::fillWorldInfo() {
@@ -467,8 +471,20 @@ Value World::fillWorldInfo() {
   resolveSpawnSpot(false);
   const orvane::Point spot = spawnPending_ ? unmadeSpawnSpot() : spawnSpot;
   data.set("spawnSpot", Value::map({{"x", spot.x}, {"y", spot.y}}));
+  // The stacks in hand go where closing the screen would leave them: into
+  // the empty slots (they came out of slots), the rest past the 40, which
+  // reading puts into empty slots or drops beside the player.
+  std::vector<Item> slots = inventory;
+  if (inHand) {
+    std::vector<Item> held;
+    for (Item& stack : inHand()) {
+      if (!Inventory::holdsNothing(stack)) held.push_back(std::move(stack));
+    }
+    const std::size_t none = Inventory::fitLateStacks(slots, held);
+    slots.insert(slots.end(), held.end() - static_cast<std::ptrdiff_t>(none), held.end());
+  }
   Value items = Value::array();
-  for (const Item& item : inventory) items.push(item.serialize());
+  for (const Item& item : slots) items.push(item.serialize());
   data.set("inventory", items);
   Value player = mobs.get("char");
   if (playerUnplaced_ && standsAt(player, orvane::Point(0, 0))) {
@@ -484,19 +500,10 @@ Value World::fillWorldInfo() {
   return data;
 }
 
-void World::rememberListed(const Value& data) {
-  const Value saved = data.get("savedRegions");
-  if (!saved.isMap()) return;
-  for (const auto& [key, value] : saved.asMap()) {
-    if (std::optional<std::int32_t> rx = SavePaths::regionX(key)) listedOnDisk_.insert(*rx);
-  }
-}
-
 void World::appendSavingChunk(WorldChunk* chunk) {
   if (!chunk) return;
-  if (generating && chunk->region != generating && chunk->region && !inMemoryOnly) {
-    generating->waitsFor.insert(chunk->region->x);
-  }
+  // What the chunk holds changed: its region's file no longer holds it.
+  if (chunk->region) chunk->region->needsSave = true;
 
   if (chunk == lastQueued_ && savingChunks.removals() == lastQueuedRemovals_) return;
   if (!savingChunks.has(chunk->id)) {
@@ -504,33 +511,6 @@ void World::appendSavingChunk(WorldChunk* chunk) {
   }
   lastQueued_ = chunk;
   lastQueuedRemovals_ = savingChunks.removals();
-}
-
-void World::listRegionFile(std::int32_t rx) {
-  if (!saveFile || listedOnDisk_.count(rx)) return;
-  recordSavedRegion(rx);
-  saveWorldInfo();
-}
-
-void World::regionFileQueued(const Region& region) {
-  for (auto& [rx, other] : loadedRegions) other->waitsFor.erase(region.x);
-}
-
-void World::saveHeldBack() {
-  if (savingHeldBack_) return;
-  savingHeldBack_ = true;
-  while (!heldBack_.empty()) {
-    const std::int32_t rx = heldBack_.back();
-    heldBack_.pop_back();
-    // One that still waits for a region whose file could not be written
-    // keeps the stage it claimed until its next save.
-    if (auto* held = loadedRegions.find(rx); held && (*held)->waitsFor.empty()) {
-      Region& region = **held;
-      region.needsSave = true;
-      region.save(true);
-    }
-  }
-  savingHeldBack_ = false;
 }
 
 void World::recordSavedRegion(const Region& region) { recordSavedRegion(region.x); }
@@ -569,80 +549,66 @@ void World::runSaveCheck(double timeDelta) {
     savingChunks.remove(key);
   }
 
+  // The regions whose countdowns ran out this second go into one commit,
+  // the data file with them, as every region event writes it.
+  std::vector<Region*> due;
+  std::vector<Region*> leaving;
+  bool event = false;
   for (std::int32_t rx : loadedRegions.keys()) {
     auto* held = loadedRegions.find(rx);
     if (!held) continue;
-    std::shared_ptr<Region> region = *held;
+    Region* region = held->get();
     if (!region->isLoaded) continue;
     if (region->leaving) {
-      // Its file is on its way to the disk; touched meanwhile, it is in use
-      // again and stays.
+      // Its commit is on its way to the disk; touched meanwhile, it is in
+      // use again and stays.
       if (region->unloadTimeout <= 0) continue;
-      region->leaving = 0;
+      region->leaving = false;
     }
     region->unloadTimeout -= 1;
     if (region->unloadTimeout <= 0) {
-      startUnload(rx, region);
-      saveWorldInfo();
+      event = true;
+      if (startUnload(*region)) leaving.push_back(region);
     } else {
       region->nextSave -= 1;
       if (region->nextSave <= 0) {
-        region->save(true);
-        saveWorldInfo();
+        event = true;
+        region->nextSave = SW2Helpers::randomNumber(15, 30);
+        due.push_back(region);
       }
     }
   }
+  if (!event) return;
+  due.insert(due.end(), leaving.begin(), leaving.end());
+  // A region whose commit fails stays, and tries again at its next
+  // countdown; the failure is logged where it happens.
+  if (commit(due)) {
+    for (Region* region : leaving) region->leaving = false;
+  }
 }
 
-void World::startUnload(std::int32_t rx, const std::shared_ptr<Region>& region) {
-  using orvane::platform::FileWriteQueue;
-  if (!region->storage && !inMemoryOnly) {
+bool World::startUnload(Region& region) {
+  if (inMemoryOnly) {
+    region.takeOutOfWorld();
+    dropRegion(region.x);
+    return false;
+  }
+  if (!region.storage) {
     // What it holds is nowhere else: it stays in memory, and every full save
     // tries its file again.
-    if (!region->toldStaying) {
-      ORVANE_LOG("Region " + std::to_string(rx) + " stays in memory: its file can be neither opened nor moved aside.");
-      region->toldStaying = true;
+    if (!region.toldStaying) {
+      ORVANE_LOG("Region " + std::to_string(region.x) +
+                 " stays in memory: its file can be neither opened nor moved aside.");
+      region.toldStaying = true;
     }
-    return;
+    return false;
   }
-  const std::uint64_t since = FileWriteQueue::queuedSoFar();
-  // A region whose file could not be written stays, and tries again.
-  if (!region->save(true)) return;
-  if (FileWriteQueue::queuedSoFar() == since) {
-    // Nothing on its way to the disk: the region had not changed since its
-    // file was written.
-    region->takeOutOfWorld();
-    dropRegion(rx);
-    return;
-  }
-  // Until the write has landed the region stays whole, in memory and in
-  // the world: a write that failed finds all it held there to write again,
-  // and a region the player comes back to is the same region, not a second
-  // one read from a file not yet written.
-  const std::uint64_t leave = ++lastLeave_;
-  region->leaving = leave;
-  FileWriteQueue::afterQueued(since, [held = std::weak_ptr<Region>(region), leave](bool landed) {
-    if (std::shared_ptr<Region> region = held.lock()) region->world->unloadLanded(*region, leave, landed);
-  });
-}
-
-void World::unloadLanded(Region& region, std::uint64_t leave, bool landed) {
-  if (!landed) {
-    // Written again by its next save. The failure was logged as it
-    // happened; answered here, it does not fail that save too.
-    region.needsSave = true;
-    if (region.storage) orvane::platform::FileWriteQueue::takeFailure(region.storage->fullPath);
-  }
-  // Touched meanwhile (and in use again), or written again by a full save.
-  if (region.leaving != leave) return;
-  region.leaving = 0;
-  if (!landed) {
-    ORVANE_LOG("Region " + std::to_string(region.x) + " stays in memory: its file could not be written.");
-    return;
-  }
-  if (closed_ || region.unloadTimeout > 0) return;
-  region.takeOutOfWorld();
-  dropRegion(region.x);
+  // Until the commit that holds it has landed the region stays whole, in
+  // memory and in the world: a write that failed finds all it held there to
+  // write again, and a region the player comes back to is the same region,
+  // not a second one read from a file not yet written (WorldCommit).
+  region.leaving = true;
+  return true;
 }
 
 void World::saveAllAtExit() {
@@ -654,7 +620,7 @@ void World::saveAllAtExit() {
       [this](int) {
         try {
           // No frame is left to hold, and the outcome is then known.
-          saveAll(true);
+          saveAll();
         } catch (const std::exception& error) {
           // The stores after this still write what they hold.
           ORVANE_LOG("Error: world " + saveName + " could not be saved at exit: " + error.what());
@@ -663,19 +629,13 @@ void World::saveAllAtExit() {
       1);
 }
 
-std::optional<std::string> World::saveAll(bool atOnce) {
+std::optional<std::string> World::saveAll() {
   // Written at once, every file's outcome is known here, and a region whose
-  // file could not be written is not unloaded: it stays with all it holds.
-  std::optional<orvane::platform::FileSystem::WritesAtOnce> now;
-  if (atOnce) now.emplace();
+  // commit failed is not unloaded: it stays with all it holds.
+  orvane::platform::FileSystem::WritesAtOnce now;
   // The writes of this save are those queued from here on.
   const std::uint64_t since = orvane::platform::FileWriteQueue::queuedSoFar();
-  bool written = true;
   std::optional<std::string> failure;
-  auto failed = [&written, &failure](const orvane::LocalStorage& store) {
-    written = false;
-    if (!failure) failure = store.saveFailure();
-  };
   for (const std::string& key : savingChunks.keys()) {
     SaveEntry* entry = savingChunks.find(key);
     if (!entry) continue;
@@ -684,13 +644,13 @@ std::optional<std::string> World::saveAll(bool atOnce) {
     chunk->region->saveChunk(*chunk);
     savingChunks.remove(key);
   }
+  std::vector<Region*> all;
   for (std::int32_t rx : loadedRegions.keys()) {
     auto* held = loadedRegions.find(rx);
     if (!held) continue;
-    std::shared_ptr<Region> region = *held;
+    Region* region = held->get();
     if (!region->isLoaded) continue;
-    // Written here, whatever an unload under way wrote.
-    region->leaving = 0;
+    region->leaving = false;
     if (!region->storage && !inMemoryOnly) {
       if (const std::optional<std::string> why = region->openStoreAgain()) {
         // What it holds is nowhere else: it stays in memory, and the save
@@ -699,28 +659,26 @@ std::optional<std::string> World::saveAll(bool atOnce) {
         const std::string words =
             "region " + x + "'s file can be neither opened nor moved aside (" + reasonOf(*why) + ")";
         ORVANE_LOG("Error: " + words);
-        written = false;
         if (!failure) failure = "Cannot save region " + x + ": " + words;
         continue;
       }
     }
-    // A region of a world in memory only has no file.
-    if (!region->storage) written = false;
-    if (region->unload()) {
+    all.push_back(region);
+  }
+  if (!inMemoryOnly && saveFile) {
+    if (std::optional<std::string> why = commit(all)) {
+      if (!failure) failure = why;
+    }
+  }
+  // Each leaves memory once the commit that holds it has landed.
+  for (Region* region : all) {
+    if (inMemoryOnly || WorldCommit::holds(*region)) {
+      const std::int32_t rx = region->x;
+      region->takeOutOfWorld();
       dropRegion(rx);
-    } else if (region->storage) {
-      failed(*region->storage);
     }
   }
-  if (!saveWorldInfo()) {
-    written = false;
-    if (!dataBlocked_.empty()) {
-      if (!failure) failure = "Cannot save world " + saveName + ": " + dataFileBlocked();
-    } else if (saveFile) {
-      failed(*saveFile);
-    }
-  }
-  if (written && orvane::Log::framesReported()) {
+  if (!failure && !inMemoryOnly && saveFile && orvane::Log::framesReported()) {
     // Told from the main thread once the writes are on disk: a script may
     // then read the world's files.
     orvane::platform::FileWriteQueue::afterQueued(since, [name = saveName](bool landed) {

@@ -118,7 +118,7 @@ void world(const fuzz::Storage& storage) {
   w->setFG(-100, 240, "stone");
   generated->needsSave = true;
   // At once: the files are read back below.
-  w->saveAll(true);
+  w->saveAll();
 
   for (const char* rx : {"0", "-1"}) {
     std::string text = readFile(storage.path(std::string("Stonewick2/saves/corpus/") + rx));

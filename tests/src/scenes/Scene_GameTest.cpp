@@ -632,7 +632,7 @@ TEST_F(GameSceneTest, EnteringAWorldWhoseFilesCannotBeWrittenKeepsItsRegions) {
   }
   EXPECT_TRUE(world->loadedRegions.has(0)) << "its file failed: it stays";
   EXPECT_EQ(world->getFG(3, 190).name(), "gold_block");
-  world->saveAll(true);
+  world->saveAll();
   std::shared_ptr<World> saved;
   World::fromSave("play", [&](std::shared_ptr<World> w) { saved = w; }, [] {});
   ASSERT_TRUE(saved);

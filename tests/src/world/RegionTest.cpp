@@ -81,8 +81,8 @@ TEST_F(RegionTest, SaveWritesOnlyWhenTheRegionChanged) {
   region->needsSave = true;
   EXPECT_TRUE(region->save(true));
   ASSERT_TRUE(FileSystem::exists(regionPath(0)));
-  // Writing the chunk records marks the region changed again.
-  EXPECT_TRUE(region->needsSave);
+  // Its file holds it as it stands.
+  EXPECT_FALSE(region->needsSave);
   Value data = readFile(regionPath(0));
   EXPECT_EQ(data.asMap().keys(), (std::vector<std::string>{"version", "registry", "generated", "genStage", "biome",
                                                            "startHeight", "biomeSpot", "worldChunks"}));
@@ -125,8 +125,8 @@ TEST_F(RegionTest, UnloadingTakesEverythingOfTheRegionOutOfTheWorld) {
   world->newMob("m1", "zombie", "zombie", 4, 200);
   world->setFG(300, 200, "stone");
   Region* region = world->getRegion(0);
-  orvane::LocalStorage* store = region->storage.get();
-  EXPECT_TRUE(storage.app.onExit.has(store));
+  // Only the world's commits write it, with the files it lands with.
+  EXPECT_FALSE(storage.app.onExit.has(region->storage.get()));
   ASSERT_TRUE(region->unload());
   EXPECT_TRUE(world->drops.asMap().empty());
   EXPECT_TRUE(world->objects.asMap().empty());
@@ -136,7 +136,6 @@ TEST_F(RegionTest, UnloadingTakesEverythingOfTheRegionOutOfTheWorld) {
   EXPECT_NE(world->findChunk(37, 25), nullptr);
   EXPECT_FALSE(world->savingChunks.has("X0Y25"));
   EXPECT_TRUE(world->savingChunks.has("X37Y25"));
-  EXPECT_FALSE(storage.app.onExit.has(store));
   EXPECT_TRUE(FileSystem::exists(regionPath(0)));
 }
 
@@ -384,7 +383,7 @@ TEST_F(RegionTest, TheSaveThatMovesABlockedRegionFileAsideAtLastSaysWhereItWent)
   }
   immovable.release();
   orvane::LogCapture log;
-  world->saveAll(true);
+  world->saveAll();
   ASSERT_EQ(asideCopies(blocked).size(), 1u);
   const std::string moved = asideCopies(blocked)[0];
   EXPECT_TRUE(std::filesystem::is_directory(moved + "/inside"));
@@ -472,13 +471,17 @@ TEST_F(RegionTest, WhatReadingLeavesOutIsLeftOutOnce) {
   }
 }
 
+// A world's files land together: none of its stores writes itself at exit,
+// only the world's own exit save, until the world is closed.
 TEST_F(RegionTest, ClosingAWorldTakesItsStoresOffTheExitList) {
   world->getRegion(0);
   world->getRegion(-150);
   std::vector<const orvane::LocalStorage*> stores = {world->saveFile.get()};
   for (auto& [x, region] : world->loadedRegions) stores.push_back(region->storage.get());
-  for (const auto* store : stores) EXPECT_TRUE(storage.app.onExit.has(store));
+  for (const auto* store : stores) EXPECT_FALSE(storage.app.onExit.has(store));
+  EXPECT_TRUE(storage.app.onExit.has(world.get()));
   world->close();
+  EXPECT_FALSE(storage.app.onExit.has(world.get()));
   for (const auto* store : stores) EXPECT_FALSE(storage.app.onExit.has(store));
   // Nothing writes at exit: the world's folder stays empty.
   storage.app.onExit.dispatch(0);
