@@ -52,11 +52,15 @@ namespace orvane {
 //     for a missing file. lastLoad() is MovedAside, loadProblem() says why:
 //     a caller that must tell an unreadable file from a new one (a world
 //     that would be regenerated) asks here.
-//   - what cannot even be moved aside, and a failure of the program's own
-//     that says nothing of the file (no file handles left): the
-//     platform::FileError goes out, the callbacks do not run, and a store
-//     that was not yet on the exit notification is not put there, so it
-//     never writes over that file.
+//   - what cannot even be moved aside: the platform::FileError goes out.
+//   - a failure of the program's or the system's own, which says nothing
+//     of the file (no file handles left, an I/O error), once the reader's
+//     own tries are spent: platform::CannotReadNow goes out, and the file
+//     is left as it is. The owner neither takes it for a bad file nor makes
+//     its content anew; it tries again later.
+//   In both cases the callbacks do not run, and a store that was not yet on
+//   the exit notification is not put there, so it never writes over that
+//   file.
 //
 // A store path may not leave the storage folder: a ".." piece or a NUL byte
 // is refused with std::invalid_argument naming the path.
@@ -152,7 +156,8 @@ class LocalStorage {
   // The map in the file of the store name/folder (named as for the
   // constructor), read without opening the store: nothing is moved aside,
   // written or put on the exit notification. nullopt when there is no file;
-  // whatever load would move aside throws platform::FileError saying why.
+  // whatever load would move aside throws platform::FileError saying why,
+  // and a failure of the program's own platform::CannotReadNow.
   static std::optional<Value> peek(const std::string& name, const std::string& folder);
   // Deletes what interrupted saves left beside every store in folder (an
   // absolute path, as validatePath gives) whose file name isStore accepts,
@@ -189,7 +194,7 @@ class LocalStorage {
  private:
   // What a store's file holds: exists false when there is none; problem set
   // when what stands there cannot be used. A failure of the program's own
-  // throws platform::FileError.
+  // throws platform::CannotReadNow.
   struct FileContent {
     bool exists = false;
     Value content;

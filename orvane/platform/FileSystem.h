@@ -18,19 +18,35 @@ class FileError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// Something stands at a path that cannot be read as a file: a folder, a
-// named pipe, a device, a link that leads round in a loop, a file the
-// system will not let the program read, or one larger than the reader
-// takes. The message names the path; reason() is the why alone ("it is a
-// folder", "Permission denied").
-class UnreadableFile : public FileError {
+// A read that failed; reason() is the why alone, without the path.
+class ReadFailure : public FileError {
  public:
-  UnreadableFile(const std::string& path, std::string reason)
+  ReadFailure(const std::string& path, std::string reason)
       : FileError("Cannot read " + path + ": " + reason), reason_(std::move(reason)) {}
   const std::string& reason() const { return reason_; }
 
  private:
   std::string reason_;
+};
+
+// Something stands at a path that cannot be read as a file: a folder, a
+// named pipe, a device, a link that leads round in a loop, a file the
+// system will not let the program read, or one larger than the reader
+// takes. The message names the path; reason() is the why alone ("it is a
+// folder", "Permission denied").
+class UnreadableFile : public ReadFailure {
+ public:
+  using ReadFailure::ReadFailure;
+};
+
+// A read that failed for the program's or the system's own reason, which
+// says nothing of the file: no file handles or memory left, a transfer the
+// system could not finish. The same file may read well a moment later, so
+// whoever meets this must neither take the file for a bad one nor make
+// anew what it holds. reason() is the why alone ("Too many open files").
+class CannotReadNow : public ReadFailure {
+ public:
+  using ReadFailure::ReadFailure;
 };
 
 // Files and folders, and the per-user storage folder every save lives under.
@@ -61,8 +77,10 @@ class FileSystem {
   // may read throws UnreadableFile, and is never read past maxSize + 1
   // bytes, nor opened at all unless it is a plain file: a named pipe would
   // wait for a writer, and a device may have no end. A failure of the
-  // program's own, which says nothing of the file (no file handles or
-  // memory left), throws FileError.
+  // program's or the system's own, which says nothing of the file (no file
+  // handles or memory left, an I/O error), is tried again a few times within
+  // a few tens of milliseconds (an interrupted call at once), and then
+  // throws CannotReadNow.
   static std::optional<std::string> readFile(const std::string& path, std::size_t maxSize);
   static std::vector<std::uint8_t> readBytes(const std::string& path);
   // Writes the whole file so that a crash at any moment leaves either the old

@@ -92,7 +92,11 @@ void Scene_MainMenu::startGame(const std::string& gameMode, const std::shared_pt
             GlobalSave::saveSaveList();
           }
         },
-        [] { showMenuScreen("failLoad"); }, listed);
+        [this](const std::string& why) {
+          openFailure = why;
+          showMenuScreen(why.empty() ? "failLoad" : "cannotOpen");
+        },
+        listed);
     return;
   }
   if (!saveFile) return;

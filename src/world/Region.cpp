@@ -1,6 +1,7 @@
 #include "world/Region.h"
 
 #include <cmath>
+#include <iterator>
 #include <unordered_map>
 #include <utility>
 
@@ -9,6 +10,7 @@
 #include "orvane/LocalStorage.h"
 #include "orvane/Log.h"
 #include "orvane/Serializer.h"
+#include "orvane/platform/FileSystem.h"
 #include "world/RegionFile.h"
 #include "world/RegionStructure.h"
 #include "world/SaveReader.h"
@@ -61,6 +63,10 @@ void Region::init() {
     load();
     return;
   }
+  openAndLoad();
+}
+
+bool Region::openAndLoad() {
   try {
     storage = openStorage(fileName());
     if (storage->lastLoad() == orvane::LocalStorage::LoadResult::MovedAside) {
@@ -68,6 +74,18 @@ void Region::init() {
                  ") and is made anew; its file is kept as " + storage->movedAsidePath());
       madeAnew_ = true;
     }
+  } catch (const orvane::platform::CannotReadNow& error) {
+    // Out of file handles or memory, a good file cannot be told from a bad
+    // one: made anew, the region would replace what the player built there
+    // at its next save. It stays unloaded instead, which holds the player
+    // as loading does, and nothing writes its file until it reads.
+    storage.reset();
+    if (!waitingForFile_) {
+      ORVANE_LOG("Error: region " + std::to_string(x) + "'s file cannot be read now (" + error.reason() +
+                 "); the region waits, and its file is read again every second.");
+    }
+    waitingForFile_ = true;
+    return false;
   } catch (const std::exception& error) {
     // What stands at the file's place could not even be moved out of the
     // way: nothing may be written over it, and the region lives in memory
@@ -79,6 +97,34 @@ void Region::init() {
   }
   if (storage) adoptStorage();
   load();
+  return true;
+}
+
+void Region::readAgain(double now) {
+  if (!waitingForFile_) return;
+  if (!lastReadTry_ || now - *lastReadTry_ < kReadAgainAfter) {
+    if (!lastReadTry_) lastReadTry_ = now;
+    return;
+  }
+  lastReadTry_ = now;
+  // What came into the region's strip while it waited (an entity that
+  // moved there, a timer set there) is in the world's maps and the
+  // region's, and stays the region's beside what its file holds.
+  Value came[std::size(kKinds)];
+  for (std::size_t k = 0; k < std::size(kKinds); ++k) came[k] = this->*kKinds[k].mine;
+  if (!openAndLoad()) return;
+  waitingForFile_ = false;
+  lastReadTry_.reset();
+  ORVANE_LOG("Region " + std::to_string(x) + "'s file could be read at last.");
+  for (std::size_t k = 0; k < std::size(kKinds); ++k) {
+    if (!came[k].isMap() || came[k].size() == 0) continue;
+    Value& mine = this->*kKinds[k].mine;
+    if (!mine.isMap()) mine = Value::map();
+    for (const auto& [key, record] : came[k].asMap()) {
+      if (!mine.has(key)) mine.set(key, record);
+    }
+    needsSave = true;
+  }
 }
 
 std::unique_ptr<orvane::LocalStorage> Region::openStorage(const std::string& name) {

@@ -116,8 +116,20 @@ class Region {
 
   // The region's store path, SavePaths::regionFile of the world's name and x.
   std::string fileName() const;
-  // Opens the region file and loads it.
+  // Opens the region file and loads it. A file that cannot be read for the
+  // program's or the system's own reason (no file handles left) is neither
+  // moved aside nor made anew: the region waits for it, unloaded
+  // (waitsForItsFile), and is never written meanwhile.
   void init();
+  // Whether the region waits for a file it could not read for the program's
+  // own reason; isLoaded is false meanwhile.
+  bool waitsForItsFile() const { return waitingForFile_; }
+  // Reads the file of a region that waits for it again, once kReadAgainAfter
+  // milliseconds have passed since the last try (now: a clock in
+  // milliseconds; the first call only starts the count). The region loads
+  // as init would have loaded it, and plays normally from then on.
+  void readAgain(double now);
+  static constexpr double kReadAgainAfter = 1000;
   // Reads the store's map into the region and the world.
   void load();
   // Restarts the unload countdown.
@@ -197,6 +209,9 @@ class Region {
   orvane::Value* storedRecord(std::int32_t cx, std::int32_t cy) const;
   // Writes through this region: chunks from memory, in the background.
   void adoptStorage();
+  // The work of init; false when the file could not be read now, and the
+  // region waits for it.
+  bool openAndLoad();
   // Opens the store, reading chunk records without their cell lists.
   std::unique_ptr<orvane::LocalStorage> openStorage(const std::string& name);
   void loadData();
@@ -251,6 +266,10 @@ class Region {
   // The file existed but held no region the game wrote: the region is made
   // as a new world of its seed makes it.
   bool madeAnew_ = false;
+  // The file could not be read for the program's own reason: the region
+  // is not loaded, and tries again (readAgain) from lastReadTry_ on.
+  bool waitingForFile_ = false;
+  std::optional<double> lastReadTry_;
   // How the file gives the region's chunks.
   std::unique_ptr<RegionStructure> structure_;
 };

@@ -572,7 +572,7 @@ TEST_F(LocalStorageTest, AFileIsNotMovedAsideWhenTheProgramHasNoFileHandlesLeft)
     // and with none left it would take a sound call for a fault.
     try {
       LocalStorage store("/Stonewick2/saves/w/data", "/");
-      throw FileError(store.fullPath);
+      throw orvane::platform::CannotReadNow(store.fullPath, "once");
     } catch (const FileError& error) {
       if (std::string(error.what()).empty()) _exit(12);
     }
@@ -585,8 +585,10 @@ TEST_F(LocalStorageTest, AFileIsNotMovedAsideWhenTheProgramHasNoFileHandlesLeft)
     try {
       LocalStorage store("/Stonewick2/saves/w/data", "/");
       _exit(10);
-    } catch (const FileError& error) {
-      _exit(std::string(error.what()).find(std::strerror(EMFILE)) == std::string::npos ? 11 : 0);
+    } catch (const orvane::platform::CannotReadNow& error) {
+      _exit(error.reason() == std::strerror(EMFILE) ? 0 : 11);
+    } catch (const FileError&) {
+      _exit(13);
     }
   }
   ChildProcess child(pid);
@@ -594,7 +596,8 @@ TEST_F(LocalStorageTest, AFileIsNotMovedAsideWhenTheProgramHasNoFileHandlesLeft)
   ASSERT_EQ(::waitpid(pid, &status, 0), pid);
   child.forget();
   ASSERT_TRUE(WIFEXITED(status)) << status;
-  EXPECT_EQ(WEXITSTATUS(status), 0) << "10: opened, 11: another failure, 12: no limit set";
+  EXPECT_EQ(WEXITSTATUS(status), 0)
+      << "10: opened, 11: another reason, 12: no limit set, 13: not told from a fault of the file";
   EXPECT_EQ(FileSystem::readText(file), "by4:seedi7h");
   EXPECT_TRUE(movedAside(file).empty());
 }
