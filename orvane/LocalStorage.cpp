@@ -257,6 +257,7 @@ Value LocalStorage::load(const DataCallback& callback) {
       lastLoad_ = LoadResult::Loaded;
       leftOut_ = std::move(file.leftOut);
       if (leftOut_.count > 0) tellLeftOut();
+      if (leftOut_.textAfter) tellTextAfter();
     } else {
       moveAside();
       lastLoad_ = LoadResult::MovedAside;
@@ -282,6 +283,12 @@ void LocalStorage::tellLeftOut() {
                      std::to_string(SerializationLimits::kMaxDepth) + " levels";
   if (leftOut_.count > 1) line += ", and so are " + std::to_string(leftOut_.count - 1) + " more of its values";
   ORVANE_LOG(line + "; read as missing.");
+  keepAsItStood();
+}
+
+void LocalStorage::tellTextAfter() {
+  ORVANE_LOG("Warning! " + fullPath + " holds text after its value, from position " +
+             std::to_string(*leftOut_.textAfter) + "; it is left out.");
   keepAsItStood();
 }
 

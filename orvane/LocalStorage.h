@@ -41,6 +41,10 @@ namespace orvane {
 //     value stood, the file is kept as it stood (keepAsItStood), and
 //     leftOut() says what was left out, for an owner that must write the
 //     file again.
+//     Text after the map (a second map pasted in, garbage; white space is
+//     none) is left out the same way: the map is read, one warning names
+//     the file and where that text begins, and the file is kept as it
+//     stood, since the next save writes the map alone.
 //   - anything else at the file's place: a file that cannot be used (torn,
 //     edited, not serialization text, a top value that is not a map, larger
 //     than kMaxFileSize), and whatever cannot be read as a file at all (a
@@ -212,6 +216,7 @@ class LocalStorage {
 
   // Says once what the load left out, and keeps the file.
   void tellLeftOut();
+  void tellTextAfter();
 
   LoadResult lastLoad_ = LoadResult::NoFile;
   SerializationLeftOut leftOut_;

@@ -357,6 +357,58 @@ TEST_F(LocalStorageTest, AValueNestedTooDeepCostsThatValueOnly) {
   EXPECT_EQ(again.data.get("name"), Value("w"));
 }
 
+// The next save writes the map alone: what followed it in the file is warned
+// and kept. An editor's final line break is no such text.
+TEST_F(LocalStorageTest, TextAfterTheMapIsWarnedAndTheFileKeptAsItStood) {
+  const std::string file = fileOf("Stonewick2/saves/w/data");
+  const std::string map = "by4:seedi7h";
+  struct Case {
+    std::string after;
+    std::optional<std::size_t> textAt;
+  } cases[] = {
+      {"", std::nullopt},
+      {"\n", std::nullopt},
+      {" \r\n\t\n", std::nullopt},
+      {"by4:seedi9h", map.size()},
+      {"\n garbage", map.size() + 2},
+      {"\x1b[2J", map.size()},
+      {std::string("\0", 1), map.size()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.after));
+    std::filesystem::remove_all(std::filesystem::path(file).parent_path());
+    writeFile(file, map + c.after);
+    LogCapture log;
+    {
+      LocalStorage store("/Stonewick2/saves/w/data", "/");
+      EXPECT_EQ(store.lastLoad(), LocalStorage::LoadResult::Loaded);
+      EXPECT_EQ(store.data.get("seed"), Value(7)) << "the first map is the value";
+      EXPECT_EQ(store.leftOut().textAfter, c.textAt);
+      store.save();
+    }
+    EXPECT_EQ(FileSystem::readText(file), map);
+    std::vector<std::string> kept;
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(file).parent_path())) {
+      if (entry.path().filename().string().rfind("data.edited-", 0) == 0) kept.push_back(entry.path().string());
+    }
+    if (!c.textAt) {
+      EXPECT_EQ(log.text(), "");
+      EXPECT_TRUE(kept.empty());
+      continue;
+    }
+    EXPECT_TRUE(log.contains("Warning! " + file + " holds text after its value, from position " +
+                             std::to_string(*c.textAt) + "; it is left out.\n"))
+        << log.text();
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(FileSystem::readText(kept[0]), map + c.after);
+    EXPECT_TRUE(log.contains("Warning! The file as it stood is kept as " + kept[0])) << log.text();
+    log.clear();
+    LocalStorage again("/Stonewick2/saves/w/data", "/");
+    EXPECT_EQ(log.text(), "") << "the file saved holds the map alone";
+    again.removeSaveOnExitListener();
+  }
+}
+
 TEST_F(LocalStorageTest, MovingAsideKeepsTheFileOutOfTheWayOfLaterSaves) {
   // A store whose content its reader refuses moves its own file.
   LocalStorage store("/Stonewick2/saves/w/data", "/");
