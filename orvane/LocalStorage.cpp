@@ -171,7 +171,12 @@ std::string LocalStorage::validatePath(const std::string& path) {
   }
   if (joined.empty()) throw std::invalid_argument("Store path names no file: " + printable(path));
   std::optional<std::string> folder = FileSystem::storageFolder();
-  if (!folder || folder->empty()) return joined;
+  // Never a path of the working folder instead: files kept wherever the game
+  // happened to be started would be written as if saved, and not be there
+  // when it is started from elsewhere.
+  if (!folder || folder->empty()) {
+    throw FileError("No storage folder for " + printable(path) + ": " + FileSystem::storageFolderProblem());
+  }
   std::string base = cleanFolder(*folder);
   return base == "/" ? base + joined : base + "/" + joined;
 }

@@ -155,10 +155,52 @@ TEST_F(LocalStorageTest, PathsStayAbsoluteUnderTheStorageFolder) {
   EXPECT_EQ(region.fullPath, folder + "/Stonewick2/saves/My World/-1");
 }
 
-TEST_F(LocalStorageTest, WithoutAStorageFolderPathsAreRelative) {
-  FileSystem::overrideStorageFolder(std::optional<std::string>());
-  EXPECT_EQ(LocalStorage::validatePath("/Stonewick2//Settings"), "Stonewick2/Settings");
+// A game that cannot have its folder once wrote its worlds and settings into
+// whatever folder it was started from, and said they were saved.
+TEST_F(LocalStorageTest, WithoutAStorageFolderToUseNoStoreOpensAndNothingIsWrittenAnywhere) {
+  const std::string plainFile = storage.root() + "/Quenbrook";
+  std::filesystem::remove_all(plainFile);
+  writeFile(plainFile, "not a folder");
+  const std::string started = FileSystem::workingDirectory();
+  const std::string elsewhere = storage.root() + "/started-here";
+  std::filesystem::create_directory(elsewhere);
+  FileSystem::setWorkingDirectory(elsewhere);
+  struct Case {
+    const char* what;
+    std::optional<std::optional<std::string>> pinned;
+    std::string problem;
+  } cases[] = {
+      // The system's own lookup: XDG_DATA_HOME/Quenbrook is a plain file.
+      {"a plain file on the folder's path", std::nullopt, "Not a directory"},
+      {"none at all", std::optional<std::string>(), "no storage folder is set"},
+      {"a plain file in the folder's place", plainFile, plainFile + ": it is not a folder"},
+      {"a folder that cannot be made", plainFile + "/Stonewick 2", plainFile + "/Stonewick 2: Not a directory"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FileSystem::overrideStorageFolder(c.pinned);
+    EXPECT_EQ(FileSystem::storageFolder(), std::nullopt);
+    const std::string problem = FileSystem::storageFolderProblem();
+    EXPECT_NE(problem.find(c.problem), std::string::npos) << problem;
+    try {
+      LocalStorage::validatePath("/Stonewick2//Settings");
+      ADD_FAILURE() << "a path without a folder";
+    } catch (const FileError& error) {
+      EXPECT_EQ(std::string(error.what()), "No storage folder for \"/Stonewick2//Settings\": " + problem);
+    }
+    EXPECT_THROW(LocalStorage("Settings", "Stonewick2"), FileError);
+    EXPECT_THROW(LocalStorage::peek("/Stonewick2/saves/w/data", "/"), FileError);
+    EXPECT_EQ(exitNow(), 0) << "no store is left to write at exit";
+  }
   FileSystem::overrideStorageFolder(std::nullopt);
+  FileSystem::setWorkingDirectory(started);
+  EXPECT_TRUE(std::filesystem::is_empty(elsewhere));
+  EXPECT_EQ(FileSystem::readText(plainFile), "not a folder");
+  // The same folder once it can be made is used again.
+  std::filesystem::remove(plainFile);
+  ASSERT_EQ(FileSystem::storageFolder(), storage.folder());
+  EXPECT_EQ(FileSystem::storageFolderProblem(), "");
+  FileSystem::overrideStorageFolder(std::optional<std::string>(storage.folder()));
 }
 
 TEST_F(LocalStorageTest, PathsThatLeaveTheFolderAreRefused) {
