@@ -41,6 +41,10 @@ namespace orvane {
 //     value stood, the file is kept as it stood (keepAsItStood), and
 //     leftOut() says what was left out, for an owner that must write the
 //     file again.
+//     Text after the map (a second map pasted in, garbage; white space is
+//     none) is left out the same way: the map is read, one warning names
+//     the file and where that text begins, and the file is kept as it
+//     stood, since the next save writes the map alone.
 //   - anything else at the file's place: a file that cannot be used (torn,
 //     edited, not serialization text, a top value that is not a map, larger
 //     than kMaxFileSize), and whatever cannot be read as a file at all (a
@@ -63,7 +67,10 @@ namespace orvane {
 //   file.
 //
 // A store path may not leave the storage folder: a ".." piece or a NUL byte
-// is refused with std::invalid_argument naming the path.
+// is refused with std::invalid_argument naming the path. Without a storage
+// folder to use (FileSystem::storageFolder) there is no store: every path is
+// refused with a platform::FileError that says why, and nothing is read or
+// written anywhere.
 //
 // Ownership: the exit notification holds the store by address. A store stays
 // on it until destroy(), removeSaveOnExitListener() or its own destruction,
@@ -110,11 +117,11 @@ class LocalStorage {
   void onExitCallback(int exitCode);
   void removeSaveOnExitListener();
   void callFirstLoadCallback();
-  // The absolute file path of a store path under the storage folder (a path
-  // relative to the working directory when there is no storage folder):
+  // The absolute file path of a store path under the storage folder:
   // backslashes become slashes, runs of slashes one, "." pieces and a
   // trailing slash go. Throws std::invalid_argument for a path that would
-  // leave the folder or names no file.
+  // leave the folder or names no file, and platform::FileError when there is
+  // no storage folder to use.
   static std::string validatePath(const std::string& path);
   // Writes `data` (null writes "n") to fullPath, replacing the file
   // atomically and creating missing folders first. Errors go out (for a
@@ -217,6 +224,7 @@ class LocalStorage {
 
   // Says once what the load left out, and keeps the file.
   void tellLeftOut();
+  void tellTextAfter();
 
   LoadResult lastLoad_ = LoadResult::NoFile;
   SerializationLeftOut leftOut_;

@@ -138,20 +138,47 @@ void writeAll(int fd, std::string_view content, const std::string& path) {
 
 }  // namespace
 
-std::optional<std::string> FileSystem::storageFolder() {
-  if (storageOverride()) return *storageOverride();
+namespace {
+
+struct StorageLookUp {
+  std::optional<std::string> folder;
+  std::string problem;
+};
+
+// The folder only when the program can keep its files there: writes into
+// one it may not use would fail one by one, each with a reason of its own,
+// long after the player was told anything.
+StorageLookUp usable(std::string folder) {
+  struct stat st;
+  if (::stat(folder.c_str(), &st) != 0) return {std::nullopt, folder + ": " + std::strerror(errno)};
+  if (!S_ISDIR(st.st_mode)) return {std::nullopt, folder + ": it is not a folder"};
+  if (::access(folder.c_str(), W_OK | X_OK) != 0) return {std::nullopt, folder + ": " + std::strerror(errno)};
+  return {std::move(folder), {}};
+}
+
+StorageLookUp lookUpStorageFolder() {
+  if (storageOverride()) {
+    if (!*storageOverride()) return {std::nullopt, "no storage folder is set"};
+    return usable(**storageOverride());
+  }
   Application* app = Application::current();
-  if (!app) return std::nullopt;
+  if (!app) return {std::nullopt, "no application names a storage folder"};
   std::string company = app->metaString("company");
   std::string file = app->metaString("file");
-  if (company.empty() || file.empty()) return std::nullopt;
+  if (company.empty() || file.empty()) return {std::nullopt, "the application names no storage folder"};
   char* pref = SDL_GetPrefPath(company.c_str(), file.c_str());
-  if (!pref) return std::nullopt;
+  if (!pref) return {std::nullopt, SDL_GetError()};
   std::string folder(pref);
   SDL_free(pref);
   while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-  return folder;
+  return usable(std::move(folder));
 }
+
+}  // namespace
+
+std::optional<std::string> FileSystem::storageFolder() { return lookUpStorageFolder().folder; }
+
+std::string FileSystem::storageFolderProblem() { return lookUpStorageFolder().problem; }
 
 void FileSystem::overrideStorageFolder(std::optional<std::optional<std::string>> folder) {
   storageOverride() = std::move(folder);

@@ -54,12 +54,20 @@ class CannotReadNow : public ReadFailure {
 class FileSystem {
  public:
   // The per-user storage folder, absolute and without a trailing slash; it
-  // follows XDG_DATA_HOME (…/<company>/<file>). The names come from the
-  // running application's metadata ("company", "file"). Empty when there is
-  // no application name or the system gives no folder.
+  // follows XDG_DATA_HOME (…/<company>/<file>) and is made when missing. The
+  // names come from the running application's metadata ("company", "file").
+  // nullopt when there is none to use: no application names it, the system
+  // gives none (it cannot be made: a plain file stands where a folder of its
+  // path should), or what stands there is no folder the program may write
+  // in. storageFolderProblem() says which. Nothing is ever kept elsewhere
+  // instead: every store names its file in this folder (LocalStorage).
   static std::optional<std::string> storageFolder();
+  // Why storageFolder() gives none, in words a player can act on (the path
+  // and the system's reason); empty when it gives one.
+  static std::string storageFolderProblem();
   // Tests may pin the folder (or its absence); nullopt-of-nullopt restores
-  // the normal lookup.
+  // the normal lookup. A folder pinned is used on the same terms as the
+  // system's.
   static void overrideStorageFolder(std::optional<std::optional<std::string>> folder);
 
   // Whether anything stands at path: false only when nothing does. A link
