@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -200,6 +201,23 @@ class Region {
   // map, the same object everywhere.
   static const orvane::Value& chunkInMemory();
 
+  // A record of the file that stands in another region's strip (its home):
+  // an edit moved it, or copied another region's file over this one's.
+  struct Stray {
+    // Its kind, as an index into the kinds a region file keeps.
+    std::size_t kind;
+    std::string key;
+    orvane::Value record;
+    std::int32_t home;
+  };
+  // While the file is read: keeps a stray aside, to be settled once the
+  // file is read (settleStrays).
+  void takeStray(Stray stray);
+  // While the file is read: whether the entity of the kind ("object",
+  // "mob", "drop") is one of its strays, which its chunks' lists may name
+  // though the region does not hold it; they are not to list it.
+  bool strayOfFile(const std::string& type, const std::string& id) const;
+
  private:
   friend class RegionFile;
   friend class RegionStructure;
@@ -218,6 +236,16 @@ class Region {
   // Turns the stored records no chunk was filled from back into records.
   void settleStoredRecords();
   void loadEntities(const orvane::Value& data);
+  // A record stands in the world once, kept by the region where it stands.
+  // Each stray of the file (taken out as it was read) is settled by its
+  // home as the home's own file has it, that region read first when it is
+  // not in memory: a home that holds a record of the same kind under the
+  // same key holds this one (the stray is a copy, or a record the game had
+  // moved there before a kill came between the two files' writes), and the
+  // stray is left out; otherwise the stray is the only one there is, and
+  // moves to its home. Either way with one warning, and the file that held
+  // it no longer does; a home that holds it is not changed.
+  void settleStrays();
   // Lists each of the region's mobs, drops and objects in the chunk where it
   // stands, where the chunk records do not (a record given a new id, or one
   // an edit left out of its chunk).
@@ -272,4 +300,8 @@ class Region {
   std::optional<double> lastReadTry_;
   // How the file gives the region's chunks.
   std::unique_ptr<RegionStructure> structure_;
+  // While the file is read: its records that stand in other regions' strips.
+  std::vector<Stray> strays_;
+  // Their kinds and keys, as "<type> <key>".
+  std::unordered_set<std::string> strayKeys_;
 };
