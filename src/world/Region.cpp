@@ -333,23 +333,25 @@ Value readRecords(Region& region, SaveReader& reader, const Kind& kind, const Va
     d.remove(kind.key);
     return Value();
   }
-  for (const std::string& key : stored.asMap().keys()) {
-    const Value record = stored.get(key);
+  // Each record is read once, in the file's order; those it cannot use go
+  // in one pass.
+  stored.asMap().removeIf([&](const std::string& key, const Value& record) {
     if (!record.isMap()) {
       region.warnRead("Warning! " + key + " in region " + where + " is unreadable; removed.");
-      stored.remove(key);
-    } else if (kind.mine == &Region::mobs && key == "char") {
+      return true;
+    }
+    if (kind.mine == &Region::mobs && key == "char") {
       // The player lives in the world's data file; a copy here would
       // replace the real one.
       region.warnRead("Warning! The player was stored in region " + where + "; removed.");
-      stored.remove(key);
-    } else if (SavedRecords::unsoundPlace(record, "x", "y").empty() && regionOfPlace(record) != region.x) {
-      region.takeStray({static_cast<std::size_t>(&kind - kKinds), key, record, regionOfPlace(record)});
-      stored.remove(key);
-    } else if (!kind.read(reader, key, record, region.x)) {
-      stored.remove(key);
+      return true;
     }
-  }
+    if (SavedRecords::unsoundPlace(record, "x", "y").empty() && regionOfPlace(record) != region.x) {
+      region.takeStray({static_cast<std::size_t>(&kind - kKinds), key, record, regionOfPlace(record)});
+      return true;
+    }
+    return !kind.read(reader, key, record, region.x);
+  });
   return stored;
 }
 
@@ -630,12 +632,13 @@ void Region::takeOutOfWorld() {
   for (const Kind& kind : kKinds) {
     const Value& mine = this->*kind.mine;
     Value& all = world->*kind.all;
-    if (!mine.isMap()) continue;
-    for (const auto& [key, record] : mine.asMap()) {
-      // Only this region's record: another region may have put its own under
-      // the same key.
-      if (const Value* held = all.asMap().find(key); held && held->same(record)) all.remove(key);
-    }
+    if (!mine.isMap() || !all.isMap()) continue;
+    // Only this region's record: another region may have put its own under
+    // the same key.
+    all.asMap().removeIf([&mine](const std::string& key, const Value& held) {
+      const Value* record = mine.asMap().find(key);
+      return record && held.same(*record);
+    });
   }
   world->forgetChunksOf(*this);
   worldChunks.clear();

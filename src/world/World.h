@@ -229,6 +229,8 @@ class World {
   void dropInventory();
   // A new drop's or object's id text: a random whole number below 2^31.
   std::string newEntityId();
+  // prefix and a new id that neither held nor alsoHeld has as a key.
+  std::string freshKey(const std::string& prefix, const orvane::Value& held, const orvane::Value* alsoHeld = nullptr);
   // The world's map of an entity kind; any other kind gives a new empty map.
   orvane::Value entityObject(std::string_view type = "mob") const;
   bool linkEntityToChunk(const std::string& id, const std::string& type = "mob", double x = 0, double y = 0);
