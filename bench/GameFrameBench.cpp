@@ -150,7 +150,7 @@ enum class Beside { Nothing, OpenInventory, Drops };
 // the view generated, the camera settled, every chunk in view drawn and lit.
 // The pointer rests off the centre, so the view is at zoom 1 (the most
 // chunks).
-void gameFrame(benchmark::State& state, bool withDriver, Beside beside = Beside::Nothing) {
+void gameFrame(benchmark::State& state, bool withDriver, Beside beside = Beside::Nothing, int drops = 200) {
   RunningGame game(state, withDriver);
   if (!game.ready()) return;
   std::shared_ptr<World> world = game.newWorld("frame");
@@ -167,11 +167,13 @@ void gameFrame(benchmark::State& state, bool withDriver, Beside beside = Beside:
     for (std::size_t i = 0; i < world->inventory.size(); ++i) world->inventory[i] = Item(kinds[i % 8], 1 + i % 5);
     scene->showInventory(scenes::INVENTORY_TYPE::MAIN, "");
   } else if (beside == Beside::Drops) {
-    // 200 drops in view, out of the player's reach: they fall, settle and
-    // bob, and each is stepped and drawn every frame.
-    for (int i = 0; i < 200; ++i) {
+    // Drops in view, out of the player's reach: they fall, settle and bob,
+    // and each is stepped and drawn every frame. Past 200, a heap of them
+    // lies in each place, as many as an edited file may hold.
+    for (int i = 0; i < drops; ++i) {
       const double x = 4 + (i % 40) * 0.5;
-      world->addDropEntity("dirt", 1, x, world->getFGHeight(static_cast<std::int32_t>(x)).value_or(200) + 1 + i / 40,
+      world->addDropEntity("dirt", 1, x,
+                           world->getFGHeight(static_cast<std::int32_t>(x)).value_or(200) + 1 + (i / 40) % 5,
                            0, 0, (i % 10) / 10.0);
     }
   }
@@ -208,6 +210,9 @@ BENCHMARK(BM_GameFrameInventoryOpen)->Unit(benchmark::kMicrosecond);
 
 void BM_GameFrame200Drops(benchmark::State& state) { gameFrame(state, true, Beside::Drops); }
 BENCHMARK(BM_GameFrame200Drops)->Unit(benchmark::kMicrosecond);
+
+void BM_GameFrame50000Drops(benchmark::State& state) { gameFrame(state, true, Beside::Drops, 50000); }
+BENCHMARK(BM_GameFrame50000Drops)->Unit(benchmark::kMillisecond);
 
 // From the loading scene made for a new world (the world itself is made
 // before, as the menu does) to the game scene being the current one: the

@@ -244,3 +244,95 @@ void BM_SaveGeneratedRegion(benchmark::State& state) {
 BENCHMARK(BM_SaveGeneratedRegion)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+namespace {
+
+// A saved world whose files hold `count` of something, piled as an edit
+// piles them: drops in one spot of region 0, or stacks in the inventory,
+// which reading spills beside the player in the same spot.
+enum class Heap { Drops, Stacks };
+
+constexpr double kHeapX = 75.5;
+constexpr double kHeapY = 300;
+
+void saveHeapWorld(const std::string& name, Heap heap, std::int32_t count) {
+  auto world = newWorld(name);
+  fillRegion(*world);
+  world->setSpawnSpot(orvane::Point(kHeapX, kHeapY));
+  orvane::Value player = world->mobs.get("char");
+  player.set("x", kHeapX);
+  player.set("y", kHeapY);
+  if (heap == Heap::Drops) {
+    for (std::int32_t i = 0; i < count; ++i) {
+      world->addDropEntity("dirt", 1, kHeapX + (i % 7) * 0.1, kHeapY, 0, 0, 0.5, "heap" + std::to_string(i));
+    }
+  }
+  world->saveAll(true);
+  if (heap == Heap::Stacks) {
+    orvane::Value stacks = orvane::Value::array();
+    for (std::int32_t i = 0; i < count; ++i) stacks.push(Item("dirt", 64).serialize());
+    world->saveFile->data.set("inventory", stacks);
+    world->saveFile->save();
+  }
+  world->close();
+}
+
+// Opening the world as the menu opens it, and its region 0 with the heap:
+// what stands between a click on the world and its first frame.
+void openHeap(benchmark::State& state, Heap heap) {
+  setting();
+  const auto count = static_cast<std::int32_t>(state.range(0));
+  const std::string name = std::string(heap == Heap::Drops ? "bench_drops" : "bench_stacks") + std::to_string(count);
+  saveHeapWorld(name, heap, count);
+  std::size_t drops = 0;
+  for (auto _ : state) {
+    std::shared_ptr<World> world;
+    World::fromSave(name, [&](std::shared_ptr<World> w) { world = w; }, [] {});
+    if (!world) {
+      state.SkipWithError("the saved world did not open");
+      break;
+    }
+    world->getRegion(0);
+    drops = world->drops.size();
+    state.PauseTiming();
+    // Left unsaved: the next opening reads the same files.
+    world->close();
+    world.reset();
+    state.ResumeTiming();
+  }
+  state.counters["drops"] = static_cast<double>(drops);
+}
+
+void BM_OpenWorldWithDrops(benchmark::State& state) { openHeap(state, Heap::Drops); }
+BENCHMARK(BM_OpenWorldWithDrops)->Arg(500)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
+
+void BM_OpenWorldWithStacks(benchmark::State& state) { openHeap(state, Heap::Stacks); }
+BENCHMARK(BM_OpenWorldWithStacks)->Arg(500)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
+
+// Save and quit of a world with the drops in memory: every region written
+// and unloaded, its drops taken out of the world.
+void BM_SaveAllWithDrops(benchmark::State& state) {
+  setting();
+  const auto count = static_cast<std::int32_t>(state.range(0));
+  const std::string name = "bench_leave" + std::to_string(count);
+  saveHeapWorld(name, Heap::Drops, count);
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::shared_ptr<World> world;
+    World::fromSave(name, [&](std::shared_ptr<World> w) { world = w; }, [] {});
+    if (!world) {
+      state.SkipWithError("the saved world did not open");
+      break;
+    }
+    world->getRegion(0)->needsSave = true;
+    state.ResumeTiming();
+    if (world->saveAll(true)) state.SkipWithError("the world was not saved");
+    state.PauseTiming();
+    world->close();
+    world.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_SaveAllWithDrops)->Arg(500)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
+
+}  // namespace

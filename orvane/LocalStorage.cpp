@@ -171,7 +171,12 @@ std::string LocalStorage::validatePath(const std::string& path) {
   }
   if (joined.empty()) throw std::invalid_argument("Store path names no file: " + printable(path));
   std::optional<std::string> folder = FileSystem::storageFolder();
-  if (!folder || folder->empty()) return joined;
+  // Never a path of the working folder instead: files kept wherever the game
+  // happened to be started would be written as if saved, and not be there
+  // when it is started from elsewhere.
+  if (!folder || folder->empty()) {
+    throw FileError("No storage folder for " + printable(path) + ": " + FileSystem::storageFolderProblem());
+  }
   std::string base = cleanFolder(*folder);
   return base == "/" ? base + joined : base + "/" + joined;
 }
@@ -261,6 +266,7 @@ Value LocalStorage::load(const DataCallback& callback) {
       lastLoad_ = LoadResult::Loaded;
       leftOut_ = std::move(file.leftOut);
       if (leftOut_.count > 0) tellLeftOut();
+      if (leftOut_.textAfter) tellTextAfter();
     } else {
       moveAside();
       lastLoad_ = LoadResult::MovedAside;
@@ -286,6 +292,12 @@ void LocalStorage::tellLeftOut() {
                      std::to_string(SerializationLimits::kMaxDepth) + " levels";
   if (leftOut_.count > 1) line += ", and so are " + std::to_string(leftOut_.count - 1) + " more of its values";
   ORVANE_LOG(line + "; read as missing.");
+  keepAsItStood();
+}
+
+void LocalStorage::tellTextAfter() {
+  ORVANE_LOG("Warning! " + fullPath + " holds text after its value, from position " +
+             std::to_string(*leftOut_.textAfter) + "; it is left out.");
   keepAsItStood();
 }
 

@@ -41,6 +41,10 @@ namespace orvane {
 //     value stood, the file is kept as it stood (keepAsItStood), and
 //     leftOut() says what was left out, for an owner that must write the
 //     file again.
+//     Text after the map (a second map pasted in, garbage; white space is
+//     none) is left out the same way: the map is read, one warning names
+//     the file and where that text begins, and the file is kept as it
+//     stood, since the next save writes the map alone.
 //   - anything else at the file's place: a file that cannot be used (torn,
 //     edited, not serialization text, a top value that is not a map, larger
 //     than kMaxFileSize), and whatever cannot be read as a file at all (a
@@ -52,14 +56,21 @@ namespace orvane {
 //     for a missing file. lastLoad() is MovedAside, loadProblem() says why:
 //     a caller that must tell an unreadable file from a new one (a world
 //     that would be regenerated) asks here.
-//   - what cannot even be moved aside, and a failure of the program's own
-//     that says nothing of the file (no file handles left): the
-//     platform::FileError goes out, the callbacks do not run, and a store
-//     that was not yet on the exit notification is not put there, so it
-//     never writes over that file.
+//   - what cannot even be moved aside: the platform::FileError goes out.
+//   - a failure of the program's or the system's own, which says nothing
+//     of the file (no file handles left, an I/O error), once the reader's
+//     own tries are spent: platform::CannotReadNow goes out, and the file
+//     is left as it is. The owner neither takes it for a bad file nor makes
+//     its content anew; it tries again later.
+//   In both cases the callbacks do not run, and a store that was not yet on
+//   the exit notification is not put there, so it never writes over that
+//   file.
 //
 // A store path may not leave the storage folder: a ".." piece or a NUL byte
-// is refused with std::invalid_argument naming the path.
+// is refused with std::invalid_argument naming the path. Without a storage
+// folder to use (FileSystem::storageFolder) there is no store: every path is
+// refused with a platform::FileError that says why, and nothing is read or
+// written anywhere.
 //
 // Ownership: the exit notification holds the store by address. A store stays
 // on it until destroy(), removeSaveOnExitListener() or its own destruction,
@@ -106,11 +117,11 @@ class LocalStorage {
   void onExitCallback(int exitCode);
   void removeSaveOnExitListener();
   void callFirstLoadCallback();
-  // The absolute file path of a store path under the storage folder (a path
-  // relative to the working directory when there is no storage folder):
+  // The absolute file path of a store path under the storage folder:
   // backslashes become slashes, runs of slashes one, "." pieces and a
   // trailing slash go. Throws std::invalid_argument for a path that would
-  // leave the folder or names no file.
+  // leave the folder or names no file, and platform::FileError when there is
+  // no storage folder to use.
   static std::string validatePath(const std::string& path);
   // Writes `data` (null writes "n") to fullPath, replacing the file
   // atomically and creating missing folders first. Errors go out (for a
@@ -156,7 +167,8 @@ class LocalStorage {
   // The map in the file of the store name/folder (named as for the
   // constructor), read without opening the store: nothing is moved aside,
   // written or put on the exit notification. nullopt when there is no file;
-  // whatever load would move aside throws platform::FileError saying why.
+  // whatever load would move aside throws platform::FileError saying why,
+  // and a failure of the program's own platform::CannotReadNow.
   static std::optional<Value> peek(const std::string& name, const std::string& folder);
   // Deletes what interrupted saves left beside every store in folder (an
   // absolute path, as validatePath gives) whose file name isStore accepts,
@@ -193,7 +205,7 @@ class LocalStorage {
  private:
   // What a store's file holds: exists false when there is none; problem set
   // when what stands there cannot be used. A failure of the program's own
-  // throws platform::FileError.
+  // throws platform::CannotReadNow.
   struct FileContent {
     bool exists = false;
     Value content;
@@ -216,6 +228,7 @@ class LocalStorage {
 
   // Says once what the load left out, and keeps the file.
   void tellLeftOut();
+  void tellTextAfter();
 
   LoadResult lastLoad_ = LoadResult::NoFile;
   SerializationLeftOut leftOut_;

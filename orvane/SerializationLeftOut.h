@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 
 namespace orvane {
@@ -21,6 +22,11 @@ struct SerializationLeftOut {
   std::string where;
   // Where its text begins.
   std::size_t position = 0;
+  // Where text after the outermost value begins: the writer ends a text with
+  // its value, so anything there (a second map pasted in, garbage) is an
+  // edit the reader leaves out. White space is none: an editor ends a file
+  // it saves with a line break. nullopt when the value ends the text.
+  std::optional<std::size_t> textAfter;
 };
 
 }  // namespace orvane

@@ -635,6 +635,13 @@ std::string SerializationReader::key() {
 
 char SerializationReader::peek() const { return impl_->p_ < impl_->end_ ? *impl_->p_ : '\0'; }
 
+std::optional<std::size_t> SerializationReader::textAfter() const {
+  for (const char* at = impl_->p_; at < impl_->end_; ++at) {
+    if (*at != ' ' && *at != '\t' && *at != '\n' && *at != '\r') return impl_->position(at);
+  }
+  return std::nullopt;
+}
+
 bool SerializationReader::begin(char tag) {
   if (peek() != tag || impl_->depth_ + 1 > SerializationLimits::kMaxDepth) return false;
   ++impl_->p_;

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,6 +42,10 @@ class SerializationReader {
 
   // The tag of the next item; 0 at the end of the text.
   char peek() const;
+  // Where the text goes on past the reader's place with anything but white
+  // space (spaces, tabs, line breaks); nullopt when nothing else follows.
+  // Asked once the outermost value is read (SerializationLeftOut::textAfter).
+  std::optional<std::size_t> textAfter() const;
   // "b" or "a": enters the container. False past the nesting limit.
   bool beginMap();
   bool beginArray();

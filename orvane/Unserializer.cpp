@@ -7,7 +7,9 @@ namespace orvane {
 Value Unserializer::read(std::string_view text, SerializationLeftOut* leftOut) {
   SerializationReader reader(text);
   reader.tellLeftOut(leftOut);
-  return reader.value();
+  Value value = reader.value();
+  if (leftOut) leftOut->textAfter = reader.textAfter();
+  return value;
 }
 
 }  // namespace orvane

@@ -32,7 +32,8 @@ class Unserializer {
   // it is read as missing (a null in its list, no entry in its map), the
   // rest of the text is read, and leftOut tells what was left out. The text
   // of what is left out is read as carefully as the rest, without building
-  // it; a fault in it still refuses the text.
+  // it; a fault in it still refuses the text. leftOut also tells where
+  // text after the value begins, which is never read.
   static Value read(std::string_view text, SerializationLeftOut* leftOut = nullptr);
 };
 

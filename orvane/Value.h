@@ -198,6 +198,12 @@ class OrderedMap {
   Value& operator[](const K& key);
   template <class Key>
   bool remove(const Key& key);
+  // Removes every entry for which gone(key, value) holds, asking each once
+  // in order, in one pass: removing entries one by one from a large map
+  // moves the rest of it each time. gone may not change the map. Returns how
+  // many went.
+  template <class Pred>
+  std::size_t removeIf(Pred gone);
   void clear() noexcept {
     entries_.clear();
     index_.clear();
@@ -306,15 +312,40 @@ template <class Key>
 bool OrderedMap<K>::remove(const Key& key) {
   std::size_t i = indexOf(key);
   if (i == npos) return false;
+  const bool indexed = !index_.empty();
+  if (indexed) index_.erase(entries_[i].first);
   entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(i));
-  if (!index_.empty()) {
-    if (entries_.size() < kIndexFrom) {
-      index_.clear();
-    } else {
-      rebuildIndex();
-    }
+  if (!indexed) return true;
+  if (entries_.size() < kIndexFrom) {
+    index_.clear();
+    return true;
+  }
+  // Only the entries after it moved: the index of those before holds.
+  for (std::size_t j = i; j < entries_.size(); ++j) {
+    index_.find(entries_[j].first)->second = static_cast<std::uint32_t>(j);
   }
   return true;
+}
+
+template <class K>
+template <class Pred>
+std::size_t OrderedMap<K>::removeIf(Pred gone) {
+  // Each entry is asked once, in order, and those kept close up behind.
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < entries_.size(); ++i) {
+    if (gone(std::as_const(entries_[i].first), std::as_const(entries_[i].second))) continue;
+    if (kept != i) entries_[kept] = std::move(entries_[i]);
+    ++kept;
+  }
+  const std::size_t count = entries_.size() - kept;
+  if (count == 0) return 0;
+  entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(kept), entries_.end());
+  if (entries_.size() < kIndexFrom) {
+    index_.clear();
+  } else {
+    rebuildIndex();
+  }
+  return count;
 }
 
 template <class K>

@@ -5,8 +5,9 @@
 //
 //   render_regions [output folder] [seed ...]
 //
-// Without seeds it draws the seeds 0, 1 and 20231. The world lives in a
-// temporary storage folder that is removed afterwards.
+// Without seeds it draws the seeds 0, 1 and 20231. Each seed's world starts
+// from an empty folder in a temporary storage folder that is removed
+// afterwards.
 
 #include <stdlib.h>
 
@@ -115,6 +116,9 @@ bool writePng(const std::string& path, const orvane::platform::PixelBuffer& pixe
 }
 
 bool render(std::int32_t seed, const std::string& folder) {
+  // A region is written as soon as it is made: the world of the seed drawn
+  // before would hand over its regions, and every picture would show them.
+  orvane::platform::FileSystem::removeTree(orvane::LocalStorage::validatePath("/Stonewick2/saves/render"));
   auto world = World::fromNew("render", std::make_shared<orvane::LocalStorage>("/Stonewick2/saves/render/data", "/"),
                               seed, "survival");
   World::currentGame = world;

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <iterator>
 #include <random>
+#include <thread>
 
 #include "orvane/platform/Application.h"
 #include "orvane/platform/FileWriteQueue.h"
@@ -78,17 +79,26 @@ int createTemporary(const std::string& path, std::string& temp) {
   return -1;
 }
 
-// Failures of the program itself, which say nothing of what stands at a
-// path: the same file may read well a moment later, and must not be moved
-// aside as unreadable.
+// Failures of the program or the system, which say nothing of what stands
+// at a path: the same file may read well a moment later, and must not be
+// moved aside as unreadable, nor what it holds made anew.
 bool ownFailure(int error) {
   return error == EMFILE || error == ENFILE || error == ENOMEM || error == ENOBUFS || error == EAGAIN ||
-         error == EWOULDBLOCK;
+         error == EWOULDBLOCK || error == EINTR || error == EIO;
 }
 
 [[noreturn]] void unreadable(const std::string& path, int error) {
-  if (ownFailure(error)) fail("Cannot read", path, error);
+  if (ownFailure(error)) throw CannotReadNow(path, std::strerror(error));
   throw UnreadableFile(path, std::strerror(error));
+}
+
+// Runs a system call again as long as a signal interrupts it.
+template <typename Call>
+auto uninterrupted(Call call) {
+  for (;;) {
+    auto result = call();
+    if (result >= 0 || errno != EINTR) return result;
+  }
 }
 
 std::string notAFile(mode_t mode) {
@@ -137,20 +147,47 @@ void writeAll(int fd, std::string_view content, const std::string& path) {
 
 }  // namespace
 
-std::optional<std::string> FileSystem::storageFolder() {
-  if (storageOverride()) return *storageOverride();
+namespace {
+
+struct StorageLookUp {
+  std::optional<std::string> folder;
+  std::string problem;
+};
+
+// The folder only when the program can keep its files there: writes into
+// one it may not use would fail one by one, each with a reason of its own,
+// long after the player was told anything.
+StorageLookUp usable(std::string folder) {
+  struct stat st;
+  if (::stat(folder.c_str(), &st) != 0) return {std::nullopt, folder + ": " + std::strerror(errno)};
+  if (!S_ISDIR(st.st_mode)) return {std::nullopt, folder + ": it is not a folder"};
+  if (::access(folder.c_str(), W_OK | X_OK) != 0) return {std::nullopt, folder + ": " + std::strerror(errno)};
+  return {std::move(folder), {}};
+}
+
+StorageLookUp lookUpStorageFolder() {
+  if (storageOverride()) {
+    if (!*storageOverride()) return {std::nullopt, "no storage folder is set"};
+    return usable(**storageOverride());
+  }
   Application* app = Application::current();
-  if (!app) return std::nullopt;
+  if (!app) return {std::nullopt, "no application names a storage folder"};
   std::string company = app->metaString("company");
   std::string file = app->metaString("file");
-  if (company.empty() || file.empty()) return std::nullopt;
+  if (company.empty() || file.empty()) return {std::nullopt, "the application names no storage folder"};
   char* pref = SDL_GetPrefPath(company.c_str(), file.c_str());
-  if (!pref) return std::nullopt;
+  if (!pref) return {std::nullopt, SDL_GetError()};
   std::string folder(pref);
   SDL_free(pref);
   while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-  return folder;
+  return usable(std::move(folder));
 }
+
+}  // namespace
+
+std::optional<std::string> FileSystem::storageFolder() { return lookUpStorageFolder().folder; }
+
+std::string FileSystem::storageFolderProblem() { return lookUpStorageFolder().problem; }
 
 void FileSystem::overrideStorageFolder(std::optional<std::optional<std::string>> folder) {
   storageOverride() = std::move(folder);
@@ -209,10 +246,12 @@ std::string FileSystem::readText(const std::string& path) {
   return content;
 }
 
-std::optional<std::string> FileSystem::readFile(const std::string& path, std::size_t maxSize) {
-  FileWriteQueue::waitFor(path);
+namespace {
+
+// One attempt of FileSystem::readFile.
+std::optional<std::string> readFileOnce(const std::string& path, std::size_t maxSize) {
   struct stat st;
-  if (::stat(path.c_str(), &st) != 0) {
+  if (uninterrupted([&] { return ::stat(path.c_str(), &st); }) != 0) {
     if (errno == ENOENT || errno == ENOTDIR) return std::nullopt;
     unreadable(path, errno);
   }
@@ -220,7 +259,7 @@ std::optional<std::string> FileSystem::readFile(const std::string& path, std::si
   if (static_cast<std::uintmax_t>(st.st_size) > maxSize) throw UnreadableFile(path, tooLarge(st.st_size, maxSize));
   // Without waiting: a named pipe put in the file's place since it was
   // looked at would hold the open until a writer came.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  const int fd = uninterrupted([&] { return ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY); });
   if (fd < 0) {
     if (errno == ENOENT) return std::nullopt;
     unreadable(path, errno);
@@ -235,15 +274,31 @@ std::optional<std::string> FileSystem::readFile(const std::string& path, std::si
   // ends there.
   while (content.size() <= maxSize) {
     const std::size_t want = std::min(sizeof buffer, maxSize + 1 - content.size());
-    const ssize_t n = ::read(fd, buffer, want);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      unreadable(path, errno);
-    }
+    const ssize_t n = uninterrupted([&] { return ::read(fd, buffer, want); });
+    if (n < 0) unreadable(path, errno);
     if (n == 0) return content;
     content.append(buffer, static_cast<std::size_t>(n));
   }
   throw UnreadableFile(path, "more than " + std::to_string(maxSize) + " bytes");
+}
+
+}  // namespace
+
+std::optional<std::string> FileSystem::readFile(const std::string& path, std::size_t maxSize) {
+  FileWriteQueue::waitFor(path);
+  // Handles or memory another part of the program holds for a moment are
+  // often free again a moment later; a wait longer than this would hold the
+  // frame, and the caller tries again later in its own time.
+  constexpr std::chrono::milliseconds kPauses[] = {std::chrono::milliseconds(5), std::chrono::milliseconds(10),
+                                                   std::chrono::milliseconds(20)};
+  for (const std::chrono::milliseconds pause : kPauses) {
+    try {
+      return readFileOnce(path, maxSize);
+    } catch (const CannotReadNow&) {
+      std::this_thread::sleep_for(pause);
+    }
+  }
+  return readFileOnce(path, maxSize);
 }
 
 std::vector<std::uint8_t> FileSystem::readBytes(const std::string& path) {

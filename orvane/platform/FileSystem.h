@@ -18,14 +18,10 @@ class FileError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// Something stands at a path that cannot be read as a file: a folder, a
-// named pipe, a device, a link that leads round in a loop, a file the
-// system will not let the program read, or one larger than the reader
-// takes. The message names the path; reason() is the why alone ("it is a
-// folder", "Permission denied").
-class UnreadableFile : public FileError {
+// A read that failed; reason() is the why alone, without the path.
+class ReadFailure : public FileError {
  public:
-  UnreadableFile(const std::string& path, std::string reason)
+  ReadFailure(const std::string& path, std::string reason)
       : FileError("Cannot read " + path + ": " + reason), reason_(std::move(reason)) {}
   const std::string& reason() const { return reason_; }
 
@@ -33,17 +29,45 @@ class UnreadableFile : public FileError {
   std::string reason_;
 };
 
+// Something stands at a path that cannot be read as a file: a folder, a
+// named pipe, a device, a link that leads round in a loop, a file the
+// system will not let the program read, or one larger than the reader
+// takes. The message names the path; reason() is the why alone ("it is a
+// folder", "Permission denied").
+class UnreadableFile : public ReadFailure {
+ public:
+  using ReadFailure::ReadFailure;
+};
+
+// A read that failed for the program's or the system's own reason, which
+// says nothing of the file: no file handles or memory left, a transfer the
+// system could not finish. The same file may read well a moment later, so
+// whoever meets this must neither take the file for a bad one nor make
+// anew what it holds. reason() is the why alone ("Too many open files").
+class CannotReadNow : public ReadFailure {
+ public:
+  using ReadFailure::ReadFailure;
+};
+
 // Files and folders, and the per-user storage folder every save lives under.
 // All operations block; failures throw FileError.
 class FileSystem {
  public:
   // The per-user storage folder, absolute and without a trailing slash; it
-  // follows XDG_DATA_HOME (…/<company>/<file>). The names come from the
-  // running application's metadata ("company", "file"). Empty when there is
-  // no application name or the system gives no folder.
+  // follows XDG_DATA_HOME (…/<company>/<file>) and is made when missing. The
+  // names come from the running application's metadata ("company", "file").
+  // nullopt when there is none to use: no application names it, the system
+  // gives none (it cannot be made: a plain file stands where a folder of its
+  // path should), or what stands there is no folder the program may write
+  // in. storageFolderProblem() says which. Nothing is ever kept elsewhere
+  // instead: every store names its file in this folder (LocalStorage).
   static std::optional<std::string> storageFolder();
+  // Why storageFolder() gives none, in words a player can act on (the path
+  // and the system's reason); empty when it gives one.
+  static std::string storageFolderProblem();
   // Tests may pin the folder (or its absence); nullopt-of-nullopt restores
-  // the normal lookup.
+  // the normal lookup. A folder pinned is used on the same terms as the
+  // system's.
   static void overrideStorageFolder(std::optional<std::optional<std::string>> folder);
 
   // Whether anything stands at path: false only when nothing does. A link
@@ -61,8 +85,10 @@ class FileSystem {
   // may read throws UnreadableFile, and is never read past maxSize + 1
   // bytes, nor opened at all unless it is a plain file: a named pipe would
   // wait for a writer, and a device may have no end. A failure of the
-  // program's own, which says nothing of the file (no file handles or
-  // memory left), throws FileError.
+  // program's or the system's own, which says nothing of the file (no file
+  // handles or memory left, an I/O error), is tried again a few times within
+  // a few tens of milliseconds (an interrupted call at once), and then
+  // throws CannotReadNow.
   static std::optional<std::string> readFile(const std::string& path, std::size_t maxSize);
   static std::vector<std::uint8_t> readBytes(const std::string& path);
   // Writes the whole file so that a crash at any moment leaves either the old

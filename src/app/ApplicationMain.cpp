@@ -126,7 +126,17 @@ int ApplicationMain::runLocked(const std::function<std::unique_ptr<orvane::platf
   // Before the window opens and before the game reads or writes anything in
   // its storage folder. Asking for the folder creates it when missing; the
   // lock file is made beside it, the only thing a first copy writes here.
-  if (std::optional<std::string> folder = orvane::platform::FileSystem::storageFolder()) {
+  std::optional<std::string> folder = orvane::platform::FileSystem::storageFolder();
+  if (!folder) {
+    // The game still runs (its title screen, settings for this run), but
+    // keeps nothing: said once, here, rather than by every save that fails
+    // later, or by none when the files went somewhere else.
+    const std::string message = "Stonewick 2 cannot keep its files: its storage folder cannot be used (" +
+                                orvane::platform::FileSystem::storageFolderProblem() +
+                                "). The game runs, but no world can be created or saved, and settings are not kept.";
+    ORVANE_LOG("Error: " + message);
+    orvane::platform::SdlMessageBox::showError("Stonewick 2", message);
+  } else {
     lock.emplace(*folder + "/running.lock");
     if (lock->state() == orvane::platform::FileLock::State::Busy) {
       orvane::platform::SdlMessageBox::tellError(

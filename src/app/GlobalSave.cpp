@@ -13,6 +13,7 @@
 #include "orvane/platform/Application.h"
 #include "orvane/platform/FileSystem.h"
 #include "world/SavePaths.h"
+#include "world/SaveReader.h"
 #include "world/World.h"
 
 using orvane::LocalStorage;
@@ -176,22 +177,28 @@ void GlobalSave::restore(LocalStorage& store, bool unreadable) {
 
 void GlobalSave::restoreSaveList(LocalStorage& store) {
   saveList.clear();
+  SaveReader reader;
   // Only what was taken goes back into the store: its exit save would
-  // otherwise write the refused entries again at every start.
+  // otherwise write the refused entries again at every start. The file as
+  // it stood keeps them.
   Value taken = Value::map();
   for (const auto& [name, record] : store.data.get("saveList").asMap()) {
     // The name becomes a folder name when the world is opened or deleted.
     if (!World::isSafeSaveName(name) || name.size() > kMaxFolderNameBytes) {
-      ORVANE_LOG("World list entry refused, not a storage name: \"" + quotedName(name) + "\"");
+      reader.countOne();
+      ORVANE_LOG("Warning! World list entry refused, not a storage name: \"" + quotedName(name) + "\"");
       continue;
     }
     if (!record.isMap()) {
-      ORVANE_LOG("World list entry refused, not a record: " + quotedName(name));
+      reader.countOne();
+      ORVANE_LOG("Warning! World list entry refused, not a record: " + quotedName(name));
       continue;
     }
-    saveList.set(name, std::make_shared<SaveFileMeta>(record));
+    saveList.set(name, SaveFileMeta::read(reader, name, record));
     taken.set(name, record);
   }
+  // Before anything is saved: the list written next holds what was read.
+  if (reader.warnings() > 0) SaveReader::keepAsItStood(store);
   store.data.set("saveList", taken);
   updateSaveList();
 }
@@ -223,6 +230,7 @@ void GlobalSave::addWorldsFromFolder(bool listLost) {
           ++leftOut;
           continue;
         }
+        const std::int32_t seed = SaveReader::wholeNumber(data->get("seed")).value_or(0);
         const double time = FileSystem::modificationTime(LocalStorage::validatePath(SavePaths::dataFile(name)));
         // Both versions the game's own: an entry without the last one can
         // never be opened.
@@ -233,7 +241,7 @@ void GlobalSave::addWorldsFromFolder(bool listLost) {
                                                                         {"name", name},
                                                                         {"visibleName", name},
                                                                         {"type", World::gameModeOf(*data)},
-                                                                        {"seed", data->get("seed").toInt(0)}})));
+                                                                        {"seed", seed}})));
         found.push_back(name);
       } catch (const std::exception&) {
         ++leftOut;

@@ -27,7 +27,10 @@ class LocalStorage;
 // and a stored texture pack of the wrong size are each logged and replaced by
 // the default; the start goes on. A world whose folder is in the saves folder
 // but whose entry is not on the list (the list lost that way, the file
-// deleted, the entry not a record) is added back from its folder.
+// deleted, the entry not a record) is added back from its folder. The world
+// list is read as the world's own files are (SaveReader): each entry refused
+// and each value put right is one "Warning!" line, and a file that reading
+// changed is kept as it stood beside it before anything is written.
 class GlobalSave {
  public:
   GlobalSave() = delete;
@@ -90,8 +93,8 @@ class GlobalSave {
  private:
   // unreadable: the store's file was there and could not be read.
   static void restore(orvane::LocalStorage& store, bool unreadable);
-  // The entries that are records under names that may be folder names; the
-  // store keeps only those.
+  // The entries that are records under names that may be folder names, each
+  // read by SaveFileMeta::read; the store keeps only those, put right.
   static void restoreSaveList(orvane::LocalStorage& store);
   // Every world in the saves folder that the list does not hold, whose data
   // file reads and holds a player, goes on the list as the menu would have

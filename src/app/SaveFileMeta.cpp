@@ -1,6 +1,9 @@
 #include "app/SaveFileMeta.h"
 
 #include <cmath>
+#include <cstdint>
+
+#include "world/SaveReader.h"
 
 namespace {
 
@@ -31,6 +34,24 @@ SaveFileMeta::SaveFileMeta(const orvane::Value& data)
       visibleName(textOf(data.get("visibleName"))),
       type(textOf(data.get("type"))),
       seed(data.get("seed").toInt(0)) {}
+
+std::shared_ptr<SaveFileMeta> SaveFileMeta::read(SaveReader& reader, const std::string& name,
+                                                 const orvane::Value& record) {
+  SaveReader::Record entry(reader, record, "world list entry " + name + "'s", SaveReader::Record::Texts::WholeNumbers);
+  entry.number("date", -kLatestDate, kLatestDate, 0);
+  entry.number("dateCreated", -kLatestDate, kLatestDate, 0);
+  entry.text("createdVersion", {}, "");
+  entry.text("lastOpenedVersion", {}, "");
+  // The list's key is the folder's name; a record naming another would have
+  // the menu take that world's name as taken, and this one's as free.
+  if (entry.text("name", {}, name) != name) entry.mend("name", "is not the entry's name", orvane::Value(name));
+  entry.text("visibleName", {}, name);
+  entry.text("type", {"survival", "creative"}, "survival");
+  // The world's regions were made from this seed, and a data file without
+  // one takes it from here: a seed of 12.7 is 12, as the game always read it.
+  entry.whole("seed", INT32_MIN, INT32_MAX, 0, SaveReader::Absent::Warn, SaveReader::Beyond::Cut);
+  return std::make_shared<SaveFileMeta>(entry.record());
+}
 
 orvane::Value SaveFileMeta::serialize() const {
   orvane::Value map = orvane::Value::map();

@@ -253,6 +253,7 @@ void Scene_Game::checkIfImportantChunksNeedToBeLoaded() {
   const double left = std::floor(centre - halfWidth) - 1;
   const double right = std::ceil(centre + halfWidth) + 1;
   loadingImportantChunks = false;
+  world->readWaitingRegions(Main::Instance->lastTime);
   const std::int32_t nearFrom = floorInt(left / 150 - 1), nearTo = floorInt(right / 150 + 1);
   // Counted in 64 bits: at the edge of the 32-bit region range the last
   // index must not wrap.

@@ -79,6 +79,7 @@ void Scene_Loading::drawBackground(double w, double h) {
 
 std::string Scene_Loading::advance(World& world) {
   if (std::optional<std::size_t> q = nextRegion(world)) {
+    world.readWaitingRegions(Main::Instance->lastTime);
     const double column = kStartColumns[*q];
     if (Region* region = world.getRegion(column)) region->generate();
     Region* region = world.getRegion(column);

@@ -152,7 +152,8 @@ class Scene_MainMenu : public Scene_Base {
   // with the pause menu, which passes its own scene and pool and true.
   static void renderSettings(orvane::Scene& scene, orvane::QuadPoolEntity& pool, bool inGame = false);
   // The world pages reached from the world list ("newWorld", "editWorld",
-  // "confirmDelete", "failLoad", "worldInfo", "confirmLoadFuture"): draws
+  // "confirmDelete", "failLoad", "cannotOpen", "worldInfo",
+  // "confirmLoadFuture"): draws
   // and runs the one menuFrame names.
   void renderWorldPages();
   // Whether the id names one of the world pages.
@@ -217,6 +218,8 @@ class Scene_MainMenu : public Scene_Base {
   double saveListScroll = 0;
   std::string toEdit;
   std::string toEditN;
+  // Why the world the list tried to open could not be read now ("cannotOpen").
+  std::string openFailure;
   std::string editWorldName;
   struct WorldInfo {
     std::string date, dateCreated, createdVersion, lastOpenedVersion, seed, spawnSpot;

@@ -22,7 +22,7 @@ Scene_MainMenu::Callback goTo(const char* screen) {
 }  // namespace
 
 bool Scene_MainMenu::isWorldPage(const std::string& id) {
-  static const std::array<std::string, 6> kPages = {"confirmLoadFuture", "confirmDelete", "failLoad",
+  static const std::array<std::string, 7> kPages = {"confirmLoadFuture", "confirmDelete", "failLoad", "cannotOpen",
                                                     "worldInfo",         "editWorld",     "newWorld"};
   for (const std::string& page : kPages) {
     if (page == id) return true;

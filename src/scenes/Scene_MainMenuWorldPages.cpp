@@ -133,6 +133,21 @@ void failLoadPage(Scene_MainMenu& menu) {
                      SaveManager::deleteFailedWorld});
 }
 
+// A world whose data file the game could not read for its own reason (no
+// file handles left) may well be good: the page names the reason and offers
+// no deletion.
+void cannotOpenPage(Scene_MainMenu& menu) {
+  const double w = Main::screenWidth;
+  std::string text = replaceName(Language::get("WORLD_CANNOT_OPEN_NOW"), menu.toEditN);
+  const std::size_t reason = text.find("{2}");
+  if (reason != std::string::npos) text.replace(reason, 3, menu.openFailure);
+  card(menu, w / 2 - 300, 130, 600, 150);
+  cardText(menu, text, w / 2 - 295, 135, kNameSize, 590);
+  Scene_MainMenu::addButton(Language::get("BACK_BUTTON") + " ", w / 2, 245, toList, 1, *menu.scene, *menu.menuData,
+                            kSmallWidth);
+  foot(menu, Language::get("BACK_BUTTON"));
+}
+
 void worldInfoPage(Scene_MainMenu& menu) {
   const double w = Main::screenWidth;
   card(menu, w / 2 - 250, 110, 500, 180);
@@ -185,6 +200,8 @@ void Scene_MainMenu::renderWorldPages() {
     deletePage(*this);
   } else if (menuFrame == "failLoad") {
     failLoadPage(*this);
+  } else if (menuFrame == "cannotOpen") {
+    cannotOpenPage(*this);
   } else if (menuFrame == "worldInfo") {
     worldInfoPage(*this);
   } else if (menuFrame == "editWorld") {

@@ -10,6 +10,7 @@
 #include "content/Inventory.h"
 #include "orvane/LocalStorage.h"
 #include "orvane/Log.h"
+#include "orvane/platform/FileSystem.h"
 #include "scenes/Scene_Game.h"
 #include "scenes/Scene_MainMenu.h"
 #include "scenes/WorldNaming.h"
@@ -36,6 +37,13 @@ bool Scene_MainMenu::newWorld(const std::string& gameMode) {
   if (!newWorldName) return false;
   if (!newWorldSeed) newWorldSeed = WorldNaming::randomSeedText();
   const std::int32_t seed = WorldNaming::seedOf(*newWorldSeed);
+  if (!orvane::platform::FileSystem::storageFolder()) {
+    // The player was told at the start; the page stays, as for a name that
+    // cannot be used.
+    ORVANE_LOG("Error: no world can be created without a storage folder: " +
+               orvane::platform::FileSystem::storageFolderProblem());
+    return false;
+  }
   std::optional<std::string> name = WorldNaming::freeStorageName(*newWorldName);
   if (!name) return false;
   saveName = *name;
@@ -92,7 +100,11 @@ void Scene_MainMenu::startGame(const std::string& gameMode, const std::shared_pt
             GlobalSave::saveSaveList();
           }
         },
-        [] { showMenuScreen("failLoad"); }, listed);
+        [this](const std::string& why) {
+          openFailure = why;
+          showMenuScreen(why.empty() ? "failLoad" : "cannotOpen");
+        },
+        listed);
     return;
   }
   if (!saveFile) return;

@@ -1,7 +1,10 @@
 #include "world/Region.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 #include "app/SW2Helpers.h"
@@ -27,14 +30,23 @@ namespace {
 // record of the kind is read.
 struct Kind {
   const char* key;
+  // The kind as a chunk lists it and a warning names it.
+  const char* type;
   Value Region::*mine;
   Value World::*all;
   bool (*read)(SaveReader&, const std::string&, const Value&, std::int32_t);
 };
-const Kind kKinds[] = {{"objects", &Region::objects, &World::objects, &SavedRecords::mendObject},
-                       {"timers", &Region::timers, &World::timers, &SavedRecords::mendTimer},
-                       {"mobs", &Region::mobs, &World::mobs, &SavedRecords::mendMob},
-                       {"drops", &Region::drops, &World::drops, &SavedRecords::mendDrop}};
+const Kind kKinds[] = {{"objects", "object", &Region::objects, &World::objects, &SavedRecords::mendObject},
+                       {"timers", "timer", &Region::timers, &World::timers, &SavedRecords::mendTimer},
+                       {"mobs", "mob", &Region::mobs, &World::mobs, &SavedRecords::mendMob},
+                       {"drops", "drop", &Region::drops, &World::drops, &SavedRecords::mendDrop}};
+
+// The region a record standing at a sound place belongs to: that of the
+// chunk under it (a chunk belongs to the region of its leftmost column).
+std::int32_t regionOfPlace(const Value& record) {
+  const std::int32_t cx = World::floorToInt(record.get("x").toNumber() * 0.125);
+  return World::floorToInt(cx * 8.0 / 150);
+}
 
 }  // namespace
 
@@ -62,6 +74,10 @@ void Region::init() {
     load();
     return;
   }
+  openAndLoad();
+}
+
+bool Region::openAndLoad() {
   try {
     storage = openStorage(fileName());
     if (storage->lastLoad() == orvane::LocalStorage::LoadResult::MovedAside) {
@@ -69,6 +85,18 @@ void Region::init() {
                  ") and is made anew; its file is kept as " + storage->movedAsidePath());
       madeAnew_ = true;
     }
+  } catch (const orvane::platform::CannotReadNow& error) {
+    // Out of file handles or memory, a good file cannot be told from a bad
+    // one: made anew, the region would replace what the player built there
+    // at its next save. It stays unloaded instead, which holds the player
+    // as loading does, and nothing writes its file until it reads.
+    storage.reset();
+    if (!waitingForFile_) {
+      ORVANE_LOG("Error: region " + std::to_string(x) + "'s file cannot be read now (" + error.reason() +
+                 "); the region waits, and its file is read again every second.");
+    }
+    waitingForFile_ = true;
+    return false;
   } catch (const std::exception& error) {
     // What stands at the file's place could not even be moved out of the
     // way: nothing may be written over it, and the region lives in memory
@@ -80,6 +108,34 @@ void Region::init() {
   }
   if (storage) adoptStorage();
   load();
+  return true;
+}
+
+void Region::readAgain(double now) {
+  if (!waitingForFile_) return;
+  if (!lastReadTry_ || now - *lastReadTry_ < kReadAgainAfter) {
+    if (!lastReadTry_) lastReadTry_ = now;
+    return;
+  }
+  lastReadTry_ = now;
+  // What came into the region's strip while it waited (an entity that
+  // moved there, a timer set there) is in the world's maps and the
+  // region's, and stays the region's beside what its file holds.
+  Value came[std::size(kKinds)];
+  for (std::size_t k = 0; k < std::size(kKinds); ++k) came[k] = this->*kKinds[k].mine;
+  if (!openAndLoad()) return;
+  waitingForFile_ = false;
+  lastReadTry_.reset();
+  ORVANE_LOG("Region " + std::to_string(x) + "'s file could be read at last.");
+  for (std::size_t k = 0; k < std::size(kKinds); ++k) {
+    if (!came[k].isMap() || came[k].size() == 0) continue;
+    Value& mine = this->*kKinds[k].mine;
+    if (!mine.isMap()) mine = Value::map();
+    for (const auto& [key, record] : came[k].asMap()) {
+      if (!mine.has(key)) mine.set(key, record);
+    }
+    needsSave = true;
+  }
 }
 
 std::unique_ptr<orvane::LocalStorage> Region::openStorage(const std::string& name) {
@@ -142,6 +198,7 @@ void Region::load() {
   loadData();
   settleStoredRecords();
   structure_->doneReading();
+  settleStrays();
   reader_ = nullptr;
   // What its containers held past their slots, beside them, now that the
   // region is in the world and lists what stands in it.
@@ -258,7 +315,8 @@ namespace {
 
 // The records of one kind that the file holds, each read as the game could
 // have written it, those it can use kept in the stored map itself; null when
-// the file holds none of the kind.
+// the file holds none of the kind. One that stands in another region's strip
+// is taken out, to be settled once the file is read (Region::settleStrays).
 Value readRecords(Region& region, SaveReader& reader, const Kind& kind, const Value& d) {
   const std::string where = std::to_string(region.x);
   if (!d.has(kind.key)) return Value();
@@ -270,20 +328,25 @@ Value readRecords(Region& region, SaveReader& reader, const Kind& kind, const Va
     d.remove(kind.key);
     return Value();
   }
-  for (const std::string& key : stored.asMap().keys()) {
-    const Value record = stored.get(key);
+  // Each record is read once, in the file's order; those it cannot use go
+  // in one pass.
+  stored.asMap().removeIf([&](const std::string& key, const Value& record) {
     if (!record.isMap()) {
       region.warnRead("Warning! " + key + " in region " + where + " is unreadable; removed.");
-      stored.remove(key);
-    } else if (kind.mine == &Region::mobs && key == "char") {
+      return true;
+    }
+    if (kind.mine == &Region::mobs && key == "char") {
       // The player lives in the world's data file; a copy here would
       // replace the real one.
       region.warnRead("Warning! The player was stored in region " + where + "; removed.");
-      stored.remove(key);
-    } else if (!kind.read(reader, key, record, region.x)) {
-      stored.remove(key);
+      return true;
     }
-  }
+    if (SavedRecords::unsoundPlace(record, "x", "y").empty() && regionOfPlace(record) != region.x) {
+      region.takeStray({static_cast<std::size_t>(&kind - kKinds), key, record, regionOfPlace(record)});
+      return true;
+    }
+    return !kind.read(reader, key, record, region.x);
+  });
   return stored;
 }
 
@@ -305,6 +368,63 @@ void Region::loadEntities(const Value& d) {
   }
 }
 
+void Region::takeStray(Stray stray) {
+  strayKeys_.insert(kKinds[stray.kind].type + (" " + stray.key));
+  strays_.push_back(std::move(stray));
+}
+
+bool Region::strayOfFile(const std::string& type, const std::string& id) const {
+  return strayKeys_.count(type + " " + id) > 0;
+}
+
+void Region::settleStrays() {
+  std::vector<Stray> strays = std::exchange(strays_, {});
+  // The chunks read from the file list none of them (strayOfFile).
+  strayKeys_.clear();
+  if (strays.empty()) return;
+  // By the region each moves to, in the order met.
+  std::vector<std::pair<std::int32_t, Value>> moving;
+  for (const Stray& stray : strays) {
+    const Kind& kind = kKinds[stray.kind];
+    // Its own region as its file has it, read now if it is not in memory.
+    Region* own = world->getRegion(stray.home * 150.0);
+    const Value theirs = own ? own->*kind.mine : Value();
+    const std::string told = std::string("Warning! The region ") + std::to_string(x) + " " + kind.type + " " +
+                             stray.key + " stands in region " + std::to_string(stray.home);
+    if (theirs.isMap() && theirs.has(stray.key)) {
+      warnRead(told + ", which holds it as well; this copy is left out.");
+      continue;
+    }
+    // Read as its home's own; one it cannot use is left out, told so.
+    if (!kind.read(*reader_, stray.key, stray.record, stray.home)) continue;
+    warnRead(told + "; it is moved there.");
+    auto to = std::find_if(moving.begin(), moving.end(), [&](const auto& m) { return m.first == stray.home; });
+    if (to == moving.end()) to = moving.insert(moving.end(), {stray.home, Value::map()});
+    if (!to->second.has(kind.key)) to->second.set(kind.key, Value::map());
+    to->second.get(kind.key).set(stray.key, stray.record);
+  }
+  for (auto& [home, records] : moving) {
+    // Under an id the world's maps do not hold already: another region's
+    // record there would be put out of its place.
+    structure_->giveOwnIds(records, RegionStructure::Ids::Taken);
+    for (const Kind& kind : kKinds) {
+      const Value held = records.get(kind.key);
+      if (!held.isMap()) continue;
+      for (const auto& [key, record] : held.asMap()) {
+        (world->*kind.all).set(key, record);
+        if (kind.mine != &Region::timers) {
+          world->linkEntityToChunk(key, kind.type, record.get("x").toNumber(), record.get("y").toNumber());
+          continue;
+        }
+        Region* own = world->getRegion(home * 150.0);
+        if (!own->timers.isMap()) own->timers = Value::map();
+        own->timers.set(key, record);
+        own->needsSave = true;
+      }
+    }
+  }
+}
+
 void Region::listEntitiesWhereTheyStand() {
   for (const char* type : {"object", "mob", "drop"}) {
     const Value mine = entityObject(type);
@@ -318,9 +438,9 @@ void Region::listEntitiesWhereTheyStand() {
       const Value last = record.get("lastInChunk");
       if (lists(last.get("x").toInt(), last.get("y").toInt())) continue;
       const double ex = record.get("x").toNumber(), ey = record.get("y").toNumber();
-      const std::int32_t cx = World::floorToInt(ex * 0.125), cy = World::floorToInt(ey * 0.125);
-      // One standing in another region's strip stays as the file has it.
-      if (lists(cx, cy) || World::floorToInt(cx * 8.0 / 150) != x) continue;
+      // Each stands in this region's strip: the others were taken out as
+      // the file was read (settleStrays).
+      if (lists(World::floorToInt(ex * 0.125), World::floorToInt(ey * 0.125))) continue;
       warnRead(std::string("Warning! The ") + type + " " + key + " of region " + std::to_string(x) +
                " is listed in no chunk; it is listed where it stands.");
       // Listed elsewhere, it would be stepped and drawn twice.
@@ -445,12 +565,13 @@ void Region::takeOutOfWorld() {
   for (const Kind& kind : kKinds) {
     const Value& mine = this->*kind.mine;
     Value& all = world->*kind.all;
-    if (!mine.isMap()) continue;
-    for (const auto& [key, record] : mine.asMap()) {
-      // Only this region's record: another region may have put its own under
-      // the same key.
-      if (const Value* held = all.asMap().find(key); held && held->same(record)) all.remove(key);
-    }
+    if (!mine.isMap() || !all.isMap()) continue;
+    // Only this region's record: another region may have put its own under
+    // the same key.
+    all.asMap().removeIf([&mine](const std::string& key, const Value& held) {
+      const Value* record = mine.asMap().find(key);
+      return record && held.same(*record);
+    });
   }
   world->forgetChunksOf(*this);
   worldChunks.clear();

@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -107,8 +108,20 @@ class Region {
 
   // The region's store path, SavePaths::regionFile of the world's name and x.
   std::string fileName() const;
-  // Opens the region file and loads it.
+  // Opens the region file and loads it. A file that cannot be read for the
+  // program's or the system's own reason (no file handles left) is neither
+  // moved aside nor made anew: the region waits for it, unloaded
+  // (waitsForItsFile), and is never written meanwhile.
   void init();
+  // Whether the region waits for a file it could not read for the program's
+  // own reason; isLoaded is false meanwhile.
+  bool waitsForItsFile() const { return waitingForFile_; }
+  // Reads the file of a region that waits for it again, once kReadAgainAfter
+  // milliseconds have passed since the last try (now: a clock in
+  // milliseconds; the first call only starts the count). The region loads
+  // as init would have loaded it, and plays normally from then on.
+  void readAgain(double now);
+  static constexpr double kReadAgainAfter = 1000;
   // Reads the store's map into the region and the world.
   void load();
   // Restarts the unload countdown.
@@ -171,6 +184,23 @@ class Region {
   // map, the same object everywhere.
   static const orvane::Value& chunkInMemory();
 
+  // A record of the file that stands in another region's strip (its home):
+  // an edit moved it, or copied another region's file over this one's.
+  struct Stray {
+    // Its kind, as an index into the kinds a region file keeps.
+    std::size_t kind;
+    std::string key;
+    orvane::Value record;
+    std::int32_t home;
+  };
+  // While the file is read: keeps a stray aside, to be settled once the
+  // file is read (settleStrays).
+  void takeStray(Stray stray);
+  // While the file is read: whether the entity of the kind ("object",
+  // "mob", "drop") is one of its strays, which its chunks' lists may name
+  // though the region does not hold it; they are not to list it.
+  bool strayOfFile(const std::string& type, const std::string& id) const;
+
  private:
   friend class RegionFile;
   friend class RegionStructure;
@@ -180,12 +210,25 @@ class Region {
   orvane::Value* storedRecord(std::int32_t cx, std::int32_t cy) const;
   // Writes through this region: chunks from memory, in the background.
   void adoptStorage();
+  // The work of init; false when the file could not be read now, and the
+  // region waits for it.
+  bool openAndLoad();
   // Opens the store, reading chunk records without their cell lists.
   std::unique_ptr<orvane::LocalStorage> openStorage(const std::string& name);
   void loadData();
   // Turns the stored records no chunk was filled from back into records.
   void settleStoredRecords();
   void loadEntities(const orvane::Value& data);
+  // A record stands in the world once, kept by the region where it stands.
+  // Each stray of the file (taken out as it was read) is settled by its
+  // home as the home's own file has it, that region read first when it is
+  // not in memory: a home that holds a record of the same kind under the
+  // same key holds this one (the stray is a copy, or a record the game had
+  // moved there before a kill came between the two files' writes), and the
+  // stray is left out; otherwise the stray is the only one there is, and
+  // moves to its home. Either way with one warning, and the file that held
+  // it no longer does; a home that holds it is not changed.
+  void settleStrays();
   // Lists each of the region's mobs, drops and objects in the chunk where it
   // stands, where the chunk records do not (a record given a new id, or one
   // an edit left out of its chunk).
@@ -221,6 +264,14 @@ class Region {
   // The file existed but held no region the game wrote: the region is made
   // as a new world of its seed makes it.
   bool madeAnew_ = false;
+  // The file could not be read for the program's own reason: the region
+  // is not loaded, and tries again (readAgain) from lastReadTry_ on.
+  bool waitingForFile_ = false;
+  std::optional<double> lastReadTry_;
   // How the file gives the region's chunks.
   std::unique_ptr<RegionStructure> structure_;
+  // While the file is read: its records that stand in other regions' strips.
+  std::vector<Stray> strays_;
+  // Their kinds and keys, as "<type> <key>".
+  std::unordered_set<std::string> strayKeys_;
 };

@@ -443,10 +443,12 @@ Value RegionFile::read(std::string_view text, Stored& stored, orvane::Serializat
     in.tellOverwritten(&overwritten);
     in.tellLeftOut(leftOut);
     Value plain = in.value();
+    if (leftOut) leftOut->textAfter = in.textAfter();
     stored.strings = in.takeStrings();
     gatherRepeats(plain, overwritten, stored);
     return plain;
   }
+  if (leftOut) leftOut->textAfter = in.textAfter();
   stored.strings = in.takeStrings();
   gatherRepeats(data, overwritten, stored);
   return data;

@@ -1,6 +1,6 @@
 #include "world/SavePaths.h"
 
-#include <charconv>
+#include "world/SaveReader.h"
 
 std::string SavePaths::gameFolder() { return "Stonewick2"; }
 
@@ -17,9 +17,5 @@ std::string SavePaths::regionFile(const std::string& name, std::int32_t x) {
 }
 
 std::optional<std::int32_t> SavePaths::regionX(std::string_view fileName) {
-  std::int32_t x = 0;
-  const char* end = fileName.data() + fileName.size();
-  auto [stop, error] = std::from_chars(fileName.data(), end, x);
-  if (fileName.empty() || error != std::errc() || stop != end || std::to_string(x) != fileName) return std::nullopt;
-  return x;
+  return SaveReader::wholeNumberText(fileName);
 }

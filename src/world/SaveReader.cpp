@@ -1,7 +1,9 @@
 #include "world/SaveReader.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <limits>
 
 #include "orvane/LocalStorage.h"
 #include "orvane/Log.h"
@@ -20,6 +22,26 @@ std::string SaveReader::shown(const Value& v) {
 
 bool SaveReader::numberWithin(const Value& v, double min, double max) {
   return v.isNumber() && v.toNumber() >= min && v.toNumber() <= max;
+}
+
+std::optional<std::int32_t> SaveReader::wholeNumberText(std::string_view text) {
+  std::int32_t n = 0;
+  const char* end = text.data() + text.size();
+  auto [stop, error] = std::from_chars(text.data(), end, n);
+  // Only the form the game writes: a text that reads as a number in a form
+  // of its own ("007", "-0") would come back as another text.
+  if (error != std::errc() || stop != end || std::to_string(n) != text) return std::nullopt;
+  return n;
+}
+
+std::optional<std::int32_t> SaveReader::wholeNumber(const Value& v) {
+  if (v.isString()) return wholeNumberText(v.asString());
+  if (!v.isNumber()) return std::nullopt;
+  const double d = v.toNumber();
+  constexpr double kLow = std::numeric_limits<std::int32_t>::min();
+  constexpr double kHigh = std::numeric_limits<std::int32_t>::max();
+  if (!(d >= kLow && d <= kHigh) || d != std::trunc(d)) return std::nullopt;
+  return static_cast<std::int32_t>(d);
 }
 
 void SaveReader::warn(std::string_view whose, std::string_view key, const Value* stored, std::string_view what,
@@ -44,6 +66,9 @@ namespace {
 bool realNumber(const Value& v) { return v.isNumber() && std::isfinite(v.toNumber()); }
 // An infinity is a number, out of every range; not-a-number is none.
 bool notANumber(const Value& v) { return !v.isNumber() || std::isnan(v.toNumber()); }
+
+// Sound, but not as the game writes it: the next save writes the number.
+constexpr const char* kWrittenAsText = "is a number written as text";
 
 }  // namespace
 
@@ -73,8 +98,18 @@ bool SaveReader::Record::missing(std::string_view key, Absent absent, const Valu
   return true;
 }
 
+std::optional<std::int32_t> SaveReader::Record::writtenNumber(const Value& stored) const {
+  if (texts_ != Texts::WholeNumbers || !stored.isString()) return std::nullopt;
+  return wholeNumberText(stored.asString());
+}
+
 std::optional<SaveReader::Record::Judged> SaveReader::Record::judgeNumber(const Value& stored, double min, double max,
-                                                                        const Value& fresh, Beyond beyond) {
+                                                                        const Value& fresh, Beyond beyond) const {
+  if (std::optional<std::int32_t> written = writtenNumber(stored)) {
+    const Value number(*written);
+    std::optional<Judged> judged = judgeNumber(number, min, max, fresh, beyond);
+    return judged ? judged : Judged{kWrittenAsText, number};
+  }
   if (!realNumber(stored)) return Judged{notANumber(stored) ? "is not a number" : "is out of range", fresh};
   const double v = stored.toNumber();
   if (v >= min && v <= max) return std::nullopt;
@@ -107,16 +142,23 @@ std::int32_t SaveReader::Record::whole(std::string_view key, std::int32_t min, s
                                        Absent absent, Beyond beyond) {
   if (missing(key, absent, fresh)) return fresh;
   const Value stored = record_.get(key);
-  if (!realNumber(stored)) {
-    replace(key, &stored, notANumber(stored) ? "is not a number" : "is out of range", fresh);
+  const std::optional<std::int32_t> written = writtenNumber(stored);
+  const Value number = written ? Value(*written) : stored;
+  if (!realNumber(number)) {
+    replace(key, &stored, notANumber(number) ? "is not a number" : "is out of range", fresh);
     return fresh;
   }
-  const double v = stored.toNumber();
+  const double v = number.toNumber();
   const bool whole = v == std::trunc(v);
-  if (whole && v >= min && v <= max) return static_cast<std::int32_t>(v);
+  if (whole && v >= min && v <= max) {
+    if (written) replace(key, &stored, kWrittenAsText, number);
+    return static_cast<std::int32_t>(v);
+  }
   std::int32_t as = fresh;
   if (beyond == Beyond::Nearest) {
     as = static_cast<std::int32_t>(std::clamp(std::round(v), static_cast<double>(min), static_cast<double>(max)));
+  } else if (beyond == Beyond::Cut && std::trunc(v) >= min && std::trunc(v) <= max) {
+    as = static_cast<std::int32_t>(std::trunc(v));
   }
   replace(key, &stored, whole ? "is out of range" : "is not a whole number", as);
   return as;

@@ -25,9 +25,12 @@ class LocalStorage;
 //   Warning! The <whose> <key> <value> is not a number; read as <fresh>.
 //
 // (or "is out of range", "is not a whole number", "is missing", "is not one
-// the game knows"). A sound value stays exactly as stored, its int or double
-// type included. The reader counts what it put right, so that the owner of
-// the file can keep the file as it stood before its first save.
+// the game knows", "is a number written as text"). A sound value stays
+// exactly as stored, its int or double type included. Where a Record is told
+// so, a whole number written as text is that number, put right into one.
+// The reader counts what it put right, so that the owner of the file can
+// keep the file as it stood before its first save. The world list is read
+// by it too (SaveFileMeta::read).
 class SaveReader {
  public:
   // What a missing field reads as.
@@ -43,6 +46,8 @@ class SaveReader {
     Fresh,    // the fresh value
     Nearest,  // the nearest bound (a fraction of a whole number, the nearest
               // whole one)
+    Cut,      // for a whole number, a fraction its whole part (12.7 is 12,
+              // -12.7 is -12) when that is within range; else the fresh value
   };
 
   // A stored value as a warning shows it: text in quotes, so that "100" the
@@ -51,6 +56,11 @@ class SaveReader {
   // Whether v is a real number (not a flag, a text or not-a-number) within
   // [min, max].
   static bool numberWithin(const orvane::Value& v, double min, double max);
+  // A 32-bit whole number, stored as a number or written as text the way
+  // numbers are written ("4242", "-7"; not "+7", "007", "1e3", "4242abc"
+  // or " 7"); nullopt for anything else.
+  static std::optional<std::int32_t> wholeNumber(const orvane::Value& v);
+  static std::optional<std::int32_t> wholeNumberText(std::string_view text);
 
   // The one form of a warning. stored null: the field is missing. what: "is
   // out of range" and the like. readAs ends the sentence ("read as 100").
@@ -86,8 +96,16 @@ class SaveReader {
   // "region 0 chest object12's").
   class Record {
    public:
-    Record(SaveReader& reader, orvane::Value record, std::string whose)
-        : reader_(reader), record_(std::move(record)), whose_(std::move(whose)) {}
+    // What a text under a number's key is.
+    enum class Texts {
+      NotNumbers,    // not a number, whatever it says: the world's files,
+                     // which the game writes with numbers only
+      WholeNumbers,  // a whole number written as text ("4242") is that
+                     // number, put right into one: the world list, which
+                     // a player edits by hand more than any other file
+    };
+    Record(SaveReader& reader, orvane::Value record, std::string whose, Texts texts = Texts::NotNumbers)
+        : reader_(reader), record_(std::move(record)), whose_(std::move(whose)), texts_(texts) {}
 
     // A number within [min, max]; returns it as read.
     double number(std::string_view key, double min, double max, const orvane::Value& fresh,
@@ -123,8 +141,10 @@ class SaveReader {
       const char* what;
       orvane::Value as;
     };
-    static std::optional<Judged> judgeNumber(const orvane::Value& stored, double min, double max,
-                                             const orvane::Value& fresh, Beyond beyond);
+    std::optional<Judged> judgeNumber(const orvane::Value& stored, double min, double max,
+                                      const orvane::Value& fresh, Beyond beyond) const;
+    // The whole number a text stored under a number's key is, as texts_ says.
+    std::optional<std::int32_t> writtenNumber(const orvane::Value& stored) const;
     // True when the record lacks key, which is then as absent says.
     bool missing(std::string_view key, Absent absent, const orvane::Value& fresh);
     void replace(std::string_view key, const orvane::Value* stored, std::string_view what, const orvane::Value& as);
@@ -132,6 +152,7 @@ class SaveReader {
     SaveReader& reader_;
     orvane::Value record_;
     std::string whose_;
+    Texts texts_;
   };
 
  private:

@@ -63,6 +63,16 @@ bool World::generatedAt(std::int32_t x) const {
   return found && (*found)->isLoaded && (*found)->generated;
 }
 
+void World::readWaitingRegions(double now) {
+  // Reading one may bring others into memory.
+  for (std::int32_t rx : loadedRegions.keys()) {
+    auto* held = loadedRegions.find(rx);
+    if (!held || !(*held)->waitsForItsFile()) continue;
+    std::shared_ptr<Region> region = *held;
+    region->readAgain(now);
+  }
+}
+
 WorldChunk* World::createChunk(std::int32_t cx, std::int32_t cy) {
   const std::uint64_t key = chunkKey(cx, cy);
   ChunkSlot& slot = recentChunks_[(static_cast<std::uint32_t>(cx) * 67u + static_cast<std::uint32_t>(cy)) & 255u];

@@ -142,6 +142,9 @@ class World {
   void dropRegion(std::int32_t rx);
   // Whether the region of column x is in memory, loaded and generated.
   bool generatedAt(std::int32_t x) const;
+  // Reads again the files of the regions that wait for theirs
+  // (Region::readAgain), each once a second of now (milliseconds).
+  void readWaitingRegions(double now);
   // The chunk at chunk coordinates, made and filled from its region on first
   // use; null when its region is not loaded.
   WorldChunk* createChunk(std::int32_t cx, std::int32_t cy);
@@ -225,6 +228,8 @@ class World {
   void dropInventory();
   // A new drop's or object's id text: a random whole number below 2^31.
   std::string newEntityId();
+  // prefix and a new id that neither held nor alsoHeld has as a key.
+  std::string freshKey(const std::string& prefix, const orvane::Value& held, const orvane::Value* alsoHeld = nullptr);
   // The world's map of an entity kind; any other kind gives a new empty map.
   orvane::Value entityObject(std::string_view type = "mob") const;
   bool linkEntityToChunk(const std::string& id, const std::string& type = "mob", double x = 0, double y = 0);
@@ -260,9 +265,17 @@ class World {
   // Calls exactly one of the two before it returns. A data file that holds
   // no world (none, unreadable and moved aside, or empty) beside region
   // files still opens: the listing gives the seed and the mode, and a new
-  // player starts at the spawn place. A world with neither fails.
+  // player starts at the spawn place. A world with neither fails. So does
+  // one whose data file cannot be read now for the program's or the
+  // system's own reason (no file handles left): the file may well be good,
+  // and nothing of the world is touched. onFailed is given that reason,
+  // and nothing (an empty text) for every other failure.
   static void fromSave(const std::string& saveName, const std::function<void(std::shared_ptr<World>)>& onLoaded,
-                       const std::function<void()>& onFailed, const Listing& listed);
+                       const std::function<void(const std::string& why)>& onFailed, const Listing& listed);
+  static void fromSave(const std::string& saveName, const std::function<void(std::shared_ptr<World>)>& onLoaded,
+                       const std::function<void()>& onFailed, const Listing& listed) {
+    fromSave(saveName, onLoaded, [onFailed](const std::string&) { onFailed(); }, listed);
+  }
   static void fromSave(const std::string& saveName, const std::function<void(std::shared_ptr<World>)>& onLoaded,
                        const std::function<void()>& onFailed) {
     fromSave(saveName, onLoaded, onFailed, Listing{});

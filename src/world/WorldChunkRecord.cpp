@@ -214,6 +214,8 @@ void WorldChunk::readEntities(const Value& e) {
       Value kind = region ? region->entityObject(type) : Value();
       if (kind.isMap() && kind.has(entityId)) {
         entities->set(key, EntityRef{entityId, type});
+      } else if (region && region->strayOfFile(type, entityId)) {
+        // Told as it is settled, and listed where it stands.
       } else {
         warnRead("Warning! " + type + " " + entityId + " not found in region " + std::to_string(regionX()) +
                    ". Removing from chunk.");

@@ -29,6 +29,16 @@ std::string World::newEntityId() {
   return std::to_string(static_cast<std::int64_t>(std::floor(orvane::Random::next() * orvane::Mathz::MAX_INT)));
 }
 
+std::string World::freshKey(const std::string& prefix, const Value& held, const Value* alsoHeld) {
+  // Drawn until free: ids are random among two billion, and in a world of
+  // tens of thousands of drops two of them meet, more likely than not. The
+  // new record would take the old one's place, and its items would be lost.
+  std::string key;
+  do key = prefix + newEntityId();
+  while (held.has(key) || (alsoHeld && alsoHeld->has(key)));
+  return key;
+}
+
 Value World::entityObject(std::string_view type) const {
   if (type == "drop") return drops;
   if (type == "mob") return mobs;
@@ -115,7 +125,7 @@ void World::addDrop(bool fromBlock, const std::string& type, double x, double y,
 
 void World::addDropEntity(const std::string& type, std::int32_t count, double x, double y, double xSpeed,
                           double ySpeed, double r1, const std::optional<std::string>& id, const Value& data) {
-  std::string key = "drop" + (id ? *id : newEntityId());
+  std::string key = id ? "drop" + *id : freshKey("drop", drops);
   Value record = Value::map({{"type", type},
                              {"count", count},
                              {"x", x},
@@ -139,7 +149,8 @@ Value World::addObject(const std::string& type, double x, double y, const Value&
     orvane::Rectangle box(x + origin.x + r.x, y + origin.y + r.y, r.get_width(), r.get_height());
     if (entityCollision(box)) return Value();
   }
-  std::string key = "object" + (id.empty() ? newEntityId() : id);
+  // A campfire's timer goes by its object's id.
+  std::string key = !id.empty() ? "object" + id : freshKey("object", objects, &timers);
   if (type == "campfire") addTimer(key, "campfire", x, y, 0.2);
   Value record = Value::map({{"id", key},
                              {"type", type},
@@ -247,7 +258,11 @@ void World::relinkEntityToChunk(const std::string& id, const std::string& type, 
   }
 
   Region* oldRegion = getRegion(lastX * 8.0);
-  if (oldRegion && (kind == "object" || kind == "mob" || kind == "drop")) {
+  // Within one region the record stays where it is in the region's map,
+  // which the link below finds it in: taken out and put back, it would move
+  // the whole map behind it, at every chunk border a drop of a heap falls
+  // through.
+  if (oldRegion && oldRegion != region && (kind == "object" || kind == "mob" || kind == "drop")) {
     Value held = oldRegion->entityObject(kind);
     if (held.isMap()) {
       held.remove(id);

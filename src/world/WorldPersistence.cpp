@@ -114,10 +114,10 @@ std::shared_ptr<World> World::fromNew(const std::string& saveName, std::shared_p
 }
 
 void World::fromSave(const std::string& saveName, const std::function<void(std::shared_ptr<World>)>& onLoaded,
-                     const std::function<void()>& onFailed, const Listing& listed) {
+                     const std::function<void(const std::string& why)>& onFailed, const Listing& listed) {
   if (!isSafeSaveName(saveName)) {
     ORVANE_LOG("Error: not a world name: " + saveName);
-    onFailed();
+    onFailed(std::string());
     return;
   }
   using Load = orvane::LocalStorage::LoadResult;
@@ -135,6 +135,13 @@ void World::fromSave(const std::string& saveName, const std::function<void(std::
     // A file moved aside is told below, with what becomes of the world.
     store = std::make_shared<orvane::LocalStorage>(SavePaths::dataFile(saveName), "/", nullptr, nullptr,
                                                    orvane::LocalStorage::Telling::ByOwner);
+  } catch (const orvane::platform::CannotReadNow& error) {
+    // The file may well be good: opened from its regions, the world would
+    // start a new player, and its next save would put the real one aside.
+    ORVANE_LOG("Error: world " + saveName + " could not be opened: its data file cannot be read now (" +
+               error.reason() + "); nothing of it was changed.");
+    onFailed(error.reason());
+    return;
   } catch (const std::exception& error) {
     // What stands at the data file's place can be neither read nor moved
     // aside. Regions that read are still the world: it opens from them and
@@ -142,7 +149,7 @@ void World::fromSave(const std::string& saveName, const std::function<void(std::
     // can be moved (placeDataFile).
     if (regionFilesOf(saveName).empty()) {
       ORVANE_LOG("Error: world " + saveName + " could not be opened: " + error.what());
-      onFailed();
+      onFailed(std::string());
       return;
     }
     store = std::make_shared<orvane::LocalStorage>(orvane::LocalStorage::Unread{}, SavePaths::dataFile(saveName),
@@ -163,7 +170,7 @@ void World::fromSave(const std::string& saveName, const std::function<void(std::
       ORVANE_LOG("Warning! The data file of world " + saveName + " could not be read (" + store->loadProblem() +
                  ") and is kept as " + store->movedAsidePath() + "; the world has no region files and is not opened.");
     }
-    onFailed();
+    onFailed(std::string());
     return;
   }
   // A region file's leftovers are otherwise removed only when that region
@@ -649,6 +656,12 @@ std::optional<std::string> World::saveAll() {
     auto* held = loadedRegions.find(rx);
     if (!held) continue;
     Region* region = held->get();
+    if (region->waitsForItsFile()) {
+      // Its file is not yet read: what was put into it meanwhile is nowhere
+      // else, and the save has not kept it.
+      if (!failure) failure = "Cannot save region " + std::to_string(region->x) + ": its file cannot be read yet";
+      continue;
+    }
     if (!region->isLoaded) continue;
     region->leaving = false;
     if (!region->storage && !inMemoryOnly) {

@@ -109,6 +109,7 @@ const std::vector<std::pair<std::string, SectionTexts>> kEnglish = {
         {"CONFIRM_DELETE_WORLD", "Are you sure you want to delete this world?"},
         {"CONFIRM_LOAD_FUTURE", "This save file is from an unknown, or future date.\nData may be lost. Are you sure you want to load?"},
         {"WORLD_FAILED_TO_LOAD", "'{1}' failed to load!\nIt probably wasn't saved properly.\nWould you like to delete this world?"},
+        {"WORLD_CANNOT_OPEN_NOW", "'{1}' cannot be opened now:\n{2}\nNothing of it was changed. Try again later."},
         {"INFORMATION_FOR_WORLD", "Information for '{1}':"},
         {"SAVE_DIRECTORY", "Save directory"},
         {"DATE_CREATED", "Date created"},
@@ -363,7 +364,7 @@ TEST(LanguageAssets, EnglishHasExactlyTheHouseTexts) {
         }
         total += texts.size();
     }
-    EXPECT_EQ(total, 207u);
+    EXPECT_EQ(total, 208u);
 }
 
 TEST(LanguageAssets, TranslationsHaveTheEnglishKeysInTheSameSections) {

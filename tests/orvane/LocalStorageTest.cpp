@@ -155,10 +155,52 @@ TEST_F(LocalStorageTest, PathsStayAbsoluteUnderTheStorageFolder) {
   EXPECT_EQ(region.fullPath, folder + "/Stonewick2/saves/My World/-1");
 }
 
-TEST_F(LocalStorageTest, WithoutAStorageFolderPathsAreRelative) {
-  FileSystem::overrideStorageFolder(std::optional<std::string>());
-  EXPECT_EQ(LocalStorage::validatePath("/Stonewick2//Settings"), "Stonewick2/Settings");
+// A game that cannot have its folder once wrote its worlds and settings into
+// whatever folder it was started from, and said they were saved.
+TEST_F(LocalStorageTest, WithoutAStorageFolderToUseNoStoreOpensAndNothingIsWrittenAnywhere) {
+  const std::string plainFile = storage.root() + "/Quenbrook";
+  std::filesystem::remove_all(plainFile);
+  writeFile(plainFile, "not a folder");
+  const std::string started = FileSystem::workingDirectory();
+  const std::string elsewhere = storage.root() + "/started-here";
+  std::filesystem::create_directory(elsewhere);
+  FileSystem::setWorkingDirectory(elsewhere);
+  struct Case {
+    const char* what;
+    std::optional<std::optional<std::string>> pinned;
+    std::string problem;
+  } cases[] = {
+      // The system's own lookup: XDG_DATA_HOME/Quenbrook is a plain file.
+      {"a plain file on the folder's path", std::nullopt, "Not a directory"},
+      {"none at all", std::optional<std::string>(), "no storage folder is set"},
+      {"a plain file in the folder's place", plainFile, plainFile + ": it is not a folder"},
+      {"a folder that cannot be made", plainFile + "/Stonewick 2", plainFile + "/Stonewick 2: Not a directory"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FileSystem::overrideStorageFolder(c.pinned);
+    EXPECT_EQ(FileSystem::storageFolder(), std::nullopt);
+    const std::string problem = FileSystem::storageFolderProblem();
+    EXPECT_NE(problem.find(c.problem), std::string::npos) << problem;
+    try {
+      LocalStorage::validatePath("/Stonewick2//Settings");
+      ADD_FAILURE() << "a path without a folder";
+    } catch (const FileError& error) {
+      EXPECT_EQ(std::string(error.what()), "No storage folder for \"/Stonewick2//Settings\": " + problem);
+    }
+    EXPECT_THROW(LocalStorage("Settings", "Stonewick2"), FileError);
+    EXPECT_THROW(LocalStorage::peek("/Stonewick2/saves/w/data", "/"), FileError);
+    EXPECT_EQ(exitNow(), 0) << "no store is left to write at exit";
+  }
   FileSystem::overrideStorageFolder(std::nullopt);
+  FileSystem::setWorkingDirectory(started);
+  EXPECT_TRUE(std::filesystem::is_empty(elsewhere));
+  EXPECT_EQ(FileSystem::readText(plainFile), "not a folder");
+  // The same folder once it can be made is used again.
+  std::filesystem::remove(plainFile);
+  ASSERT_EQ(FileSystem::storageFolder(), storage.folder());
+  EXPECT_EQ(FileSystem::storageFolderProblem(), "");
+  FileSystem::overrideStorageFolder(std::optional<std::string>(storage.folder()));
 }
 
 TEST_F(LocalStorageTest, PathsThatLeaveTheFolderAreRefused) {
@@ -355,6 +397,58 @@ TEST_F(LocalStorageTest, AValueNestedTooDeepCostsThatValueOnly) {
   EXPECT_FALSE(log.contains("Warning!")) << log.text();
   EXPECT_EQ(copies().size(), 1u);
   EXPECT_EQ(again.data.get("name"), Value("w"));
+}
+
+// The next save writes the map alone: what followed it in the file is warned
+// and kept. An editor's final line break is no such text.
+TEST_F(LocalStorageTest, TextAfterTheMapIsWarnedAndTheFileKeptAsItStood) {
+  const std::string file = fileOf("Stonewick2/saves/w/data");
+  const std::string map = "by4:seedi7h";
+  struct Case {
+    std::string after;
+    std::optional<std::size_t> textAt;
+  } cases[] = {
+      {"", std::nullopt},
+      {"\n", std::nullopt},
+      {" \r\n\t\n", std::nullopt},
+      {"by4:seedi9h", map.size()},
+      {"\n garbage", map.size() + 2},
+      {"\x1b[2J", map.size()},
+      {std::string("\0", 1), map.size()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.after));
+    std::filesystem::remove_all(std::filesystem::path(file).parent_path());
+    writeFile(file, map + c.after);
+    LogCapture log;
+    {
+      LocalStorage store("/Stonewick2/saves/w/data", "/");
+      EXPECT_EQ(store.lastLoad(), LocalStorage::LoadResult::Loaded);
+      EXPECT_EQ(store.data.get("seed"), Value(7)) << "the first map is the value";
+      EXPECT_EQ(store.leftOut().textAfter, c.textAt);
+      store.save();
+    }
+    EXPECT_EQ(FileSystem::readText(file), map);
+    std::vector<std::string> kept;
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(file).parent_path())) {
+      if (entry.path().filename().string().rfind("data.edited-", 0) == 0) kept.push_back(entry.path().string());
+    }
+    if (!c.textAt) {
+      EXPECT_EQ(log.text(), "");
+      EXPECT_TRUE(kept.empty());
+      continue;
+    }
+    EXPECT_TRUE(log.contains("Warning! " + file + " holds text after its value, from position " +
+                             std::to_string(*c.textAt) + "; it is left out.\n"))
+        << log.text();
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(FileSystem::readText(kept[0]), map + c.after);
+    EXPECT_TRUE(log.contains("Warning! The file as it stood is kept as " + kept[0])) << log.text();
+    log.clear();
+    LocalStorage again("/Stonewick2/saves/w/data", "/");
+    EXPECT_EQ(log.text(), "") << "the file saved holds the map alone";
+    again.removeSaveOnExitListener();
+  }
 }
 
 TEST_F(LocalStorageTest, MovingAsideKeepsTheFileOutOfTheWayOfLaterSaves) {
@@ -572,7 +666,7 @@ TEST_F(LocalStorageTest, AFileIsNotMovedAsideWhenTheProgramHasNoFileHandlesLeft)
     // and with none left it would take a sound call for a fault.
     try {
       LocalStorage store("/Stonewick2/saves/w/data", "/");
-      throw FileError(store.fullPath);
+      throw orvane::platform::CannotReadNow(store.fullPath, "once");
     } catch (const FileError& error) {
       if (std::string(error.what()).empty()) _exit(12);
     }
@@ -585,8 +679,10 @@ TEST_F(LocalStorageTest, AFileIsNotMovedAsideWhenTheProgramHasNoFileHandlesLeft)
     try {
       LocalStorage store("/Stonewick2/saves/w/data", "/");
       _exit(10);
-    } catch (const FileError& error) {
-      _exit(std::string(error.what()).find(std::strerror(EMFILE)) == std::string::npos ? 11 : 0);
+    } catch (const orvane::platform::CannotReadNow& error) {
+      _exit(error.reason() == std::strerror(EMFILE) ? 0 : 11);
+    } catch (const FileError&) {
+      _exit(13);
     }
   }
   ChildProcess child(pid);
@@ -594,7 +690,8 @@ TEST_F(LocalStorageTest, AFileIsNotMovedAsideWhenTheProgramHasNoFileHandlesLeft)
   ASSERT_EQ(::waitpid(pid, &status, 0), pid);
   child.forget();
   ASSERT_TRUE(WIFEXITED(status)) << status;
-  EXPECT_EQ(WEXITSTATUS(status), 0) << "10: opened, 11: another failure, 12: no limit set";
+  EXPECT_EQ(WEXITSTATUS(status), 0)
+      << "10: opened, 11: another reason, 12: no limit set, 13: not told from a fault of the file";
   EXPECT_EQ(FileSystem::readText(file), "by4:seedi7h");
   EXPECT_TRUE(movedAside(file).empty());
 }

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <string>
+#include <vector>
 
 using orvane::Value;
 
@@ -78,6 +81,59 @@ TEST(Value, MapKeepsInsertionOrderAcrossItsIndex) {
   EXPECT_EQ(m.size(), 4u);
   EXPECT_TRUE(m.has("k38"));
   EXPECT_TRUE(m.get("missing").isNull());
+}
+
+// Removing one by one and in one pass, from an indexed map and down past
+// the index threshold: every key left finds its own value, in order.
+TEST(Value, MapRemovalsKeepEveryOtherKeyFindingItsValue) {
+  struct Case {
+    const char* name;
+    int size;
+    std::function<bool(int)> gone;
+    bool onePass;
+  };
+  const Case cases[] = {
+      {"the middle one by one", 60, [](int i) { return i >= 20 && i < 30; }, false},
+      {"every third one by one", 60, [](int i) { return i % 3 == 0; }, false},
+      {"every third in one pass", 60, [](int i) { return i % 3 == 0; }, true},
+      {"all but five in one pass", 60, [](int i) { return i >= 5; }, true},
+      {"none in one pass", 60, [](int) { return false; }, true},
+      {"a small map in one pass", 8, [](int i) { return i % 2 == 0; }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Value m = Value::map();
+    for (int i = 0; i < c.size; ++i) m.set("k" + std::to_string(i), i);
+    std::vector<std::string> kept;
+    for (int i = 0; i < c.size; ++i) {
+      if (!c.gone(i)) kept.push_back("k" + std::to_string(i));
+    }
+    if (c.onePass) {
+      const std::size_t removed = m.asMap().removeIf([&c](const std::string& key, const Value& value) {
+        EXPECT_EQ(key, "k" + std::to_string(value.toInt()));
+        return c.gone(value.toInt());
+      });
+      EXPECT_EQ(removed, static_cast<std::size_t>(c.size) - kept.size());
+    } else {
+      for (int i = 0; i < c.size; ++i) {
+        if (c.gone(i)) {
+          EXPECT_TRUE(m.remove("k" + std::to_string(i)));
+        }
+      }
+    }
+    EXPECT_EQ(m.asMap().keys(), kept);
+    for (int i = 0; i < c.size; ++i) {
+      const std::string key = "k" + std::to_string(i);
+      EXPECT_EQ(m.has(key), !c.gone(i)) << key;
+      if (!c.gone(i)) {
+        EXPECT_EQ(m.get(key).toInt(), i) << key;
+      }
+    }
+    // Added after, a key is found, and the order goes on from the last.
+    m.set("new", -1);
+    EXPECT_EQ(m.get("new").toInt(), -1);
+    EXPECT_EQ(m.asMap().keys().back(), "new");
+  }
 }
 
 TEST(Value, EqualityIsStructural) {

@@ -17,6 +17,7 @@
 #include "orvane/LocalStorage.h"
 #include "orvane/Log.h"
 #include "orvane/Serializer.h"
+#include "orvane/Unserializer.h"
 #include "orvane/platform/FileSystem.h"
 #include "src/app/GameState.h"
 #include "support/FullDisk.h"
@@ -155,8 +156,8 @@ TEST_F(WorldListTest, NamesThatCouldLeaveTheSavesFolderAreRefusedOnLoad) {
   orvane::LogCapture log;
   restart();
   EXPECT_EQ(GlobalSave::organizedSaveList, (std::vector<std::string>{"ok_1", longest}));
-  EXPECT_TRUE(log.contains("World list entry refused, not a storage name: \"../../escape\"")) << log.text();
-  EXPECT_TRUE(log.contains("World list entry refused, not a record: not_a_record")) << log.text();
+  EXPECT_TRUE(log.contains("Warning! World list entry refused, not a storage name: \"../../escape\"")) << log.text();
+  EXPECT_TRUE(log.contains("Warning! World list entry refused, not a record: not_a_record")) << log.text();
   EXPECT_TRUE(log.contains("World list entry refused, not a storage name: \"" + std::string(64, 'L') +
                            "... (256 bytes)\""));
   EXPECT_TRUE(log.contains("World list entry refused, not a storage name: \"" + std::string(64, 'H') +
@@ -166,6 +167,184 @@ TEST_F(WorldListTest, NamesThatCouldLeaveTheSavesFolderAreRefusedOnLoad) {
   EXPECT_EQ(orvane::LocalStorage::peek("Settings", "Stonewick2")->get("saveList").asMap().keys(),
             (std::vector<std::string>{"ok_1", longest}))
       << "what was refused is not written back";
+  // The file as it stood keeps every entry, the refused ones too.
+  std::vector<std::string> copies;
+  for (const auto& entry : fs::directory_iterator(storage.folder() + "/Stonewick2")) {
+    if (entry.path().filename().string().rfind("Settings.edited-", 0) == 0) copies.push_back(entry.path().string());
+  }
+  ASSERT_EQ(copies.size(), 1u) << log.text();
+  EXPECT_TRUE(log.contains("Warning! The file as it stood is kept as " + copies[0])) << log.text();
+  EXPECT_EQ(orvane::Unserializer::read(orvane::platform::FileSystem::readText(copies[0])).get("saveList"), list);
+}
+
+// A list the game could have written, even in forms of its own (whole dates,
+// a fraction of a date, the lowest seed), is read as it stands: nothing is
+// warned or copied, and the file is written back byte for byte.
+TEST_F(WorldListTest, AListWithNothingToPutRightIsNeitherCopiedNorChanged) {
+  Value soak = record("Soak", 1700000000000.25, -7);
+  soak.set("dateCreated", 1700000000);
+  Value other = record("Other_2", 300, INT32_MIN);
+  other.set("type", "creative");
+  other.set("visibleName", "Ünïcode shown name");
+  other.set("createdVersion", "0.7.0");
+  const std::string text = stored({{"saveList", Value::map({{"Soak", soak}, {"Other_2", other}})},
+                                   {"settings", GlobalSave::defaultSettings.clone()}});
+  fs::create_directories(storage.folder() + "/Stonewick2");
+  std::ofstream(settingsPath()) << text;
+  orvane::LogCapture log;
+  restart();
+  ASSERT_EQ(GlobalSave::saveList.size(), 2u) << log.text();
+  EXPECT_EQ(GlobalSave::saveList.find("Soak")->seed, -7);
+  EXPECT_EQ(GlobalSave::saveList.find("Other_2")->seed, INT32_MIN);
+  storage.app.onExit.dispatch(0);
+  EXPECT_FALSE(log.contains("Warning!")) << log.text();
+  EXPECT_EQ(orvane::platform::FileSystem::readText(settingsPath()), text);
+  for (const auto& entry : fs::directory_iterator(storage.folder() + "/Stonewick2")) {
+    EXPECT_EQ(entry.path().filename().string(), "Settings");
+  }
+}
+
+// Every kind of value the game could not have written, under each of the
+// eight keys of an entry: put right in the entry, one warning naming the
+// entry, the key, what was read and what it is read as, and the settings file
+// kept as it stood. Put right, the list reads quietly at the next start.
+TEST_F(WorldListTest, EachValueOfTheWorldListPutRightIsWarnedAndTheFileKeptAsItStood) {
+  const Value list = Value::array({1, 2});
+  const Value map = Value::map({{"a", 1}});
+  const struct {
+    const char* key;
+    std::optional<Value> stored;  // nullopt: missing
+    const char* warning;          // null: the value is fine
+    Value read;
+  } cases[] = {
+      {"date", std::nullopt, "date is missing; read as 0.", 0},
+      {"date", Value(), "date null is not a number; read as 0.", 0},
+      {"date", true, "date true is not a number; read as 0.", 0},
+      {"date", "yesterday", "date \"yesterday\" is not a number; read as 0.", 0},
+      {"date", "1700", "date \"1700\" is a number written as text; read as 1700.", 1700},
+      {"date", Value::rawDouble(1700000000000.5), nullptr, Value::rawDouble(1700000000000.5)},
+      {"date", 1e300, "date 1e+300 is out of range; read as 0.", 0},
+      {"date", list, "date [1,2] is not a number; read as 0.", 0},
+      {"date", map, "date {a => 1} is not a number; read as 0.", 0},
+      {"dateCreated", std::nullopt, "dateCreated is missing; read as 0.", 0},
+      {"dateCreated", Value(), "dateCreated null is not a number; read as 0.", 0},
+      {"dateCreated", false, "dateCreated false is not a number; read as 0.", 0},
+      {"dateCreated", "yesterday", "dateCreated \"yesterday\" is not a number; read as 0.", 0},
+      {"dateCreated", Value::rawDouble(-0.5), nullptr, Value::rawDouble(-0.5)},
+      {"dateCreated", -1e300, "dateCreated -1e+300 is out of range; read as 0.", 0},
+      {"dateCreated", list, "dateCreated [1,2] is not a number; read as 0.", 0},
+      {"dateCreated", map, "dateCreated {a => 1} is not a number; read as 0.", 0},
+      {"createdVersion", std::nullopt, "createdVersion is missing; read as \"\".", ""},
+      {"createdVersion", Value(), "createdVersion null is not a text; read as \"\".", ""},
+      {"createdVersion", true, "createdVersion true is not a text; read as \"\".", ""},
+      {"createdVersion", "0.7.0", nullptr, "0.7.0"},
+      {"createdVersion", 0.5, "createdVersion 0.5 is not a text; read as \"\".", ""},
+      {"createdVersion", 1e300, "createdVersion 1e+300 is not a text; read as \"\".", ""},
+      {"createdVersion", list, "createdVersion [1,2] is not a text; read as \"\".", ""},
+      {"createdVersion", map, "createdVersion {a => 1} is not a text; read as \"\".", ""},
+      {"lastOpenedVersion", std::nullopt, "lastOpenedVersion is missing; read as \"\".", ""},
+      {"lastOpenedVersion", Value(), "lastOpenedVersion null is not a text; read as \"\".", ""},
+      {"lastOpenedVersion", false, "lastOpenedVersion false is not a text; read as \"\".", ""},
+      {"lastOpenedVersion", "9.9.9", nullptr, "9.9.9"},
+      {"lastOpenedVersion", 0.5, "lastOpenedVersion 0.5 is not a text; read as \"\".", ""},
+      {"lastOpenedVersion", 1e300, "lastOpenedVersion 1e+300 is not a text; read as \"\".", ""},
+      {"lastOpenedVersion", list, "lastOpenedVersion [1,2] is not a text; read as \"\".", ""},
+      {"lastOpenedVersion", map, "lastOpenedVersion {a => 1} is not a text; read as \"\".", ""},
+      {"name", std::nullopt, "name is missing; read as \"Soak\".", "Soak"},
+      {"name", Value(), "name null is not a text; read as \"Soak\".", "Soak"},
+      {"name", true, "name true is not a text; read as \"Soak\".", "Soak"},
+      {"name", "Other", "name \"Other\" is not the entry's name; read as \"Soak\".", "Soak"},
+      {"name", 0.5, "name 0.5 is not a text; read as \"Soak\".", "Soak"},
+      {"name", 1e300, "name 1e+300 is not a text; read as \"Soak\".", "Soak"},
+      {"name", list, "name [1,2] is not a text; read as \"Soak\".", "Soak"},
+      {"name", map, "name {a => 1} is not a text; read as \"Soak\".", "Soak"},
+      {"visibleName", std::nullopt, "visibleName is missing; read as \"Soak\".", "Soak"},
+      {"visibleName", Value(), "visibleName null is not a text; read as \"Soak\".", "Soak"},
+      {"visibleName", true, "visibleName true is not a text; read as \"Soak\".", "Soak"},
+      {"visibleName", "Wet cave", nullptr, "Wet cave"},
+      {"visibleName", 0.5, "visibleName 0.5 is not a text; read as \"Soak\".", "Soak"},
+      {"visibleName", 1e300, "visibleName 1e+300 is not a text; read as \"Soak\".", "Soak"},
+      {"visibleName", list, "visibleName [1,2] is not a text; read as \"Soak\".", "Soak"},
+      {"visibleName", map, "visibleName {a => 1} is not a text; read as \"Soak\".", "Soak"},
+      {"type", std::nullopt, "type is missing; read as \"survival\".", "survival"},
+      {"type", Value(), "type null is not a text; read as \"survival\".", "survival"},
+      {"type", true, "type true is not a text; read as \"survival\".", "survival"},
+      {"type", "creative", nullptr, "creative"},
+      {"type", "hardcore", "type \"hardcore\" is not one the game knows; read as \"survival\".", "survival"},
+      {"type", 0.5, "type 0.5 is not a text; read as \"survival\".", "survival"},
+      {"type", 1e300, "type 1e+300 is not a text; read as \"survival\".", "survival"},
+      {"type", list, "type [1,2] is not a text; read as \"survival\".", "survival"},
+      {"type", map, "type {a => 1} is not a text; read as \"survival\".", "survival"},
+      {"seed", std::nullopt, "seed is missing; read as 0.", 0},
+      {"seed", Value(), "seed null is not a number; read as 0.", 0},
+      {"seed", true, "seed true is not a number; read as 0.", 0},
+      {"seed", "4242", "seed \"4242\" is a number written as text; read as 4242.", 4242},
+      {"seed", "-7", "seed \"-7\" is a number written as text; read as -7.", -7},
+      {"seed", "4242abc", "seed \"4242abc\" is not a number; read as 0.", 0},
+      {"seed", "1e3", "seed \"1e3\" is not a number; read as 0.", 0},
+      {"seed", "3000000000", "seed \"3000000000\" is not a number; read as 0.", 0},
+      {"seed", -2147483648.0, nullptr, INT32_MIN},
+      {"seed", 12.7, "seed 12.7 is not a whole number; read as 12.", 12},
+      {"seed", -12.7, "seed -12.7 is not a whole number; read as -12.", -12},
+      {"seed", 3e9, "seed 3000000000 is out of range; read as 0.", 0},
+      {"seed", list, "seed [1,2] is not a number; read as 0.", 0},
+      {"seed", map, "seed {a => 1} is not a number; read as 0.", 0},
+  };
+  const std::string folder = storage.folder() + "/Stonewick2";
+  auto copies = [&] {
+    std::vector<fs::path> found;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+      if (entry.path().filename().string().rfind("Settings.edited-", 0) == 0) found.push_back(entry.path());
+    }
+    return found;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + " " + (c.stored ? c.stored->toString() : "missing"));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    Value entry = record("Soak", 100, 4242);
+    if (c.stored) {
+      entry.set(c.key, *c.stored);
+    } else {
+      entry.remove(c.key);
+    }
+    const std::string text = stored({{"saveList", Value::map({{"Soak", entry}})}});
+    std::ofstream(settingsPath()) << text;
+
+    orvane::LogCapture log;
+    restart();
+    std::shared_ptr<SaveFileMeta> meta = GlobalSave::saveList.find("Soak");
+    ASSERT_TRUE(meta);
+    EXPECT_EQ(meta->serialize().get(c.key), c.read) << meta->serialize().get(c.key).toString();
+    const std::string warning = "Warning! The world list entry Soak's ";
+    std::size_t warnings = 0;
+    for (std::size_t at = log.text().find(warning); at != std::string::npos; at = log.text().find(warning, at + 1)) {
+      ++warnings;
+    }
+    EXPECT_EQ(warnings, c.warning ? 1u : 0u) << log.text();
+    if (c.warning) {
+      EXPECT_TRUE(log.contains(warning + c.warning + "\n")) << log.text();
+    }
+    const std::vector<fs::path> kept = copies();
+    ASSERT_EQ(kept.size(), c.warning ? 1u : 0u) << log.text();
+    if (c.warning) {
+      EXPECT_EQ(orvane::platform::FileSystem::readText(kept[0].string()), text);
+      EXPECT_TRUE(log.contains("Warning! The file as it stood is kept as " + kept[0].string())) << log.text();
+    }
+
+    // What was put right is what the file holds from the next save on; the
+    // other keys stay as they were.
+    storage.app.onExit.dispatch(0);
+    Value written = orvane::LocalStorage::peek("Settings", "Stonewick2")->get("saveList").get("Soak");
+    EXPECT_EQ(written.get(c.key), c.read);
+    entry.set(c.key, c.read);
+    EXPECT_EQ(written, entry);
+
+    orvane::LogCapture next;
+    restart();
+    EXPECT_FALSE(next.contains("Warning!")) << next.text();
+    EXPECT_EQ(copies().size(), c.warning ? 1u : 0u);
+  }
 }
 
 TEST_F(WorldListTest, AWorldListLostWithADamagedSettingsFileIsRebuiltFromTheWorldsFolders) {
@@ -332,15 +511,18 @@ TEST_F(WorldListTest, EntriesThatAreNotRecordsAreRebuiltFromTheirFoldersAndNever
     EXPECT_FALSE(next.contains("refused")) << c.what << "\n" << next.text();
     EXPECT_FALSE(next.contains("world list")) << c.what << "\n" << next.text();
   }
-  // An empty record is a record: kept as it is, with nothing for the menu
-  // to show but its stand-ins, and not replaced from the world's folder.
+  // An empty record is a record: each of its keys is put right as a missing
+  // one is, and it is not replaced from the world's folder.
   std::ofstream(settingsPath()) << stored({{"saveList", Value::map({{"Alpha_One", Value::map()}})}});
+  orvane::LogCapture log;
   restart();
   std::shared_ptr<SaveFileMeta> kept = GlobalSave::saveList.find("Alpha_One");
   ASSERT_TRUE(kept);
-  EXPECT_FALSE(kept->name.has_value());
-  EXPECT_FALSE(kept->lastOpenedVersion.has_value());
+  EXPECT_EQ(kept->name, "Alpha_One");
+  EXPECT_EQ(kept->lastOpenedVersion, "");
   EXPECT_EQ(kept->date, 0);
+  EXPECT_EQ(kept->seed, 0);
+  EXPECT_TRUE(log.contains("Warning! The world list entry Alpha_One's seed is missing; read as 0.")) << log.text();
 }
 
 // A disk full, or a storage folder turned read-only, under a start that finds

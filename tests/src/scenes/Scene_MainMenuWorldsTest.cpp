@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -15,6 +17,7 @@
 #include "scenes/Scene_Loading.h"
 #include "scenes/Scene_MainMenu.h"
 #include "src/scenes/GameSceneFixture.h"
+#include "support/NoFileHandles.h"
 
 namespace {
 
@@ -233,6 +236,42 @@ TEST_F(MenuClickTest, ASavedWorldWhoseDataFileCannotBeReadOpensWithItsRegionsAnd
     main.loadingScene.reset();
     main.currentScene = main.mainMenuScene;
   }
+}
+
+// Out of file handles, the game cannot tell a good data file from a bad
+// one: the world is not opened, the page says why and offers no deletion,
+// and every file stays as it was.
+TEST_F(MenuClickTest, AWorldWhoseDataFileCannotBeReadNowIsNotOpenedAndThePageSaysWhy) {
+  auto saved = World::fromNew("World", fixture::worldStore("World"), 7, "survival");
+  saved->setSpawnSpot(orvane::Point(0, 201));
+  ASSERT_TRUE(saved->setFG(20, 300, "planks_pine"));
+  saved->saveAll();
+  saved->close();
+  saved.reset();
+  FileSystem::waitForBackgroundWrites();
+  std::vector<std::pair<std::string, std::string>> before;
+  for (const std::string& name : FileSystem::list(storePath("World"))) before.emplace_back(name, readFile(path(name)));
+  listWorld("World", 5);
+  scenes::Scene_MainMenu::menuFrame = "main";
+  frame();
+  {
+    NoFileHandles none;
+    if (!none.held()) GTEST_SKIP() << "the limit of open files cannot be lowered here";
+    playWorld();
+  }
+  EXPECT_FALSE(main.gameScene);
+  EXPECT_FALSE(World::currentGame);
+  EXPECT_EQ(scenes::Scene_MainMenu::menuFrame, "cannotOpen");
+  EXPECT_EQ(main.mainMenuScene->openFailure, std::strerror(EMFILE));
+  for (int i = 0; i < 30; ++i) frame();
+  EXPECT_EQ(scenes::Scene_MainMenu::menuFrame, "cannotOpen");
+  main.onExit.dispatch(0);
+  FileSystem::waitForBackgroundWrites();
+  std::vector<std::pair<std::string, std::string>> after;
+  for (const std::string& name : FileSystem::list(storePath("World"))) after.emplace_back(name, readFile(path(name)));
+  std::sort(before.begin(), before.end());
+  std::sort(after.begin(), after.end());
+  EXPECT_EQ(after, before);
 }
 
 // Clicked as soon as the world list shows, while its page change still runs:

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -52,7 +53,8 @@ std::string outcome(const std::function<Value(orvane::SerializationLeftOut*)>& r
   try {
     const Value data = read(leavingOut ? &leftOut : nullptr);
     return orvane::Serializer::write(data) + "\nleft out " + std::to_string(leftOut.count) + " at " +
-           std::to_string(leftOut.position) + ": " + leftOut.where;
+           std::to_string(leftOut.position) + ": " + leftOut.where + "; text after the value " +
+           (leftOut.textAfter ? "at " + std::to_string(*leftOut.textAfter) : "none");
   } catch (const orvane::SerializationError& error) {
     return std::string("error: ") + error.what();
   }
@@ -133,6 +135,21 @@ TEST_F(RegionFileTest, RecordsOfOtherShapesAreReadAsThePlainReaderReadsThem) {
       std::string(508, 'a') + "by1:razhy1:bny1:lny1:enh" + std::string(508, 'h'),
   };
   for (const std::string& record : records) EXPECT_TRUE(readAlike(region(record))) << record;
+  // Whatever follows the region's map, the usual shape or not; white space
+  // is nothing.
+  for (const std::string after : {"\n", " \r\n\t", "by1:xzh", " garbage", "\x1b[2J"}) {
+    for (const std::string& record : {records[2], records[14]}) {
+      const std::string text = region(record) + after;
+      EXPECT_TRUE(readAlike(text)) << after;
+      orvane::SerializationLeftOut leftOut;
+      readSettled(text, &leftOut);
+      const std::size_t garbage = after.find_first_not_of(" \r\n\t");
+      EXPECT_EQ(leftOut.textAfter, garbage == std::string::npos
+                                       ? std::nullopt
+                                       : std::optional<std::size_t>(region(record).size() + garbage))
+          << after;
+    }
+  }
 }
 
 // The game never writes a key of the chunk list twice; an edited file may.

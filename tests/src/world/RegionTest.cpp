@@ -188,6 +188,8 @@ TEST_F(RegionTest, RemovedEntitiesStayRemoved) {
   world->getRegion(0);
   pickUp("dropa");
   world->removeTimer("t", 0);
+  // As the drop's physics moves it.
+  world->drops.get("dropc").set("x", 155.5);
   world->relinkEntityToChunk("dropc", "drop", 0, 0, 155.5, 201);
   reopen();
   world->getRegion(0);
@@ -402,7 +404,7 @@ TEST_F(RegionTest, DamagedValuesAreCheckedAndTheRestKept) {
        {"biome", "plain"},
        {"startHeight", 1e12},
        {"biomeSpot", 12},
-       {"objects", Value::map({{"object1", Value::map({{"type", "chest"}, {"x", 3}, {"y", 200}})}, {"object2", 5}})},
+       {"objects", Value::map({{"object1", Value::map({{"type", "chest"}, {"x", 163}, {"y", 200}})}, {"object2", 5}})},
        {"mobs", Value::map({{"char", Value::map({{"type", "char"}, {"x", -999}})},
                             {"m1", Value::map({{"type", "zombie"}, {"x", 160}, {"y", 200}})}})},
        {"drops", "nope"},
