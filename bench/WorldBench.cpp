@@ -267,7 +267,7 @@ void saveHeapWorld(const std::string& name, Heap heap, std::int32_t count) {
       world->addDropEntity("dirt", 1, kHeapX + (i % 7) * 0.1, kHeapY, 0, 0, 0.5, "heap" + std::to_string(i));
     }
   }
-  world->saveAll(true);
+  world->saveAll();
   if (heap == Heap::Stacks) {
     orvane::Value stacks = orvane::Value::array();
     for (std::int32_t i = 0; i < count; ++i) stacks.push(Item("dirt", 64).serialize());
@@ -326,7 +326,7 @@ void BM_SaveAllWithDrops(benchmark::State& state) {
     }
     world->getRegion(0)->needsSave = true;
     state.ResumeTiming();
-    if (world->saveAll(true)) state.SkipWithError("the world was not saved");
+    if (world->saveAll()) state.SkipWithError("the world was not saved");
     state.PauseTiming();
     world->close();
     world.reset();

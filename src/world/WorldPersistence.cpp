@@ -125,8 +125,9 @@ void World::fromSave(const std::string& saveName, const std::function<void(std::
     // What a kill left of a commit is made whole before any file is read.
     WorldCommit::finishInterrupted(saveName);
   } catch (const std::exception& error) {
+    // Its files may be whole: the menu names why, and offers no deletion.
     ORVANE_LOG("Error: world " + saveName + " could not be opened: " + error.what());
-    onFailed();
+    onFailed(reasonOf(error.what()));
     return;
   }
   std::shared_ptr<orvane::LocalStorage> store;

@@ -35,7 +35,7 @@ class CannotReadNowTest : public WorldTestBase {
   void saveGoldInRegionOne() {
     world->setFG(200, 120, "gold_block");
     world->inventory[0] = Item("cobblestone", 39);
-    ASSERT_FALSE(world->saveAll(true));
+    ASSERT_FALSE(world->saveAll());
     FileSystem::waitForBackgroundWrites();
     ASSERT_EQ(world->loadedRegions.find(1), nullptr);
   }
@@ -57,7 +57,7 @@ TEST_F(CannotReadNowTest, ARegionWaitsForItsFileUnwrittenAndReadsOnceHandlesAreB
   EXPECT_FALSE(region->isLoaded) << "made anew in place of its file";
   EXPECT_EQ(world->createChunk(25, 15), nullptr);
   // Neither a full save nor the tries of the next seconds write it.
-  world->saveAll(true);
+  world->saveAll();
   for (double now : {0.0, 1000.0, 2000.0}) world->readWaitingRegions(now);
   EXPECT_TRUE(region->waitsForItsFile());
   none.restore();
@@ -72,7 +72,7 @@ TEST_F(CannotReadNowTest, ARegionWaitsForItsFileUnwrittenAndReadsOnceHandlesAreB
   EXPECT_FALSE(region->waitsForItsFile());
   EXPECT_EQ(id(200, 120), "gold_block");
   world->setFG(201, 120, "dirt");
-  EXPECT_FALSE(world->saveAll(true));
+  EXPECT_FALSE(world->saveAll());
   FileSystem::waitForBackgroundWrites();
   EXPECT_EQ(log.text().find("made anew"), std::string::npos) << log.text();
   EXPECT_EQ(fixture::occurrences(log.text(), "cannot be read now (" + std::string(std::strerror(EMFILE)) + ")"), 1u)

@@ -57,7 +57,7 @@ class WorldLongListsTest : public WorldTestBase {
   // region of the spot with it. Unsaved, the files are read as they stand.
   void saveAndOpen(bool save = true) {
     if (save) {
-      ASSERT_FALSE(world->saveAll(true));
+      ASSERT_FALSE(world->saveAll());
       // Every region left memory, and its drops with it.
       EXPECT_EQ(world->drops.size(), 0u);
     }
@@ -90,7 +90,7 @@ TEST_F(WorldLongListsTest, AHeapOfDropsOpensWholeAndSavesWhole) {
 
 TEST_F(WorldLongListsTest, AnInventoryOfFiftyThousandStacksOpensWholeAsDropsBesideThePlayer) {
   const std::int32_t full = Item::stackSize("stone");
-  ASSERT_FALSE(world->saveAll(true));
+  ASSERT_FALSE(world->saveAll());
   Value stacks = Value::array();
   for (int i = 0; i < kMany; ++i) stacks.push(Item("stone", full).serialize());
   world->saveFile->data.set("inventory", stacks);
