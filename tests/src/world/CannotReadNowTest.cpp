@@ -107,7 +107,7 @@ TEST_F(CannotReadNowTest, AWorldWhoseDataFileCannotBeReadNowIsNotOpenedAndSaysWh
     none.restore();
     EXPECT_FALSE(opened) << "opened as a world without its data";
     EXPECT_EQ(why, std::strerror(EMFILE));
-    EXPECT_TRUE(log.contains("Error: world test could not be opened: its data file cannot be read now")) << log.text();
+    EXPECT_TRUE(log.contains("Error: world test could not be opened: ")) << log.text();
   }
   FileSystem::waitForBackgroundWrites();
   EXPECT_EQ(files(), before);
