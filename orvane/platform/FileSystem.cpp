@@ -324,9 +324,10 @@ void syncFolder(const std::string& folder) {
 }
 
 // The atomic write itself, without waiting for queued writes of the path.
-void writeAtomicNow(const std::string& path, std::string_view content,
-                    const std::function<void(const std::string&)>& beforeReplace) {
-  std::string folder = parentOf(path);
+// A temporary file beside path holding the whole content, synced and
+// closed; its name is returned. A failure deletes it.
+std::string writeTemporary(const std::string& path, std::string_view content,
+                           const std::function<void(const std::string&)>& beforeReplace) {
   std::string temp;
   int fd = createTemporary(path, temp);
   if (fd < 0) fail("Cannot create", temp);
@@ -347,6 +348,13 @@ void writeAtomicNow(const std::string& path, std::string_view content,
     fail("Cannot close", temp, error);
   }
   changed("written", temp);
+  return temp;
+}
+
+void writeAtomicNow(const std::string& path, std::string_view content,
+                    const std::function<void(const std::string&)>& beforeReplace) {
+  std::string folder = parentOf(path);
+  const std::string temp = writeTemporary(path, content, beforeReplace);
   if (::rename(temp.c_str(), path.c_str()) != 0) {
     int error = errno;
     ::unlink(temp.c_str());
@@ -573,21 +581,7 @@ void writeTogetherNow(const std::string& record, const std::vector<FileSystem::F
   };
   try {
     for (const FileSystem::FileText& file : files) {
-      std::string temp;
-      const int fd = createTemporary(file.path, temp);
-      if (fd < 0) fail("Cannot create", temp);
-      temps.push_back(temp);
-      try {
-        writeAll(fd, file.content, temp);
-        if (syncNow(fd) != 0) fail("Cannot sync", temp);
-        ::fchmod(fd, 0644);
-      } catch (...) {
-        ::close(fd);
-        throw;
-      }
-      if (::close(fd) != 0) fail("Cannot close", temp);
-      changed("written", temp);
-      if (beforeReplace) beforeReplace(temp);
+      temps.push_back(writeTemporary(file.path, file.content, beforeReplace));
     }
     // The temporary files' names reach the disk before a record names them:
     // a record naming a file the disk lost would take its move as made.
