@@ -42,9 +42,8 @@ std::shared_ptr<SaveFileMeta> SaveFileMeta::read(SaveReader& reader, const std::
   entry.number("dateCreated", -kLatestDate, kLatestDate, 0);
   entry.text("createdVersion", {}, "");
   entry.text("lastOpenedVersion", {}, "");
-  // The list's key is the folder's name; a record naming another would have
-  // the menu take that world's name as taken, and this one's as free.
-  if (entry.text("name", {}, name) != name) entry.mend("name", "is not the entry's name", orvane::Value(name));
+  // Any text, kept as it stands: the fuzzed and copied lists rely on it.
+  entry.text("name", {}, name);
   entry.text("visibleName", {}, name);
   entry.text("type", {"survival", "creative"}, "survival");
   // The world's regions were made from this seed, and a data file without

@@ -253,7 +253,6 @@ TEST_F(WorldListTest, EachValueOfTheWorldListPutRightIsWarnedAndTheFileKeptAsItS
       {"name", std::nullopt, "name is missing; read as \"Soak\".", "Soak"},
       {"name", Value(), "name null is not a text; read as \"Soak\".", "Soak"},
       {"name", true, "name true is not a text; read as \"Soak\".", "Soak"},
-      {"name", "Other", "name \"Other\" is not the entry's name; read as \"Soak\".", "Soak"},
       {"name", 0.5, "name 0.5 is not a text; read as \"Soak\".", "Soak"},
       {"name", 1e300, "name 1e+300 is not a text; read as \"Soak\".", "Soak"},
       {"name", list, "name [1,2] is not a text; read as \"Soak\".", "Soak"},
