@@ -205,8 +205,9 @@ void Region::load() {
   SavedRecords::dropSpilled(*world, reader.takeSpilled());
   // A region made anew is written at the next save; its file is aside. So
   // is one whose file held a value nested too deep, told and kept as it
-  // stood as it was read: read again, it would be told again.
-  if (madeAnew_ || (storage && storage->leftOut().count > 0)) needsSave = true;
+  // stood as it was read, or text after its value: read again, either would
+  // be told, and kept, again.
+  if (madeAnew_ || (storage && (storage->leftOut().count > 0 || storage->leftOut().textAfter))) needsSave = true;
   if (reader.warnings() == 0) return;
   // What was put right is written at the next save, and the edit it put
   // right stays at hand beside it.

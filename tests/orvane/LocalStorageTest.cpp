@@ -24,6 +24,7 @@
 #include "orvane/Unserializer.h"
 #include "orvane/platform/FileSystem.h"
 #include "support/ImmovableFolder.h"
+#include "support/NoFileHandles.h"
 #include "support/StandIns.h"
 #include "support/StorageTestFolder.h"
 
@@ -656,20 +657,12 @@ TEST_F(LocalStorageTest, WhatCannotBeMovedAsideIsRaisedAndNeverWritten) {
 // Out of file handles, the program cannot tell a good file from a bad one:
 // the file stays where it is, and the failure goes out.
 TEST_F(LocalStorageTest, AFileIsNotMovedAsideWhenTheProgramHasNoFileHandlesLeft) {
+  if (NoFileHandles::checkerNeedsHandles) GTEST_SKIP() << NoFileHandles::whyNot;
   const std::string file = fileOf("Stonewick2/saves/w/data");
   writeFile(file, "by4:seedi7h");
   pid_t pid = ::fork();
   ASSERT_GE(pid, 0);
   if (pid == 0) {
-    // Once through with handles to spare: the undefined-behaviour checker
-    // needs a pipe to look at an object's type the first time it meets it,
-    // and with none left it would take a sound call for a fault.
-    try {
-      LocalStorage store("/Stonewick2/saves/w/data", "/");
-      throw orvane::platform::CannotReadNow(store.fullPath, "once");
-    } catch (const FileError& error) {
-      if (std::string(error.what()).empty()) _exit(12);
-    }
     // The lowest free descriptor is the first the limit refuses.
     const int next = ::open("/dev/null", O_RDONLY);
     if (next < 0) _exit(12);

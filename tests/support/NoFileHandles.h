@@ -15,13 +15,23 @@
 
 class NoFileHandles {
  public:
+  // The undefined-behaviour checker opens a pipe whenever it looks at an
+  // object's type afresh: with no handles left it takes a sound call for a
+  // fault, whichever type it meets. Warming its cache first held for one
+  // type, not for every catch the game has, so under the checkers the limit
+  // is not set and the tests that need it are skipped; the plain build runs
+  // them.
+#if defined(__SANITIZE_ADDRESS__)
+  static constexpr bool checkerNeedsHandles = true;
+#else
+  static constexpr bool checkerNeedsHandles = false;
+#endif
+  static constexpr const char* whyNot = checkerNeedsHandles
+                                            ? "the sanitizers need file handles of their own"
+                                            : "the limit of open files cannot be lowered here";
+
   NoFileHandles() {
-    // The undefined-behaviour checker needs a file handle the first time it
-    // looks at a type: the failure the limit makes is met once before it.
-    try {
-      throw orvane::platform::CannotReadNow("nothing", std::strerror(EMFILE));
-    } catch (const orvane::platform::FileError&) {
-    }
+    if (checkerNeedsHandles) return;
     if (::getrlimit(RLIMIT_NOFILE, &before_) != 0) return;
     // The lowest free descriptor is the first the limit refuses.
     const int next = ::open("/dev/null", O_RDONLY | O_CLOEXEC);

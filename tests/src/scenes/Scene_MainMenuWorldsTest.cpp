@@ -256,7 +256,7 @@ TEST_F(MenuClickTest, AWorldWhoseDataFileCannotBeReadNowIsNotOpenedAndThePageSay
   frame();
   {
     NoFileHandles none;
-    if (!none.held()) GTEST_SKIP() << "the limit of open files cannot be lowered here";
+    if (!none.held()) GTEST_SKIP() << NoFileHandles::whyNot;
     playWorld();
   }
   EXPECT_FALSE(main.gameScene);

@@ -51,7 +51,7 @@ TEST_F(CannotReadNowTest, ARegionWaitsForItsFileUnwrittenAndReadsOnceHandlesAreB
   orvane::LogCapture log;
 
   NoFileHandles none;
-  if (!none.held()) GTEST_SKIP() << "the limit of open files cannot be lowered here";
+  if (!none.held()) GTEST_SKIP() << NoFileHandles::whyNot;
   Region* region = world->getRegion(200);
   EXPECT_TRUE(region->waitsForItsFile());
   EXPECT_FALSE(region->isLoaded) << "made anew in place of its file";
@@ -100,7 +100,7 @@ TEST_F(CannotReadNowTest, AWorldWhoseDataFileCannotBeReadNowIsNotOpenedAndSaysWh
   {
     orvane::LogCapture log;
     NoFileHandles none;
-    if (!none.held()) GTEST_SKIP() << "the limit of open files cannot be lowered here";
+    if (!none.held()) GTEST_SKIP() << NoFileHandles::whyNot;
     World::fromSave(
         "test", [&](std::shared_ptr<World> w) { opened = w; }, [&](const std::string& reason) { why = reason; },
         World::Listing{});

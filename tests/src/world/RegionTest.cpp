@@ -247,6 +247,36 @@ TEST_F(RegionTest, AFailedWriteKeepsTheRegionAndItsChanges) {
   EXPECT_EQ(id(3, 200), "dirt");
 }
 
+// A neighbour whose file cannot be written holds back the region made after
+// it, which wrote into the neighbour's last chunk: both stay in memory, and
+// the build in the later one is not made again from the seed.
+TEST_F(RegionTest, ARegionStaysInMemoryWhileANeighboursFileCannotBeWritten) {
+  for (int rx = -2; rx <= 1; ++rx) world->getRegion(rx * 150.0)->generateWhole();
+  ASSERT_FALSE(world->saveAll());
+  FileSystem::waitForBackgroundWrites();
+  ASSERT_FALSE(world->loadedRegions.has(1));
+  world->getRegion(150);
+  std::filesystem::remove(regionPath(1));
+  std::filesystem::create_directories(regionPath(1));
+  world->getRegion(300)->generateWhole();
+  world->setFG(400, 120, "gold_block");
+  {
+    orvane::LogCapture log;
+    ASSERT_TRUE(world->saveAll());
+    FileSystem::waitForBackgroundWrites();
+    orvane::platform::MainThreadQueue::instance().drain();
+    EXPECT_TRUE(log.contains("region 1")) << log.text();
+    EXPECT_TRUE(world->loadedRegions.has(1));
+    EXPECT_TRUE(world->loadedRegions.has(2)) << "left memory ahead of its neighbour";
+    // Every full save names it while it stands.
+    ASSERT_TRUE(world->saveAll());
+  }
+  EXPECT_EQ(id(400, 120), "gold_block");
+  std::filesystem::remove(regionPath(1));
+  reopen();
+  EXPECT_EQ(id(400, 120), "gold_block");
+}
+
 // The disk fills up just as a region's unload countdown runs out: the region
 // stays, with what it holds, until its file is written.
 TEST_F(RegionTest, ARegionLeavesMemoryOnlyOnceItsFileIsWritten) {
@@ -448,17 +478,21 @@ TEST_F(RegionTest, DamagedValuesAreCheckedAndTheRestKept) {
 // it would be left out again, with a warning and another copy, at every
 // opening.
 TEST_F(RegionTest, WhatReadingLeavesOutIsLeftOutOnce) {
-  const char* const lists[] = {"objects", "timers", "mobs", "drops", "worldChunks"};
-  for (const char* list : lists) {
-    SCOPED_TRACE(list);
+  // A list of the wrong type, or text pasted after the file's value.
+  const std::string edits[] = {"objects", "timers", "mobs", "drops", "worldChunks", "text after"};
+  for (const std::string& edit : edits) {
+    SCOPED_TRACE(edit);
     world->saveAll();
     for (const std::string& copy : copiesOf(regionPath(1), "edited")) std::filesystem::remove(copy);
     Value data = Value::map({{"registry", Value::array()},
                              {"generated", true},
                              {"genStage", 100},
                              {"worldChunks", fixture::everyChunk(1)}});
-    data.set(list, "a text");
+    if (edit != "text after") data.set(edit, "a text");
     writeFile(regionPath(1), data);
+    if (edit == "text after") {
+      FileSystem::writeAtomic(regionPath(1), FileSystem::readText(regionPath(1)) + "by3:onei2h");
+    }
     {
       orvane::LogCapture log;
       reopen();
