@@ -205,7 +205,6 @@ bool FileSystem::exists(const std::string& path) {
 }
 
 bool FileSystem::isDirectory(const std::string& path) {
-  FileWriteQueue::waitFor(path);
   struct stat st;
   return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
@@ -393,10 +392,8 @@ void FileSystem::writeAtomicInBackground(const std::string& path, std::string_vi
   }
   if (std::optional<std::string> failure = FileWriteQueue::takeFailure(path)) throw FileError(*failure);
   // A folder where the file should go can never be replaced: said now, while
-  // the caller can still keep what it meant to write. (Asked of the folder as
-  // it is: the writes still queued only ever put files there.)
-  struct stat st;
-  if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) fail("Cannot replace", path, EISDIR);
+  // the caller can still keep what it meant to write.
+  if (isDirectory(path)) fail("Cannot replace", path, EISDIR);
   FileWriteQueue::push(path, [path, text = std::string(content), hook = beforeReplaceHook()] {
     writeAtomicNow(path, text, hook);
   });
@@ -572,8 +569,7 @@ void writeTogetherNow(const std::string& record, const std::vector<FileSystem::F
   for (const FileSystem::FileText& file : files) {
     // A folder at a file's place can never be replaced: found before the
     // record, the write changes nothing.
-    struct stat st;
-    if (::stat(file.path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) fail("Cannot replace", file.path, EISDIR);
+    if (FileSystem::isDirectory(file.path)) fail("Cannot replace", file.path, EISDIR);
   }
   std::vector<std::string> temps;
   auto forget = [&temps] {
@@ -625,8 +621,7 @@ void FileSystem::writeTogetherInBackground(const std::string& record, std::vecto
   for (const FileText& file : files) {
     // Said now, as writeAtomicInBackground says it, while the caller still
     // holds what it meant to write.
-    struct stat st;
-    if (::stat(file.path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) fail("Cannot replace", file.path, EISDIR);
+    if (FileSystem::isDirectory(file.path)) fail("Cannot replace", file.path, EISDIR);
     paths.push_back(file.path);
   }
   FileWriteQueue::push(paths, [record, files = std::move(files), hook = beforeReplaceHook()] {

@@ -73,6 +73,10 @@ class FileSystem {
   // Whether anything stands at path: false only when nothing does. A link
   // that loops, or a path behind a folder that cannot be searched, is there.
   static bool exists(const std::string& path);
+  // Whether a folder stands at path. Asked of the disk at once: no queued
+  // write makes or removes a folder (over one, it fails), so waiting for
+  // them could not change the answer, and a save asks it of every file it
+  // writes while the last save may still be on its way.
   static bool isDirectory(const std::string& path);
   // Whether a plain file stands at path, links followed.
   static bool isRegularFile(const std::string& path);

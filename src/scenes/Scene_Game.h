@@ -125,7 +125,10 @@ class Scene_Game : public Scene_Base {
   // The cursor's block interaction (mining, placing, using); runs where the
   // frame reaches it.
   void interactWithBlocks();
-  void dropPhysics(const std::string& id, WorldChunk* chunk);
+  // One step of a drop. Returns false when the step left it where it was,
+  // falling no faster, and took none of it: every further step of the frame
+  // would do the same, at a cost a heap of thousands makes felt.
+  bool dropPhysics(const std::string& id, WorldChunk* chunk);
   void objectPhysics(const std::string& id, WorldChunk* chunk);
   void checkBlock(std::int32_t x, std::int32_t y);
   void runTimers();

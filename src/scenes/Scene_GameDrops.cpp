@@ -31,12 +31,13 @@ WorldChunk* listingChunk(World& world, const Value& record) {
 
 }  // namespace
 
-void Scene_Game::dropPhysics(const std::string& id, WorldChunk* /*chunk*/) {
+bool Scene_Game::dropPhysics(const std::string& id, WorldChunk* /*chunk*/) {
   Value drop = world->drops.get(id);
-  if (!drop.isMap()) return;
+  if (!drop.isMap()) return false;
   World& w = *world;
   double x = drop.get("x").toNumber(), y = drop.get("y").toNumber();
   double xSpeed = drop.get("xSpeed").toNumber(), ySpeed = drop.get("ySpeed").toNumber();
+  const double x0 = x, y0 = y, ySpeed0 = ySpeed;
   // Speeds are in blocks per 16 steps.
   x += xSpeed * 0.0625;
   y += ySpeed * 0.0625;
@@ -71,7 +72,7 @@ void Scene_Game::dropPhysics(const std::string& id, WorldChunk* /*chunk*/) {
     if (orvane::Random::next() < 0.1) flame();
     if (burnTimer < 0) {
       removeEntity("drop", id);
-      return;
+      return false;
     }
   }
 
@@ -88,14 +89,22 @@ void Scene_Game::dropPhysics(const std::string& id, WorldChunk* /*chunk*/) {
   Value player = w.mobs.get("char");
   double cx = std::trunc(player.get("x").toNumber()), cy = std::trunc(player.get("y").toNumber() + 1);
   if (std::fabs(std::trunc(x) - cx) < 1.5 && std::fabs(std::trunc(y) - cy) < 2) {
-    std::int32_t rest = addToInventory(
-        Value::map({{"type", drop.get("type")}, {"count", drop.get("count")}, {"data", drop.get("data")}}));
+    const Value count = drop.get("count");
+    std::int32_t rest = addToInventory(Value::map({{"type", drop.get("type")}, {"count", count}, {"data", drop.get("data")}}));
     if (rest < 1) {
       removeEntity("drop", id);
-    } else {
+      return false;
+    }
+    // A full inventory takes nothing: the record and its chunk stay as
+    // they are, not queued for a save at every step.
+    if (!count.isNumber() || rest != count.toNumber()) {
       updateEntity("drop", id, "count", rest);
+      return true;
     }
   }
+  // Its speed across only ever shrinks, unless it burns: once it no longer
+  // moves the drop, neither will a later step's. A burning drop steps on.
+  return x != x0 || y != y0 || ySpeed != ySpeed0 || !drop.get("burnTimer").isNull();
 }
 
 std::int32_t Scene_Game::addToInventory(const Value& offered, std::int32_t slot) {

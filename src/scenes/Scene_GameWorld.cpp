@@ -365,7 +365,10 @@ void Scene_Game::renderDrop(const std::string& id, WorldChunk* chunk) {
     if (!isPaused()) {
       for (std::int32_t step = 0; step < stepsDue(); ++step) {
         if (stepWatcher) stepWatcher("drop", id);
-        dropPhysics(id, chunk);
+        // A drop at rest would only repeat the step: a slow frame owes many
+        // steps, and a heap of drops stepped that many times makes the next
+        // frame slower still.
+        if (!dropPhysics(id, chunk)) break;
       }
     }
   }

@@ -171,7 +171,8 @@ TEST_F(FileWriteQueueTest, TheWayOutWaitsForEveryWrite) {
 
 // Each way the game looks at or removes a file or its folder, right after a
 // write of the file was queued on a slow disk: it meets the written file (or
-// removes it for good), never the moment before the write landed.
+// removes it for good), never the moment before the write landed. Whether a
+// folder stands there is asked at once: no write makes or removes one.
 TEST_F(FileWriteQueueTest, WhatTouchesAFileOrItsFolderWaitsForItsQueuedWrite) {
   struct Case {
     const char* name;
@@ -180,8 +181,6 @@ TEST_F(FileWriteQueueTest, WhatTouchesAFileOrItsFolderWaitsForItsQueuedWrite) {
   };
   const std::vector<Case> cases = {
       {"exists", [](const std::string&, const std::string& file) { EXPECT_TRUE(FileSystem::exists(file)); }, true},
-      {"isDirectory", [](const std::string&, const std::string& file) { EXPECT_FALSE(FileSystem::isDirectory(file)); },
-       true},
       {"readText",
        [](const std::string&, const std::string& file) { EXPECT_EQ(FileSystem::readText(file), "landed"); }, true},
       {"list",

@@ -221,6 +221,32 @@ TEST_F(WorldPassTest, FarOffScreenADropWaitsButAnObjectIsStepped) {
   EXPECT_TRUE(listed(6, 25, d));
 }
 
+// A slow frame owes many steps. A drop at rest takes one and stops there, as
+// every further one would leave it as it stands, and so does one at the
+// player's feet that a full inventory cannot take, without its chunk queued
+// for a save; one still falling takes them all.
+TEST_F(WorldPassTest, ADropAtRestTakesOneOfASlowFramesStepsAndAFallingOneTakesThemAll) {
+  for (Item& slot : world->inventory) slot = Item("stone", 64);
+  const std::string resting = drop("rest", 24.5);
+  const std::string atFeet = drop("feet", kPlayerX);
+  for (int i = 0; i < 300; ++i) frame();
+  const Value before = world->drops.get(resting).clone();
+  const Value feetBefore = world->drops.get(atFeet).clone();
+  const std::string falling = drop("fall", 26.5, 205);
+  world->savingChunks.clear();
+  main.performCount = 50;
+  frame();
+  EXPECT_EQ(stepsOf("drop", resting), 1);
+  EXPECT_EQ(stepsOf("drop", atFeet), 1);
+  EXPECT_EQ(stepsOf("drop", falling), 50);
+  for (const char* key : {"x", "y", "ySpeed", "count"}) {
+    EXPECT_EQ(world->drops.get(resting).get(key), before.get(key)) << key;
+    EXPECT_EQ(world->drops.get(atFeet).get(key), feetBefore.get(key)) << key;
+  }
+  EXPECT_LT(world->drops.get(falling).get("y").toNumber(), 204);
+  EXPECT_TRUE(world->savingChunks.empty()) << "a drop nothing took from is no change to save";
+}
+
 TEST_F(WorldPassTest, BelowTheWorldDropsAndObjectsAreDeletedAndMobsOnlyLeaveTheirChunk) {
   mob("m", 22);
   const std::string d = drop("a", 23);
