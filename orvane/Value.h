@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
@@ -207,6 +208,7 @@ class OrderedMap {
   void clear() noexcept {
     entries_.clear();
     index_.clear();
+    removed_.clear();
   }
   // Keys in order; a snapshot, safe to walk while the map changes.
   std::vector<K> keys() const;
@@ -234,7 +236,15 @@ class OrderedMap {
   void rebuildIndex();
 
   std::vector<Entry> entries_;
+  // Each key's place as the index counts it: its place in entries_ when the
+  // index was last built, or, for a key added since, its place had nothing
+  // been removed. A removal only notes its place in removed_ (in order), so
+  // that removing entries one by one from a large map (a heap of drops
+  // picked up) does not renumber the rest each time; a key's place in
+  // entries_ is its counted place less the removals before it. The index is
+  // built anew once the removals noted grow past a quarter of the map.
   std::unordered_map<K, std::uint32_t, Hash, Equal> index_;
+  std::vector<std::uint32_t> removed_;
 };
 
 namespace detail {
@@ -272,7 +282,9 @@ template <class Key>
 std::size_t OrderedMap<K>::indexOf(const Key& key) const noexcept {
   if (!index_.empty()) {
     auto it = index_.find(key);
-    return it == index_.end() ? npos : it->second;
+    if (it == index_.end()) return npos;
+    const auto before = std::lower_bound(removed_.begin(), removed_.end(), it->second) - removed_.begin();
+    return it->second - static_cast<std::size_t>(before);
   }
   for (std::size_t i = 0; i < entries_.size(); ++i) {
     if (entries_[i].first == key) return i;
@@ -294,7 +306,7 @@ void OrderedMap<K>::set(K key, Value value) {
     entries_[i].second = std::move(value);
     return;
   }
-  if (!index_.empty()) index_.emplace(key, static_cast<std::uint32_t>(entries_.size()));
+  if (!index_.empty()) index_.emplace(key, static_cast<std::uint32_t>(entries_.size() + removed_.size()));
   entries_.emplace_back(std::move(key), std::move(value));
   if (index_.empty() && entries_.size() >= kIndexFrom) rebuildIndex();
 }
@@ -313,16 +325,19 @@ bool OrderedMap<K>::remove(const Key& key) {
   std::size_t i = indexOf(key);
   if (i == npos) return false;
   const bool indexed = !index_.empty();
-  if (indexed) index_.erase(entries_[i].first);
+  if (indexed) {
+    auto it = index_.find(entries_[i].first);
+    const std::uint32_t counted = it->second;
+    index_.erase(it);
+    removed_.insert(std::upper_bound(removed_.begin(), removed_.end(), counted), counted);
+  }
   entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(i));
   if (!indexed) return true;
   if (entries_.size() < kIndexFrom) {
     index_.clear();
-    return true;
-  }
-  // Only the entries after it moved: the index of those before holds.
-  for (std::size_t j = i; j < entries_.size(); ++j) {
-    index_.find(entries_[j].first)->second = static_cast<std::uint32_t>(j);
+    removed_.clear();
+  } else if (removed_.size() > 64 && removed_.size() > entries_.size() / 4) {
+    rebuildIndex();
   }
   return true;
 }
@@ -342,6 +357,7 @@ std::size_t OrderedMap<K>::removeIf(Pred gone) {
   entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(kept), entries_.end());
   if (entries_.size() < kIndexFrom) {
     index_.clear();
+    removed_.clear();
   } else {
     rebuildIndex();
   }
@@ -351,6 +367,7 @@ std::size_t OrderedMap<K>::removeIf(Pred gone) {
 template <class K>
 void OrderedMap<K>::rebuildIndex() {
   index_.clear();
+  removed_.clear();
   index_.reserve(entries_.size() * 2);
   for (std::size_t i = 0; i < entries_.size(); ++i) index_.emplace(entries_[i].first, static_cast<std::uint32_t>(i));
 }

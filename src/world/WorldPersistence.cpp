@@ -679,14 +679,19 @@ std::optional<std::string> World::saveAll() {
     }
     all.push_back(region);
   }
+  bool committed = true;
   if (!inMemoryOnly && saveFile) {
     if (std::optional<std::string> why = commit(all)) {
+      committed = false;
       if (!failure) failure = why;
     }
   }
-  // Each leaves memory once the commit that holds it has landed.
+  // Each leaves memory once the commit that holds it has landed. A failed
+  // one keeps them all: one unchanged since its last commit may be held
+  // there by what now stands at its file's place, and read again it would
+  // be made anew.
   for (Region* region : all) {
-    if (inMemoryOnly || WorldCommit::holds(*region)) {
+    if (inMemoryOnly || (committed && WorldCommit::holds(*region))) {
       const std::int32_t rx = region->x;
       region->takeOutOfWorld();
       dropRegion(rx);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -81,6 +83,41 @@ TEST(Value, MapKeepsInsertionOrderAcrossItsIndex) {
   EXPECT_EQ(m.size(), 4u);
   EXPECT_TRUE(m.has("k38"));
   EXPECT_TRUE(m.get("missing").isNull());
+}
+
+// Removals, additions and replacements mixed at random in a map large
+// enough that its index is built anew along the way: after each, every key
+// finds its own value at its place in the order, as a plain list of pairs
+// has it.
+TEST(Value, MapMatchesAPlainListThroughMixedRemovalsAndAdditions) {
+  std::mt19937 random(7);
+  Value m = Value::map();
+  std::vector<std::pair<std::string, int>> model;
+  int next = 0;
+  for (int op = 0; op < 6000; ++op) {
+    const unsigned roll = random() % 10;
+    if (model.empty() || roll < 4) {
+      const std::string key = "k" + std::to_string(next);
+      m.set(key, next);
+      model.emplace_back(key, next++);
+    } else if (roll < 9) {
+      const std::size_t at = random() % model.size();
+      ASSERT_TRUE(m.remove(model[at].first)) << model[at].first;
+      model.erase(model.begin() + static_cast<std::ptrdiff_t>(at));
+    } else {
+      const std::size_t at = random() % model.size();
+      model[at].second = -model[at].second - 1;
+      m.set(model[at].first, model[at].second);
+    }
+    if (op % 97 != 0 && op < 5900) continue;
+    ASSERT_EQ(m.size(), model.size()) << op;
+    std::size_t i = 0;
+    for (const auto& [key, value] : m.asMap()) {
+      ASSERT_EQ(key, model[i].first) << op;
+      ASSERT_EQ(value.toInt(), model[i++].second) << op;
+    }
+    for (const auto& [key, value] : model) ASSERT_EQ(m.get(key).toInt(), value) << op << " " << key;
+  }
 }
 
 // Removing one by one and in one pass, from an indexed map and down past

@@ -256,8 +256,17 @@ TEST_F(RegionTest, ARegionStaysInMemoryWhileANeighboursFileCannotBeWritten) {
   FileSystem::waitForBackgroundWrites();
   ASSERT_FALSE(world->loadedRegions.has(1));
   world->getRegion(150);
-  std::filesystem::remove(regionPath(1));
-  std::filesystem::create_directories(regionPath(1));
+  // Region -1 is read and left as it is: its file is as good as what it
+  // holds, until a folder takes the file's place as well.
+  world->setFG(-100, 150, "gold_block");
+  ASSERT_FALSE(world->saveAll());
+  FileSystem::waitForBackgroundWrites();
+  world->getRegion(-150);
+  world->getRegion(150);
+  for (int rx : {-1, 1}) {
+    std::filesystem::remove(regionPath(rx));
+    std::filesystem::create_directories(regionPath(rx));
+  }
   world->getRegion(300)->generateWhole();
   world->setFG(400, 120, "gold_block");
   {
@@ -265,16 +274,18 @@ TEST_F(RegionTest, ARegionStaysInMemoryWhileANeighboursFileCannotBeWritten) {
     ASSERT_TRUE(world->saveAll());
     FileSystem::waitForBackgroundWrites();
     orvane::platform::MainThreadQueue::instance().drain();
-    EXPECT_TRUE(log.contains("region 1")) << log.text();
+    EXPECT_TRUE(log.contains("Is a directory")) << log.text();
     EXPECT_TRUE(world->loadedRegions.has(1));
+    EXPECT_TRUE(world->loadedRegions.has(-1)) << "left memory on a failed save";
     EXPECT_TRUE(world->loadedRegions.has(2)) << "left memory ahead of its neighbour";
     // Every full save names it while it stands.
     ASSERT_TRUE(world->saveAll());
   }
   EXPECT_EQ(id(400, 120), "gold_block");
-  std::filesystem::remove(regionPath(1));
+  for (int rx : {-1, 1}) std::filesystem::remove(regionPath(rx));
   reopen();
   EXPECT_EQ(id(400, 120), "gold_block");
+  EXPECT_EQ(id(-100, 150), "gold_block") << "made anew from the seed";
 }
 
 // The disk fills up just as a region's unload countdown runs out: the region
