@@ -21,6 +21,7 @@
 // An edit that keeps what stood in another shape (a list of stacks as a
 // map) excuses nothing.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -29,6 +30,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "WorldEdits.h"
@@ -37,6 +39,7 @@
 #include "content/Item.h"
 #include "content/Inventory.h"
 #include "orvane/platform/FileSystem.h"
+#include "world/Region.h"
 #include "world/SaveReader.h"
 #include "world/SavedRecords.h"
 #include "world/World.h"
@@ -69,11 +72,9 @@ class Reach {
   // away, not a map, or without its generation flag. The region is made
   // anew, and nothing of its file is held to.
   bool regionRemade(std::int32_t rx) const {
-    const std::string path = regionPath(rx);
-    if (edits_.replaced(path)) return true;
-    const auto region = edited_.regions.find(rx);
-    if (region == edited_.regions.end() || !region->second.isMap()) return true;
-    return edits_.touched(path + "/generated") && region->second.get("generated").isNull();
+    // Asked for every record and chunk of lists tens of thousands long.
+    if (const auto known = remade_.find(rx); known != remade_.end()) return known->second;
+    return remade_[rx] = judgeRegion(rx);
   }
 
   // What the cells of a chunk of a region read as when the region is read.
@@ -92,48 +93,9 @@ class Reach {
   // stood. A region without a file is generated in play, as is one edited
   // otherwise in its generation flag.
   Expect chunkExpect(std::int32_t rx, std::int32_t cx, std::int32_t cy) const {
-    if (!edited_.regions.count(rx)) return Expect::Unknown;
-    if (regionRemade(rx)) return Expect::FromSeed;
-    const std::string region = regionPath(rx);
-    const std::string chunk = region + "/worldChunks/" + std::to_string(cx) + "/" + std::to_string(cy);
-    Expect expect = Expect::AsBase;
-    const auto worse = [&expect](Expect e) {
-      if (e == Expect::Unknown || expect == Expect::Unknown) {
-        expect = Expect::Unknown;
-      } else if (e == Expect::FromSeed) {
-        expect = Expect::FromSeed;
-      }
-    };
-    std::size_t reaching = 0;
-    bool givenTwice = false;
-    for (const EditLog::Entry& e : edits_.entries()) {
-      if (!EditLog::holds(region, e.path) || e.path == region) continue;
-      const std::vector<std::string> at = segmentsOf(e.path);
-      const std::string& key = at[1];
-      if (key == "generated") {
-        worse(Expect::Unknown);
-        continue;
-      }
-      if (key == "registry") {
-        worse(registryExpect(e, at, chunk));
-        continue;
-      }
-      // The entity lists, the generator's stage and cached values, and keys
-      // the game does not read: a region read as made keeps its cells.
-      if (key != "worldChunks") continue;
-      if (!EditLog::holds(e.path, chunk) && !EditLog::holds(chunk, e.path)) continue;
-      ++reaching;
-      if (e.left) {
-        worse(Expect::FromSeed);
-      } else if (e.edit->cells == ChunkCells::AsTheyStood) {
-        givenTwice = true;
-      } else if (e.edit->cells == ChunkCells::FromTheSeed) {
-        worse(Expect::FromSeed);
-      } else {
-        worse(byWhatStands(at, valueAt(edited_, at)));
-      }
-    }
-    return givenTwice && reaching > 1 ? Expect::Unknown : expect;
+    const auto chunk = std::tuple(rx, cx, cy);
+    if (const auto known = chunks_.find(chunk); known != chunks_.end()) return known->second;
+    return chunks_[chunk] = judgeChunk(rx, cx, cy);
   }
 
   // The cell may read otherwise than the base world has it.
@@ -194,6 +156,59 @@ class Reach {
   const EditLog& edits() const { return edits_; }
 
  private:
+  bool judgeRegion(std::int32_t rx) const {
+    const std::string path = regionPath(rx);
+    if (edits_.replaced(path)) return true;
+    const auto region = edited_.regions.find(rx);
+    if (region == edited_.regions.end() || !region->second.isMap()) return true;
+    return edits_.touched(path + "/generated") && region->second.get("generated").isNull();
+  }
+
+  Expect judgeChunk(std::int32_t rx, std::int32_t cx, std::int32_t cy) const {
+    if (!edited_.regions.count(rx)) return Expect::Unknown;
+    if (regionRemade(rx)) return Expect::FromSeed;
+    const std::string region = regionPath(rx);
+    const std::string chunk = region + "/worldChunks/" + std::to_string(cx) + "/" + std::to_string(cy);
+    Expect expect = Expect::AsBase;
+    const auto worse = [&expect](Expect e) {
+      if (e == Expect::Unknown || expect == Expect::Unknown) {
+        expect = Expect::Unknown;
+      } else if (e == Expect::FromSeed) {
+        expect = Expect::FromSeed;
+      }
+    };
+    std::size_t reaching = 0;
+    bool givenTwice = false;
+    for (const EditLog::Entry& e : edits_.entries()) {
+      if (!EditLog::holds(region, e.path) || e.path == region) continue;
+      const std::vector<std::string> at = segmentsOf(e.path);
+      const std::string& key = at[1];
+      if (key == "generated") {
+        worse(Expect::Unknown);
+        continue;
+      }
+      if (key == "registry") {
+        worse(registryExpect(e, at, chunk));
+        continue;
+      }
+      // The entity lists, the generator's stage and cached values, and keys
+      // the game does not read: a region read as made keeps its cells.
+      if (key != "worldChunks") continue;
+      if (!EditLog::holds(e.path, chunk) && !EditLog::holds(chunk, e.path)) continue;
+      ++reaching;
+      if (e.left) {
+        worse(Expect::FromSeed);
+      } else if (e.edit->cells == ChunkCells::AsTheyStood) {
+        givenTwice = true;
+      } else if (e.edit->cells == ChunkCells::FromTheSeed) {
+        worse(Expect::FromSeed);
+      } else {
+        worse(byWhatStands(at, valueAt(edited_, at)));
+      }
+    }
+    return givenTwice && reaching > 1 ? Expect::Unknown : expect;
+  }
+
   static std::vector<std::string> segmentsOf(const std::string& path) {
     std::vector<std::string> at;
     for (std::size_t from = 0;;) {
@@ -251,6 +266,8 @@ class Reach {
 
   const Files& edited_;
   const EditLog& edits_;
+  mutable std::map<std::int32_t, bool> remade_;
+  mutable std::map<std::tuple<std::int32_t, std::int32_t, std::int32_t>, Expect> chunks_;
 };
 
 // ---------------------------------------------------------------------------
@@ -278,6 +295,12 @@ struct Saved {
     return Value();
   }
 };
+
+// A record by its kind and place, as a report names it.
+inline std::string placeOf(const Value& record) {
+  return SaveReader::shown(record.get("type")) + " at " + SaveReader::shown(record.get("x")) + ", " +
+         SaveReader::shown(record.get("y"));
+}
 
 // ---------------------------------------------------------------------------
 // What is held: the inventory, the containers' stacks, the placed objects,
@@ -445,12 +468,16 @@ class Holdings {
     std::map<std::string, std::vector<Seen>> byPlace;
     std::map<std::string, bool> excused;
   };
-  ObjectsAt placedObjects() const {
-    ObjectsAt placed;
+  // Made once: a region may hold tens of thousands of objects.
+  const ObjectsAt& placedObjects() const {
+    if (placed_) return *placed_;
+    ObjectsAt& placed = placed_.emplace();
     for (const RecordAt& r : recordsOf(reach_.edited(), "objects")) {
       const Value record = valueAt(reach_.edited(), segments(r));
-      placed.byPlace[place(record)].push_back({r, record});
-      placed.excused[place(record)] = placed.excused[place(record)] || reach_.objectMayGo(r, record);
+      const std::string where = placeOf(record);
+      placed.byPlace[where].push_back({r, record});
+      bool& excused = placed.excused[where];
+      excused = excused || reach_.objectMayGo(r, record);
     }
     return placed;
   }
@@ -459,12 +486,20 @@ class Holdings {
   // another id.
   void objects() const {
     std::map<std::string, std::vector<Value>> after;
-    for (const Value& record : saved_.records("objects")) after[place(record)].push_back(record);
-    const ObjectsAt placed = placedObjects();
+    for (const Value& record : saved_.records("objects")) after[placeOf(record)].push_back(record);
+    const ObjectsAt& placed = placedObjects();
     for (const auto& [where, records] : placed.byPlace) {
       if (placed.excused.at(where)) continue;
       const auto found = after.find(where);
       if (found == after.end()) fail_("the object " + records.front().at.path() + " (" + where + ") is gone");
+      // Each record under an id of its own is one object, however many
+      // stand there: copies of one record are one.
+      std::set<std::string> ids;
+      for (const Seen& seen : records) ids.insert(seen.at.id);
+      if (found->second.size() < ids.size()) {
+        fail_("the files held " + std::to_string(ids.size()) + " of the object " + where + ", and the saved world " +
+              std::to_string(found->second.size()));
+      }
       // Stacks are compared where one record holds them: which of two
       // copies the game keeps is its own choice.
       if (records.size() != 1 || found->second.size() != 1) continue;
@@ -477,11 +512,6 @@ class Holdings {
       }
       if (was.get("type") == Value("campfire")) campfire(path, was, now);
     }
-  }
-
-  static std::string place(const Value& record) {
-    return SaveReader::shown(record.get("type")) + " at " + SaveReader::shown(record.get("x")) + ", " +
-           SaveReader::shown(record.get("y"));
   }
 
   // A mob may walk, and may fall where its place or the ground under it was
@@ -528,7 +558,7 @@ class Holdings {
     if (withInventory) {
       want.add(expected("data/inventory", reach_.edited().data.get("inventory"), Inventory::kSlots).overall);
     }
-    const ObjectsAt placed = placedObjects();
+    const ObjectsAt& placed = placedObjects();
     for (const auto& [where, records] : placed.byPlace) {
       if (placed.excused.at(where) || records.size() != 1) continue;
       const std::string path = records.front().at.path();
@@ -595,7 +625,194 @@ class Holdings {
   const Reach& reach_;
   const Saved& saved_;
   const Fail& fail_;
+  mutable std::optional<ObjectsAt> placed_;
 };
+
+// ---------------------------------------------------------------------------
+// Records that stand in another region's strip: an edit moved one there, or
+// a region's file stands under another number as well. A record stands in
+// the world once, kept by the region where it stands:
+//   - each such record of a file the game reads as one it wrote is told by
+//     at most one warning that it stands elsewhere, and by exactly one where
+//     its own region's file holds it too (the copy is left out);
+//   - as the regions are read, the world holds no more records of a kind,
+//     type and place than the files read held under distinct ids, and each
+//     one it holds is kept by one region;
+//   - a region that no edit reached is not to be written again once read:
+//     a copy of its records left out elsewhere changes nothing of it;
+//   - the saved world holds every object and timer once where it stands.
+
+struct RecordKind {
+  const char* key;   // the region file's map of them
+  const char* name;  // as a warning names one
+  Value World::*all;
+  Value Region::*mine;
+};
+inline const RecordKind kRecordKinds[] = {{"objects", "object", &World::objects, &Region::objects},
+                                          {"timers", "timer", &World::timers, &Region::timers},
+                                          {"mobs", "mob", &World::mobs, &Region::mobs},
+                                          {"drops", "drop", &World::drops, &Region::drops}};
+
+inline std::int32_t regionOfPlace(const Value& record) {
+  return World::floorToInt(World::floorToInt(record.get("x").toNumber() * 0.125) * 8.0 / 150);
+}
+
+// A record the region holding it keeps: one at a sound place in its strip.
+// The player's place is the data file's.
+inline bool standsIn(std::int32_t rx, const RecordKind& kind, const std::string& id, const Value& record) {
+  return record.isMap() && !(kind.mine == &Region::mobs && id == "char") &&
+         SavedRecords::unsoundPlace(record, "x", "y").empty() && regionOfPlace(record) == rx;
+}
+
+// A region file the game reads as one it wrote: a map with its generation
+// flag, whole, and a file in its place.
+inline bool readAsWritten(const Files& files, std::int32_t rx) {
+  const auto region = files.regions.find(rx);
+  const std::string name = std::to_string(rx);
+  return region != files.regions.end() && region->second.isMap() && !region->second.get("generated").isNull() &&
+         !files.cuts.count(name) && !files.specials.count(name);
+}
+
+struct StrayRecord {
+  std::int32_t region;  // whose file holds it
+  const RecordKind* kind;
+  std::string id;
+  std::int32_t home;  // where it stands
+  // Its home's file holds it too, as no edit touched it, under an id no
+  // other region's record takes: the game holds it there as it reads this.
+  bool homeHolds;
+};
+
+// The records standing in another region's strip in the files of the
+// regions read.
+inline std::vector<StrayRecord> strayRecords(const Reach& reach, const std::vector<std::int32_t>& read) {
+  const Files& files = reach.edited();
+  std::vector<StrayRecord> strays;
+  for (const RecordKind& kind : kRecordKinds) {
+    // Ids held where they stand, in how many files.
+    std::map<std::string, std::size_t> standing;
+    for (const std::int32_t rx : read) {
+      const Value records = readAsWritten(files, rx) ? files.regions.at(rx).get(kind.key) : Value();
+      if (!records.isMap()) continue;
+      for (const auto& [id, record] : records.asMap()) standing[id] += standsIn(rx, kind, id, record);
+    }
+    for (const std::int32_t rx : read) {
+      const Value records = readAsWritten(files, rx) ? files.regions.at(rx).get(kind.key) : Value();
+      if (!records.isMap()) continue;
+      for (const auto& [id, record] : records.asMap()) {
+        if (!record.isMap() || (kind.mine == &Region::mobs && id == "char") ||
+            !SavedRecords::unsoundPlace(record, "x", "y").empty() || regionOfPlace(record) == rx) {
+          continue;
+        }
+        const std::int32_t home = regionOfPlace(record);
+        const Value theirs = readAsWritten(files, home) ? files.regions.at(home).get(kind.key).get(id) : Value();
+        const bool holds = standsIn(home, kind, id, theirs) && standing[id] == 1 &&
+                           !reach.edits().reached(RecordAt{home, kind.key, id}.path());
+        strays.push_back({rx, &kind, id, home, holds});
+      }
+    }
+  }
+  return strays;
+}
+
+// told: how many warnings told each record stands elsewhere, by "<region>
+// <kind> <id>".
+inline void checkStraysTold(const std::vector<StrayRecord>& strays, const std::map<std::string, std::size_t>& told,
+                            const Fail& fail) {
+  for (const StrayRecord& stray : strays) {
+    // An id with control characters shows escaped.
+    if (printable(stray.id) != stray.id) continue;
+    const std::string named = std::to_string(stray.region) + " " + stray.kind->name + " " + stray.id;
+    const auto found = told.find(named);
+    const std::size_t n = found == told.end() ? 0 : found->second;
+    if (n > 1 || (stray.homeHolds && n != 1)) {
+      fail("region " + std::to_string(stray.region) + "'s " + stray.kind->name + " " + stray.id +
+           " stands in region " + std::to_string(stray.home) + (stray.homeHolds ? ", which holds it too," : "") +
+           " and " + std::to_string(n) + " warnings tell so");
+    }
+  }
+}
+
+// The ids of the records of a kind the files hold, by their type and place.
+inline std::map<std::string, std::set<std::string>> idsByPlace(const Files& files, const RecordKind& kind,
+                                                               const std::vector<std::int32_t>& regions) {
+  std::map<std::string, std::set<std::string>> ids;
+  for (const std::int32_t rx : regions) {
+    const auto region = files.regions.find(rx);
+    const Value records = region == files.regions.end() ? Value() : region->second.get(kind.key);
+    if (!records.isMap()) continue;
+    for (const auto& [id, record] : records.asMap()) {
+      if (record.isMap()) ids[placeOf(record)].insert(id);
+    }
+  }
+  return ids;
+}
+
+// At most as many records held at each place as the files held there.
+inline void checkAtMost(const RecordKind& kind, const std::map<std::string, std::size_t>& held,
+                        const std::map<std::string, std::set<std::string>>& ids, const std::string& where,
+                        const Fail& fail) {
+  for (const auto& [place, n] : held) {
+    const auto found = ids.find(place);
+    if (found == ids.end() || n <= found->second.size()) continue;
+    fail(where + " holds " + std::to_string(n) + " of the " + kind.name + " " + place + ", which the files read held " +
+         std::to_string(found->second.size()) + " of");
+  }
+}
+
+inline void checkReadOnce(const Reach& reach, const std::vector<std::int32_t>& read, const World& world,
+                          const Fail& fail) {
+  for (const RecordKind& kind : kRecordKinds) {
+    std::map<std::string, std::size_t> held;
+    for (const auto& [id, record] : (world.*kind.all).asMap()) {
+      if (kind.mine == &Region::mobs && id == "char") continue;
+      ++held[placeOf(record)];
+      std::size_t keepers = 0;
+      for (const auto& [rx, region] : world.loadedRegions) {
+        const Value mine = region.get()->*kind.mine;
+        keepers += mine.isMap() && mine.get(id).same(record);
+      }
+      if (keepers != 1) {
+        fail(std::string("the world's ") + kind.name + " " + printable(id) + " is kept by " + std::to_string(keepers) +
+             " regions as they are read");
+      }
+    }
+    checkAtMost(kind, held, idsByPlace(reach.edited(), kind, read), "the world, its regions read,", fail);
+  }
+}
+
+inline void checkSavedOnce(const Reach& reach, const Saved& saved, const Fail& fail) {
+  std::vector<std::int32_t> all;
+  for (const auto& [rx, region] : reach.edited().regions) all.push_back(rx);
+  for (const RecordKind& kind : kRecordKinds) {
+    // Mobs walk and drops fall: they may meet another's place in play.
+    if (kind.mine == &Region::mobs || kind.mine == &Region::drops) continue;
+    std::map<std::string, std::size_t> held;
+    for (const auto& [rx, region] : saved.regions) {
+      const Value records = region.get(kind.key);
+      if (!records.isMap()) continue;
+      for (const auto& [id, record] : records.asMap()) held[placeOf(record)] += standsIn(rx, kind, id, record);
+    }
+    checkAtMost(kind, held, idsByPlace(reach.edited(), kind, all), "the saved world", fail);
+  }
+}
+
+// movedIn: a stray that moves into a region that lacked it changes that
+// region, as a data file edit may change any (its player placed anywhere,
+// its stacks dropped beside it).
+inline void checkNotMarked(const Reach& reach, const std::vector<StrayRecord>& strays, const World& world,
+                           const Fail& fail) {
+  for (const EditLog::Entry& e : reach.edits().entries()) {
+    if (EditLog::holds("data", e.path)) return;
+  }
+  for (const auto& [rx, region] : world.loadedRegions) {
+    if (!region->needsSave || !played(rx) || reach.edits().reached(regionPath(rx))) continue;
+    if (std::any_of(strays.begin(), strays.end(), [rx = rx](const StrayRecord& s) { return s.home == rx && !s.homeHolds; })) {
+      continue;
+    }
+    fail("region " + std::to_string(rx) + ", which no edit reached, is to be written again once the regions are read");
+  }
+}
 
 // ---------------------------------------------------------------------------
 // Timers: each one of the base world stays, its own fields as they were, but

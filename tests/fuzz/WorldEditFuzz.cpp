@@ -4,14 +4,17 @@
 // record of every kind in it and its regions as generation leaves them, lets
 // the input pick a few places in its files and an edit for each
 // (WorldEdits.h: a key, a record, a stack, a chunk, a cell, a registry id, a
-// whole file, the world list's file or a name of the world's entry in it; a
-// text, null, numbers no one would write, integers past 32 bits, another
-// shape, a key renamed or moved, a record copied, another region's file, an
-// empty file, a file cut short, a chunk key given twice, counts over a
-// stack, a list with no empty slot, a folder, a named pipe, a link or a file
-// larger than any save in a file's place, a byte order mark, lists nested to
-// the reader's depth limit and past it, a name of up to several megabytes),
-// writes the files back, and then plays the world as the game does, in
+// whole file, the world list's file, the world's entry in it or a value of
+// that entry; a text, null, numbers no one would write, integers past 32
+// bits, a whole number written as text, a text or a key of control
+// characters, another shape, a key renamed or moved, a record copied,
+// another region's file, a region's file also under another number, copied
+// or linked, an empty file, a file cut short, a chunk key given twice,
+// counts over a stack, a list with no empty slot, lists 20,000 long, a
+// folder, a named pipe, a link or a file larger than any save in a file's
+// place, a byte order mark, lists nested to the reader's depth limit and
+// past it, a name of up to several megabytes), writes the files back, and
+// then plays the world as the game does, in
 // creative or in survival as the input says: the world list read from its
 // file as the game starts, the world opened from its files with the list's
 // entry as the menu opens it, every chest and campfire opened as its panel
@@ -22,6 +25,16 @@
 // Besides the sanitizers' reports it fails, naming the edits, when
 //   - the edited world does not open, a save fails, or the saved files do
 //     not read back;
+//   - the world list, as it is read (WorldEditFileChecks.h), does not put
+//     right each value the game could not have written with one warning
+//     (a whole number written as text is that number), refuse each entry
+//     under a name the menu could not have made or that is no record with
+//     one, and keep the list's file as it stood where it did either; lists
+//     the world with another seed or mode than that reading gives, or,
+//     where its entry was not taken, than its data file's; or writes back
+//     other entries than it took;
+//   - a line of the log, any line, is more than one line, holds a control
+//     character raw, or is one an edit forged;
 //   - a data file that holds no world (a folder or a pipe in its place
 //     among them) opens with another seed or mode than the list's; a seed
 //     that is missing or no whole number of 32 bits is read as another than
@@ -44,6 +57,13 @@
 //     must be (WorldEditCells.h): as the base world has it where no edit
 //     reached it, as a new world of the seed has it where it is made from
 //     the seed, edges included;
+//   - a record that stands in another region's strip, as the regions are
+//     read (a region's file under a number the world has none of is read
+//     too, as walking there reads it), is told more than once, or not once
+//     where its own region holds it; the world then holds a record more
+//     often than the files did; a region no edit reached is to be written
+//     again; the saved world holds an object or a timer twice; a region
+//     file that was a link is written back through it;
 //   - a saved region names an id no kind has;
 //   - the player, read alive and standing on the room's floor, dies or
 //     falls, and neither its health nor its place was edited (its speeds and
@@ -59,7 +79,9 @@
 //
 // Making the base world, a new world of its seed and reading them back costs
 // some seconds once; an input costs a second or so under the sanitizers,
-// most of it the frames, several where a region is made from the seed.
+// most of it the frames, several where a region is made from the seed or
+// a list is 20,000 long (such a world is entered and left without a frame:
+// reading, saving and reading back its lists is what it costs).
 
 #include <sanitizer/common_interface_defs.h>
 
@@ -71,6 +93,7 @@
 #include <exception>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -157,9 +180,14 @@ struct Heard {
   // line that tells a value nested too deep: each is told once.
   std::vector<std::string> copyLines;
   std::vector<std::string> nestingLines;
+  // The lines that tell of the world list's entries as it is read.
+  std::vector<std::string> listLines;
   // The regions a warning named since the input's world was opened: each
   // is read again after the save, whether the game wrote its file or not.
   std::set<std::int32_t> warnedRegions;
+  // The records a warning told stand in another region's strip, as
+  // "<region> <kind> <id>", and how many lines told each.
+  std::map<std::string, std::size_t> straysTold;
   // A warning told that the world's seed was read otherwise than it stands.
   bool seedTold = false;
 
@@ -170,6 +198,7 @@ struct Heard {
     saveFaults.reserve(kSaveFaults);
     copyLines.reserve(kKeptLines);
     nestingLines.reserve(kKeptLines);
+    listLines.reserve(kKeptLines);
   }
 
   void forget() {
@@ -177,7 +206,9 @@ struct Heard {
     saveFaults.clear();
     copyLines.clear();
     nestingLines.clear();
+    listLines.clear();
     warnedRegions.clear();
+    straysTold.clear();
     seedTold = false;
   }
 };
@@ -211,8 +242,21 @@ void keep(std::vector<std::string>& lines, std::size_t most, const std::string& 
   if (lines.size() < most) lines.push_back(line);
 }
 
+// A record a line tells stands in another region's strip, as "<region>
+// <kind> <id>"; empty for another line.
+std::string strayTold(const std::string& line) {
+  constexpr std::string_view kFrom = "Warning! The region ", kTo = " stands in region ";
+  const std::size_t from = line.find(kFrom), to = line.find(kTo);
+  if (from == std::string::npos || to == std::string::npos || to < from) return "";
+  return line.substr(from + kFrom.size(), to - from - kFrom.size());
+}
+
 void watchLog() {
   orvane::Log::setSink([](const std::string& line) {
+    // Every line the game logs, from the base world on, whatever it says.
+    if (const std::optional<std::string> fault = logLineFault(line)) {
+      fail("the log holds " + *fault + ": " + printable(line));
+    }
     // The language stand-ins name the items, not every colour and text.
     if (says(line, {"Language string not found"})) return;
     // Looking into an input by hand: the game's whole log as it comes.
@@ -220,6 +264,8 @@ void watchLog() {
     Heard& told = heard();
     if (says(line, {".corrupt-", ".edited-"})) keep(told.copyLines, Heard::kKeptLines, line);
     if (says(line, {"is nested deeper than"})) keep(told.nestingLines, Heard::kKeptLines, line);
+    if (says(line, {"orld list entry"})) keep(told.listLines, Heard::kKeptLines, line);
+    if (const std::string stray = strayTold(line); !stray.empty()) ++told.straysTold[stray];
     if (says(line, {"Warning!"}) && says(line, {"world's seed", "with the seed"})) told.seedTold = true;
     if (!says(line, {"Warning", "Error", "could not", "will not", "Cannot", "moved", "kept as"})) return;
     noteRegions(line);
@@ -267,6 +313,7 @@ class Game {
   Game& operator=(const Game&) = delete;
 
   static std::string folder() { return storage().path("Stonewick2/saves/" + std::string(kWorld) + "/"); }
+  static std::string gameFolder() { return storage().path(SavePaths::gameFolder() + "/"); }
   static std::string listFile() { return storage().path(SavePaths::gameFolder() + "/" + SavePaths::settingsName()); }
 
   // Opens the world in the saves folder as the menu does, with what the
@@ -335,28 +382,20 @@ BaseWorld& base() {
   return world;
 }
 
-// The world's entry of the world list, as the menu makes it for a new
-// world: the seed the world was made with, its mode (the input's).
-Value listEntry(std::int32_t seed) {
-  constexpr double kMade = 1.7e12;
-  return Value::map({{"date", kMade},
-                     {"dateCreated", kMade},
-                     {"createdVersion", Main::VERSION},
-                     {"lastOpenedVersion", Main::VERSION},
-                     {"name", kWorld},
-                     {"visibleName", "Inside Rock"},
-                     {"type", "creative"},
-                     {"seed", seed}});
-}
-
 // What the world list, read from its file, knows of the world, as the menu
-// takes it to open the world, and shows it on the world's pages.
-World::Listing listing() {
+// takes it to open the world, and shows it on the world's pages: the seed
+// and the mode the list's reading promises.
+World::Listing listing(const Value& promised) {
   const std::shared_ptr<SaveFileMeta> meta = GlobalSave::saveList.find(kWorld);
   if (!meta) fail("the world list, read from its file, holds no entry of the world" + firstWarnings());
   World::Listing listed;
   listed.seed = meta->seed;
   listed.gameMode = meta->type.value_or(listed.gameMode);
+  if (listed.seed != promised.get("seed").toInt() || Value(listed.gameMode) != promised.get("type")) {
+    fail("the world list lists the world with the seed " + std::to_string(listed.seed) + " and the mode " +
+         SaveReader::shown(Value(listed.gameMode)) + ", not " + SaveReader::shown(promised.get("seed")) + " and " +
+         SaveReader::shown(promised.get("type")));
+  }
   scenes::Scene_MainMenu::shownName(meta->visibleName.value_or(kWorld));
   return listed;
 }
@@ -364,7 +403,7 @@ World::Listing listing() {
 // The world opened: the menu dates its entry and saves the list.
 void markOpened() {
   if (const std::shared_ptr<SaveFileMeta> meta = GlobalSave::saveList.find(kWorld)) {
-    meta->date = 1.8e12;
+    meta->date = kOpened;
     meta->lastOpenedVersion = Main::VERSION;
     GlobalSave::saveSaveList();
   }
@@ -453,7 +492,6 @@ void makeBaseWorld() {
     base().files.texts[entry.path().filename().string()] = orvane::platform::FileSystem::readText(entry.path().string());
   }
   base().files.read();
-  base().files.listEntry = listEntry(base().files.data.get("seed").toInt());
   // Writing seeds by hand: the base world's files, to look into.
   if (const char* keep = std::getenv("WORLD_EDIT_BASE")) {
     for (const auto& [name, text] : base().files.texts) std::ofstream(std::string(keep) + "/" + name, std::ios::binary) << text;
@@ -536,7 +574,8 @@ std::pair<Saved, Cells> openAgain(Game& game, const Files& files, const World::L
 // The data file holds no world: none, something else in its place, no map,
 // empty or cut short.
 bool dataAnew(const Files& files) {
-  return files.dataMissing || files.specials.count("data") > 0 || !files.data.isMap() || files.cuts.count("data") > 0;
+  return files.dataMissing || files.specials.count("data") > 0 || !files.data.isMap() || files.data.size() == 0 ||
+         files.cuts.count("data") > 0;
 }
 
 // A data file that holds no world is made anew with the list's seed and
@@ -608,8 +647,28 @@ void playEditedWorld(const std::uint8_t* data, std::size_t size) {
   files.write(Game::folder(), Game::listFile());
   PipeWatch pipes(Game::folder(), files);
   const std::uint64_t readBefore = bytesRead();
+  // Nothing was waited on, and no more read than the files hold.
+  const auto checkWaiting = [&] {
+    if (const std::optional<std::string> pipe = pipes.opened()) {
+      fail("the game opened the named pipe in the place of the file " + *pipe + " to read it, and waited for a writer");
+    }
+    if (const std::uint64_t read = bytesRead() - readBefore; read > readBound(files)) {
+      fail("the game read " + std::to_string(read) + " bytes, more than the world's files could give: " +
+           std::to_string(readBound(files)));
+    }
+  };
   Game game;
-  const World::Listing listed = listing();
+  const ListReading list = readList(files, dataAnew(files) ? std::nullopt : std::optional<Value>(files.data));
+  checkListTold(list, heard().listLines, fail);
+  checkListCopies(Game::gameFolder(), files, list, fail);
+  checkCopiesTold(Game::gameFolder(), heard().copyLines, fail);
+  if (!list.world) {
+    // Neither its entry nor its data file holds the world: the menu offers
+    // nothing to open.
+    if (GlobalSave::saveList.find(kWorld)) fail("the world list lists a world that neither its entry nor its files hold");
+    return checkWaiting();
+  }
+  const World::Listing listed = listing(*list.world);
   std::shared_ptr<World> world = game.open(listed);
   if (!world) fail("the edited world does not open" + firstWarnings());
   markOpened();
@@ -627,8 +686,23 @@ void playEditedWorld(const std::uint8_t* data, std::size_t size) {
                            reach.groundEdited(player.get("x").toNumber(), player.get("y").toNumber());
   // The regions play reads first, in the order its first frame reads them,
   // judged as they are read.
-  for (std::int32_t rx = kFirstPlayed; rx <= kLastPlayed; ++rx) world->getRegion(rx * 150.0);
+  std::vector<std::int32_t> read;
+  for (std::int32_t rx = kFirstPlayed; rx <= kLastPlayed; ++rx) {
+    world->getRegion(rx * 150.0);
+    read.push_back(rx);
+  }
+  // A region file under a number the world has none of, read as the player
+  // walking there reads it.
+  for (const auto& [rx, region] : files.regions) {
+    if (played(rx) || base().files.regions.count(rx)) continue;
+    world->getRegion(rx * 150.0);
+    read.push_back(rx);
+  }
   checkChunks(reach, base().chunks, base().newWorlds, *world, heard().warnedRegions, fail);
+  const std::vector<StrayRecord> strays = strayRecords(reach, read);
+  checkStraysTold(strays, heard().straysTold, fail);
+  checkReadOnce(reach, read, *world, fail);
+  checkNotMarked(reach, strays, *world, fail);
 
   auto scene = game.main.playWorld(game.main.scene, world);
   LifeWatch life;
@@ -636,9 +710,16 @@ void playEditedWorld(const std::uint8_t* data, std::size_t size) {
     if (kind == "mob" && id == "char") life.look(*world);
   };
   game.afterFrame = [&] { life.look(*world); };
-  game.play(1);
-  openContainers(game, *scene);
-  game.play(kFrames - 1);
+  // Each frame steps every drop in view and offers those by the player to
+  // the inventory, and each one taken leaves maps tens of thousands long:
+  // a frame then takes seconds under the sanitizers. A world with such lists
+  // is entered and left at once, saved as the pause menu saves it; what it
+  // held is judged all the same.
+  if (!input.longLists || std::getenv("WEF_FRAMES")) {
+    game.play(1);
+    openContainers(game, *scene);
+    game.play(kFrames - 1);
+  }
   if (bornAlive && !placeEdited && !otherGround) {
     if (life.died) fail("the player died, read alive and standing on the floor");
     if (life.fell) fail("the player fell, read standing on the floor");
@@ -659,20 +740,16 @@ void playEditedWorld(const std::uint8_t* data, std::size_t size) {
   checkMadeAnew(Game::folder(), files, fail);
   checkByteOrderMarks(Game::folder(), Game::listFile(), files, fail);
   checkNestingTold(Game::folder(), files, heard().nestingLines, fail);
-  checkListKept(Game::listFile(), files, fail);
+  checkListKept(Game::listFile(), list, fail);
   checkWrittenIds(Game::folder(), files.written, fail);
+  checkLinksReplaced(Game::folder(), files, heard().warnedRegions, fail);
 
   const auto [saved, cells] = openAgain(game, files, listed);
   checkBuiltCells(reach, base().room, cells, fail);
   Holdings(reach, saved, fail).check(creative, bornAlive, bornAlive && !life.died);
   checkTimers(reach, saved, fail);
-  if (const std::optional<std::string> pipe = pipes.opened()) {
-    fail("the game opened the named pipe in the place of the file " + *pipe + " to read it, and waited for a writer");
-  }
-  if (const std::uint64_t read = bytesRead() - readBefore; read > readBound(files)) {
-    fail("the game read " + std::to_string(read) + " bytes, more than the world's files could give: " +
-         std::to_string(readBound(files)));
-  }
+  checkSavedOnce(reach, saved, fail);
+  checkWaiting();
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -28,6 +29,7 @@
 #include "orvane/SerializationLimits.h"
 #include "orvane/Serializer.h"
 #include "orvane/Unserializer.h"
+#include "app/Main.h"
 #include "content/Inventory.h"
 #include "world/SavePaths.h"
 
@@ -217,6 +219,10 @@ inline constexpr const char* kWorld = "Inside_Rock";
 // The world list's file, in the game's folder.
 inline constexpr const char* kListFile = "Settings";
 
+// When the menu made the world's entry, and when it dates it as the world
+// is opened.
+inline constexpr double kListed = 1.7e12, kOpened = 1.8e12;
+
 struct BaseFiles {
   std::map<std::string, std::string> texts;
   Value data;
@@ -224,6 +230,8 @@ struct BaseFiles {
   // The world's entry of the world list.
   Value listEntry;
 
+  // Reads the files' texts, and makes the world's entry as the menu makes
+  // it for a new world: the seed the world was made with, creative.
   void read() {
     for (const auto& [name, text] : texts) {
       if (name == "data") {
@@ -232,13 +240,35 @@ struct BaseFiles {
         regions[*rx] = orvane::Unserializer::read(text);
       }
     }
+    listEntry = Value::map({{"date", kListed},
+                            {"dateCreated", kListed},
+                            {"createdVersion", Main::VERSION},
+                            {"lastOpenedVersion", Main::VERSION},
+                            {"name", kWorld},
+                            {"visibleName", "Inside Rock"},
+                            {"type", "creative"},
+                            {"seed", data.get("seed").toInt()}});
   }
 };
+
+// How a region's file also stands under another number: as a copy, as a
+// second name of the same file (a hard link), or as a link to its name.
+enum class Link { Copy, Hard, Symbolic };
 
 class Files {
  public:
   explicit Files(const BaseFiles& base)
-      : data(base.data.clone()), regions(base.regions), listEntry(base.listEntry.clone()), base_(base) {}
+      : data(base.data.clone()),
+        regions(base.regions),
+        saveList(Value::map({{kWorld, base.listEntry.clone()}})),
+        base_(base) {}
+
+  // The world's entry of the world list, or null where an edit took it out,
+  // renamed it or put something else in its place.
+  Value entry() const {
+    const Value held = saveList.get(kWorld);
+    return held.isMap() ? held : Value();
+  }
 
   // The region's map, this input's own copy from now on.
   Value own(std::int32_t rx) {
@@ -266,9 +296,22 @@ class Files {
   // A map that holds a long integer's or a nested value's marker is read
   // back from the text: the checks judge what the game reads, not the
   // marker (a value nested too deep read as missing).
+  // A region file that also stands under another number as a link is the
+  // same file there, edits and all; a link whose file an edit took out,
+  // replaced, cut or marked on one side only is written as a file of its
+  // own.
   void write(const std::string& folder, const std::string& listPath) {
     written.clear();
     specialTexts.clear();
+    std::erase_if(links, [this](const auto& link) {
+      const auto& [rx, to] = link;
+      const auto mine = regions.find(rx), theirs = regions.find(to.region);
+      const std::string names[] = {std::to_string(rx), std::to_string(to.region)};
+      return mine == regions.end() || theirs == regions.end() || !mine->second.same(theirs->second) ||
+             std::any_of(std::begin(names), std::end(names), [this](const std::string& name) {
+               return cuts.count(name) || byteOrderMarks.count(name) || specials.count(name);
+             });
+    });
     if (!dataMissing) written["data"] = textOf(data);
     for (auto& [rx, region] : regions) {
       const std::string name = std::to_string(rx);
@@ -296,11 +339,31 @@ class Files {
       specialTexts[name] = file == written.end() ? "" : file->second;
       if (file != written.end()) written.erase(file);
     }
+    for (const auto& [rx, to] : links) {
+      const std::string name = std::to_string(rx);
+      written[name] = written.at(std::to_string(to.region));
+    }
     for (const auto& [name, text] : written) std::ofstream(folder + name, std::ios::binary) << text;
     for (const auto& [name, special] : specials) put(folder, name, special);
+    for (const auto& [rx, to] : links) {
+      const std::string path = folder + std::to_string(rx), target = std::to_string(to.region);
+      std::filesystem::remove(path);
+      if (to.how == Link::Hard) std::filesystem::create_hard_link(folder + target, path);
+      if (to.how == Link::Symbolic) std::filesystem::create_symlink(target, path);
+    }
 
-    Value list = Value::map({{"saveList", Value::map({{kWorld, listEntry}})}});
-    listText = (byteOrderMarks.count(kListFile) ? std::string(kByteOrderMark) : "") + orvane::Serializer::write(list);
+    // The copies the game kept of the list's file for earlier inputs go:
+    // each input's are its own.
+    const std::filesystem::path list(listPath);
+    for (const auto& entry : std::filesystem::directory_iterator(list.parent_path())) {
+      if (entry.path().filename().string().rfind(std::string(kListFile) + ".", 0) == 0) {
+        std::filesystem::remove_all(entry.path());
+      }
+    }
+    const std::string text = withLongIntegers(orvane::Serializer::write(Value::map({{"saveList", saveList}})));
+    // The list as the game reads it: a long integer as the reader takes it.
+    saveList = orvane::Unserializer::read(text).get("saveList");
+    listText = (byteOrderMarks.count(kListFile) ? std::string(kByteOrderMark) : "") + text;
     std::ofstream(listPath, std::ios::binary) << listText;
   }
 
@@ -322,9 +385,17 @@ class Files {
   // What stands in the place of a file of the world, by name.
   std::map<std::string, Special> specials;
   std::map<std::string, std::string> written;
-  // The world's entry of the world list, and the list's file as written.
-  Value listEntry;
+  // The world list, its entries by storage name, the world's under kWorld
+  // as the menu made it; and the list's file as written.
+  Value saveList;
   std::string listText;
+  // Region files that also stand under another number as a link to this
+  // input's file of another region, by that number.
+  struct LinkTo {
+    std::int32_t region;
+    Link how;
+  };
+  std::map<std::int32_t, LinkTo> links;
 
  private:
   std::string substituted(const std::string& text) const { return withNests(withLongIntegers(text), nests); }
@@ -375,18 +446,24 @@ inline std::optional<std::size_t> indexIn(const Value& list, const std::string& 
   return i < list.size() ? std::optional<std::size_t>(i) : std::nullopt;
 }
 
-// The value at a path of segments ("data" or "region0", then keys and list
-// indices), or null.
-inline Value valueAt(const Files& files, const std::vector<std::string>& at) {
-  Value v;
-  if (at.empty()) return v;
-  if (at[0] == "data") {
-    v = files.data;
-  } else {
-    for (const auto& [rx, region] : files.regions) {
-      if (regionPath(rx) == at[0]) v = region;
-    }
+// What a path's first segment names: the data file ("data"), a region file
+// ("region0"), the world list ("saveList", its entries by storage name) or
+// the world's entry in it ("list").
+inline Value fileAt(const Files& files, const std::string& root) {
+  if (root == "data") return files.data;
+  if (root == "saveList") return files.saveList;
+  if (root == "list") return files.entry();
+  for (const auto& [rx, region] : files.regions) {
+    if (regionPath(rx) == root) return region;
   }
+  return Value();
+}
+
+// The value at a path of segments (a file's, then keys and list indices),
+// or null.
+inline Value valueAt(const Files& files, const std::vector<std::string>& at) {
+  if (at.empty()) return Value();
+  Value v = fileAt(files, at[0]);
   for (std::size_t i = 1; i < at.size() && !v.isNull(); ++i) {
     if (v.isMap()) {
       v = v.get(at[i]);
@@ -441,6 +518,8 @@ struct Place {
   std::optional<std::string> listKey() const {
     return at.size() == 2 && at[0] == "list" ? std::optional<std::string>(at[1]) : std::nullopt;
   }
+  // An entry of the world list, by its storage name ("saveList/<name>").
+  bool listEntry() const { return at.size() == 2 && at[0] == "saveList"; }
 };
 
 // The map or list holding a place in this input's own files, and the key or
@@ -471,13 +550,9 @@ struct Spot {
 // The spot of a place below a file's top, in this input's own copy.
 inline std::optional<Spot> spotOf(Files& files, const Place& place) {
   if (place.at.size() < 2) return std::nullopt;
-  Value v;
-  if (place.at[0] == "data") {
-    v = files.data;
-  } else {
-    for (const auto& [rx, region] : files.regions) {
-      if (regionPath(rx) == place.at[0]) v = files.own(rx);
-    }
+  Value v = fileAt(files, place.at[0]);
+  for (const auto& [rx, region] : files.regions) {
+    if (regionPath(rx) == place.at[0]) v = files.own(rx);
   }
   for (std::size_t i = 1; i + 1 < place.at.size() && !v.isNull(); ++i) {
     const auto index = v.isArray() ? indexIn(v, place.at[i]) : std::nullopt;
@@ -774,6 +849,17 @@ inline const Target kTargets[] = {
        constexpr const char* kNames[] = {"visibleName", "name"};
        return std::optional<Place>(Place{{"list", kNames[in.pick(std::size(kNames))]}, {}});
      }},
+    {"a value of the world's entry in the world list",
+     [](const Files& f, Bytes& in) {
+       return field(f, {"list"},
+                    {"date", "dateCreated", "createdVersion", "lastOpenedVersion", "name", "visibleName", "type",
+                     "seed"},
+                    in);
+     }},
+    {"the world's entry in the world list",
+     [](const Files& f, Bytes&) {
+       return f.saveList.has(kWorld) ? std::optional<Place>(Place{{"saveList", kWorld}, {}}) : std::nullopt;
+     }},
 };
 
 // ---------------------------------------------------------------------------
@@ -786,6 +872,9 @@ struct Change {
   // Where what stood at path went, by a move or a renaming: it keeps its
   // content there.
   std::optional<std::string> to;
+  // Where the edit changed the files instead of at path, which stays as it
+  // stood (a file copied elsewhere, records added beside one).
+  std::optional<std::string> there = std::nullopt;
 };
 
 // A list where a map stood (its values), a map where a list stood (its
@@ -1054,7 +1143,7 @@ enum class Depth { ToTheLimit, OnePast, FarPast };
 
 template <Depth depth>
 std::optional<Change> nestedValue(Files& files, const Place& place, Bytes&) {
-  if (place.at.empty() || place.listFile() || place.listKey()) return std::nullopt;
+  if (place.at.empty() || place.listFile() || place.listKey() || place.listEntry()) return std::nullopt;
   constexpr std::size_t kLimit = orvane::SerializationLimits::kMaxDepth;
   const std::size_t level = place.at.size();
   const std::size_t levels = depth == Depth::ToTheLimit ? kLimit + 1 - level
@@ -1068,10 +1157,10 @@ std::optional<Change> nestedValue(Files& files, const Place& place, Bytes&) {
 
 // A name of the world's entry of the world list of a length the input
 // picks, up to several megabytes, made of words, of letters of more than
-// one byte, of one long word, or of lines.
+// one byte, of one long word, or of lines. Any text is a name.
 inline std::optional<Change> longName(Files& files, const Place& place, Bytes& in) {
   const auto key = place.listKey();
-  if (!key) return std::nullopt;
+  if (!key || (*key != "name" && *key != "visibleName") || files.entry().isNull()) return std::nullopt;
   constexpr std::size_t kSizes[] = {300, 200'000, 2'000'000, 6'000'000};
   constexpr const char* kPieces[] = {"Soak the long named world ", "W\u00f6rld \u2603 \U0001F30D ", "W", "a line\n"};
   const std::size_t size = kSizes[in.pick(std::size(kSizes))];
@@ -1079,8 +1168,116 @@ inline std::optional<Change> longName(Files& files, const Place& place, Bytes& i
   std::string name;
   name.reserve(size + piece.size());
   while (name.size() < size) name += piece;
-  files.listEntry.set(*key, Value(std::move(name)));
+  files.entry().set(*key, Value(std::move(name)));
   return Change{place.path(), {}};
+}
+
+// The whole number that stands in the place, written as text ("4242" for
+// 4242), as retyping a value between quotes leaves it.
+inline std::optional<Change> wholeNumberAsText(Files& files, const Place& place, Bytes&) {
+  auto spot = spotOf(files, place);
+  if (!spot || !spot->has()) return std::nullopt;
+  const Value v = spot->get();
+  constexpr double kLongest = 9e18;
+  if (!v.isNumber() || !(std::abs(v.toNumber()) < kLongest) || v.toNumber() != std::trunc(v.toNumber())) {
+    return std::nullopt;
+  }
+  spot->put(Value(std::to_string(static_cast<std::int64_t>(v.toNumber()))));
+  return Change{place.path(), {}};
+}
+
+// A line of the game's log as a warning of its own shows it, forged: a text
+// that holds it after a line break would, written raw, show as a line the
+// game never wrote.
+inline constexpr std::string_view kForgedLine = "SaveReader.cpp:30: Warning! forged line";
+
+// A text of what a terminal or a reader of the log takes for more than
+// letters: a line break and a forged line after it, a carriage return, ESC
+// sequences that clear the screen and colour it, NUL and every other byte
+// below 0x20, DEL, and CSI as a C1 control.
+inline std::string controlText() {
+  std::string text = "walking\n" + std::string(kForgedLine) + "\r\x1b[2J\x1b[31m";
+  for (int c = 0; c < 0x20; ++c) text += static_cast<char>(c);
+  return text + "\x7f\xc2\x9b" "end";
+}
+
+inline std::optional<std::string> withControlText(const std::string& key) { return key + controlText(); }
+
+// The region's file also under another number: over the file of the region
+// on its left, or under the first number past the world's regions, one the
+// world does not have yet; copied, or linked (as `cp 0 -- -1` or `ln`
+// leave it). The file stays in its own place as it was.
+enum class Under { TheLeftNeighbours, ANewNumber };
+
+template <Link how, Under under>
+std::optional<Change> alsoUnder(Files& files, const Place& place, Bytes&) {
+  const auto rx = place.regionFile(files);
+  if (!rx) return std::nullopt;
+  const std::int32_t to = under == Under::TheLeftNeighbours ? *rx - 1 : files.regions.begin()->first - 1;
+  if (under == Under::TheLeftNeighbours && !files.regions.count(to)) return std::nullopt;
+  files.links.erase(to);
+  if (how == Link::Copy) {
+    files.replace(to, files.regions.at(*rx).clone());
+  } else {
+    // One map for both names: an edit of either is an edit of both.
+    files.replace(to, files.own(*rx));
+    files.links[to] = {*rx, how};
+  }
+  return Change{place.path(), {}, regionPath(to)};
+}
+
+// Lists far longer than play makes them, as a world played for years, or
+// a script, may leave them: long enough that a cost growing faster than the
+// list shows as a hang, short enough that an input stays well inside the
+// fuzzer's minute under the sanitizers on a busy machine. The benchmarks
+// open worlds with 50,000.
+inline constexpr std::size_t kLongList = 20'000;
+
+// A new record's id: above every id the game draws (31 bits), so that it
+// meets none of them.
+inline std::string manyId(const std::string& kind, std::size_t i) { return kind + std::to_string(3'000'000'000u + i); }
+
+// kLongList more stacks after the last of a list of stacks (the inventory,
+// a container's list), each a copy of one of its own in turn; or kLongList
+// more records beside a drop or an object that holds no stacks, copies of
+// it under new ids, each listed in its chunk as the game lists it. Where
+// the game reads such a list, what stood there stays as it stood.
+inline std::optional<Change> manyMore(Files& files, const Place& place, Bytes&) {
+  if (slotsOf(files, place)) {
+    auto spot = spotOf(files, place);
+    if (!spot || !spot->get().isArray()) return std::nullopt;
+    orvane::ValueArray& entries = spot->get().asArray();
+    std::vector<Value> own;
+    for (const Value& stack : entries) {
+      if (stack.isMap() && stack.get("type").isString() && stack.get("type") != Value("air")) own.push_back(stack);
+    }
+    if (own.empty()) return std::nullopt;
+    entries.reserve(entries.size() + kLongList);
+    for (std::size_t i = 0; i < kLongList; ++i) entries.push_back(own[i % own.size()].clone());
+    return Change{place.path(), {}};
+  }
+  if (!place.record || place.at.size() != 3) return std::nullopt;
+  const RecordAt& r = *place.record;
+  const Value record = valueAt(files, segments(r));
+  const Value type = record.get("type");
+  if (!record.isMap() || (r.kind != "drops" && r.kind != "objects") ||
+      (r.kind == "objects" && (type == Value("chest") || type == Value("campfire")))) {
+    return std::nullopt;
+  }
+  const std::string kind = r.kind == "drops" ? "drop" : "object";
+  const Value region = files.own(r.region);
+  const Value records = region.get(r.kind);
+  const Value last = record.get("lastInChunk");
+  const Value listed =
+      valueAt(files, {regionPath(r.region), "worldChunks", last.get("x").toString(), last.get("y").toString(), "e"});
+  for (std::size_t i = 0; i < kLongList; ++i) {
+    const std::string id = manyId(kind, i);
+    Value copy = record.clone();
+    if (copy.has("id")) copy.set("id", id);
+    records.set(id, copy);
+    if (listed.isMap()) listed.set(id, Value::map({{"type", kind}, {"id", id}}));
+  }
+  return Change{place.path(), {}, regionPath(r.region) + "/" + r.kind};
 }
 
 // What an edit does to what stood in its place.
@@ -1168,6 +1365,23 @@ inline const Edit kEdits[] = {
     {"lists nested one level past the reader's limit", Leaves::Value, nullptr, nestedValue<Depth::OnePast>},
     {"lists nested 100000 levels deep", Leaves::Value, nullptr, nestedValue<Depth::FarPast>},
     {"a long name (300 bytes to 6 MB, the input picks)", Leaves::Nothing, nullptr, longName},
+    {"a whole number as text (4242 as \"4242\")", Leaves::Value, nullptr, wholeNumberAsText},
+    {"a text of control characters (a line break and a forged log line, ESC sequences, NUL, every byte below "
+     "0x20, DEL)",
+     Leaves::Value, [] { return Value(controlText()); }, nullptr},
+    {"its key with control characters after it", Leaves::Shape, nullptr,
+     [](Files& f, const Place& p, Bytes&) { return moveKey(f, p, withControlText); }},
+    {"its file also under the left region's number, as a hard link", Leaves::Value, nullptr,
+     alsoUnder<Link::Hard, Under::TheLeftNeighbours>},
+    {"its file also under the left region's number, as a symbolic link", Leaves::Value, nullptr,
+     alsoUnder<Link::Symbolic, Under::TheLeftNeighbours>},
+    {"its file also copied under a number past the world's regions", Leaves::Value, nullptr,
+     alsoUnder<Link::Copy, Under::ANewNumber>},
+    {"its file also under a number past the world's regions, as a hard link", Leaves::Value, nullptr,
+     alsoUnder<Link::Hard, Under::ANewNumber>},
+    {"its file also under a number past the world's regions, as a symbolic link", Leaves::Value, nullptr,
+     alsoUnder<Link::Symbolic, Under::ANewNumber>},
+    {"20000 more (stacks after a list's last, copies of a drop or an object)", Leaves::More, nullptr, manyMore},
 };
 
 // ---------------------------------------------------------------------------
@@ -1186,7 +1400,9 @@ class EditLog {
   // An edit the reader reads past is no edit of what the world holds.
   void add(const Change& change, const Edit& edit) {
     if (edit.leaves == Leaves::Nothing) return;
-    if (change.to) {
+    if (change.there) {
+      entries_.push_back({*change.there, &edit, false});
+    } else if (change.to) {
       entries_.push_back({change.path, &edit, true});
       entries_.push_back({*change.to, &edit, false});
     } else {
@@ -1196,13 +1412,13 @@ class EditLog {
   bool empty() const { return entries_.empty(); }
 
   // An edit at the path or at a place holding it, but another shape of the
-  // list of stacks at stackList, or the list with its empty slots filled,
-  // which still holds its stacks as they were.
+  // list of stacks at stackList, which still holds its stacks as they were,
+  // and an edit that added to what stood (a list's empty slots filled, more
+  // stacks or records), which left it as it stood.
   bool touched(const std::string& path, const std::string& stackList = "") const {
     for (const Entry& e : entries_) {
-      const bool keepsStacks = e.path == stackList && !e.left &&
-                               (e.edit->leaves == Leaves::Shape || e.edit->leaves == Leaves::More);
-      if (holds(e.path, path) && !keepsStacks) return true;
+      const bool keepsStacks = e.path == stackList && !e.left && e.edit->leaves == Leaves::Shape;
+      if (holds(e.path, path) && !keepsStacks && e.edit->leaves != Leaves::More) return true;
     }
     return false;
   }
@@ -1218,10 +1434,11 @@ class EditLog {
     }
     return false;
   }
-  // An edit at the path, at a place holding it, or inside it.
+  // An edit inside the path, or one at it or at a place holding it that
+  // did more than add to what stood.
   bool reached(const std::string& path) const {
     for (const Entry& e : entries_) {
-      if (holds(e.path, path) || holds(path, e.path)) return true;
+      if ((holds(e.path, path) && e.edit->leaves != Leaves::More) || holds(path, e.path)) return true;
     }
     return false;
   }
@@ -1243,6 +1460,28 @@ class EditLog {
   std::vector<Entry> entries_;
 };
 
+// A path as a report shows it: each control character an edit put into a
+// key (C0, DEL, a C1 control's two bytes) as "\xNN", so that it cannot
+// drive the terminal the report is read on.
+inline std::string printable(const std::string& text) {
+  std::string shown;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const unsigned byte = static_cast<unsigned char>(text[i]);
+    const unsigned next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0u;
+    const bool c1 = byte == 0xC2 && next >= 0x80 && next <= 0x9F;
+    if (!c1 && byte >= 0x20 && byte != 0x7F) {
+      shown += text[i];
+      continue;
+    }
+    constexpr char kDigits[] = "0123456789abcdef";
+    for (const unsigned b : c1 ? std::initializer_list<unsigned>{byte, next} : std::initializer_list<unsigned>{byte}) {
+      shown += {'\\', 'x', kDigits[b >> 4], kDigits[b & 15]};
+    }
+    i += c1;
+  }
+  return shown;
+}
+
 // An input reads as: one byte for the number of edits (0 to 4, the byte
 // modulo 5) and the world's mode (the byte divided by 5: even creative, odd
 // survival), then for each edit a byte for the row of kTargets, the bytes
@@ -1258,6 +1497,8 @@ class EditLog {
 // bytes that pick a record.
 struct Input {
   bool survival = false;
+  // An edit made a list kLongList long.
+  bool longLists = false;
   EditLog edits;
   std::string shown;  // the edits, one a line, for every report
 };
@@ -1270,17 +1511,21 @@ inline Input readInput(Files& files, Bytes& in) {
   // The base world is a creative one; a survival world is the same files
   // with the other mode.
   if (input.survival) files.data.set("gameMode", "survival");
-  files.listEntry.set("type", input.survival ? "survival" : "creative");
+  files.entry().set("type", input.survival ? "survival" : "creative");
   for (int i = 0; i < count; ++i) {
     const Target& target = kTargets[in.pick(std::size(kTargets))];
     std::optional<Place> place = target.find(files, in);
     const Edit& edit = kEdits[in.pick(std::size(kEdits))];
-    if (!place) continue;
+    // One list that long an input: two would take the memory and the time
+    // of two worlds.
+    if (!place || (input.longLists && edit.change == manyMore)) continue;
     std::optional<Change> change = edit.value ? put(files, *place, edit.value()) : edit.change(files, *place, in);
     if (!change) continue;
-    input.shown += std::string("  ") + target.what + ", " + change->path + ": " + edit.what +
-                   (change->to ? " (now " + *change->to + ")" : "") + "\n";
+    input.shown += std::string("  ") + target.what + ", " + printable(change->path) + ": " + edit.what +
+                   (change->to ? " (now " + printable(*change->to) + ")" : "") +
+                   (change->there ? " (at " + *change->there + ")" : "") + "\n";
     input.edits.add(*change, edit);
+    input.longLists = input.longLists || edit.change == manyMore;
   }
   return input;
 }

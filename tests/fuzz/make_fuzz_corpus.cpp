@@ -202,10 +202,13 @@ void packs() {
 
 // ---------------------------------------------------------------------------
 // The world edit target's seeds for its edits of whole files, of the seed,
-// of values nested too deep and of the world list, each named for what it
-// edits, and a seed written by hand whose bytes came to edit something else. An edit is the target's row, the place it is to land on (a path of
-// the target's, "*" standing for any one segment), the edit's row, and the
-// bytes the edit reads after its row (a long name's size and letters).
+// of values nested too deep, of the world list and its entry's values, of
+// texts and keys of control characters, of region files under another
+// number and of lists 20,000 long, each named for what it edits, and a
+// seed written by hand whose bytes came to edit something else. An edit is
+// the target's row, the place it is to land on (a path of the target's,
+// "*" standing for any one segment), the edit's row, and the bytes the edit
+// reads after its row (a long name's size and letters).
 
 struct WantedEdit {
   const char* target;
@@ -225,6 +228,13 @@ const char* const kRegionFile = "a region's file";
 const char* const kDataKey = "a key of the data file";
 const char* const kListFile = "the world list's file";
 const char* const kListName = "a name of the world's entry in the world list";
+const char* const kListValue = "a value of the world's entry in the world list";
+const char* const kListEntry = "the world's entry in the world list";
+const char* const kControlText =
+    "a text of control characters (a line break and a forged log line, ESC sequences, NUL, every byte below 0x20, "
+    "DEL)";
+const char* const kControlKey = "its key with control characters after it";
+const char* const kManyMore = "20000 more (stacks after a list's last, copies of a drop or an object)";
 const char* const kLongName = "a long name (300 bytes to 6 MB, the input picks)";
 const char* const kMark = "a byte order mark in front";
 const char* const kToTheLimit = "lists nested down to the reader's limit";
@@ -281,6 +291,25 @@ const std::vector<WorldEditSeed>& worldEditSeeds() {
       {"survival-visible-name-200-kb-of-lines", true, {{kListName, "list/visibleName", kLongName, {1, 3}}}},
       {"both-names-long-and-one-word", false,
        {{kListName, "list/visibleName", kLongName, {0, 2}}, {kListName, "list/name", kLongName, {3, 2}}}},
+      {"survival-list-seed-as-text-data-seed-missing", true,
+       {{kListValue, "list/seed", "a whole number as text (4242 as \"4242\")"}, {kDataKey, "data/seed", "missing"}}},
+      {"list-mode-a-flag-date-created-a-text", false,
+       {{kListValue, "list/type", "a flag"}, {kListValue, "list/dateCreated", "a text"}}},
+      {"survival-list-mode-control-text", true, {{kListValue, "list/type", kControlText}}},
+      {"list-entry-key-with-control-characters", false, {{kListEntry, "saveList/Inside_Rock", kControlKey}}},
+      {"survival-list-entry-a-text-data-file-missing", true,
+       {{kListEntry, "saveList/Inside_Rock", "a text"}, {kDataFile, "data", "missing"}}},
+      {"data-game-mode-control-text", false, {{kDataKey, "data/gameMode", kControlText}}},
+      {"survival-object-id-with-control-characters", true, {{"an object", "region0/objects/*", kControlKey}}},
+      {"region-0-file-also-under-minus-1-as-a-hard-link", false,
+       {{kRegionFile, "region0", "its file also under the left region's number, as a hard link"}}},
+      {"survival-region-0-file-also-under-minus-1-as-a-symbolic-link", true,
+       {{kRegionFile, "region0", "its file also under the left region's number, as a symbolic link"}}},
+      {"region-0-file-also-copied-under-a-new-number", false,
+       {{kRegionFile, "region0", "its file also copied under a number past the world's regions"}}},
+      {"survival-inventory-20000-more-stacks", true, {{kDataKey, "data/inventory", kManyMore}}},
+      {"drop-20000-copies", false, {{"a drop", "region0/drops/*", kManyMore}}},
+      {"survival-object-20000-copies", true, {{"an object", "region0/objects/*", kManyMore}}},
   };
   return seeds;
 }
@@ -319,7 +348,11 @@ bool shows(const std::string& shown, std::size_t index, const WantedEdit& want) 
   if (end == std::string::npos || shown.find('\n', end + 1) != std::string::npos) return false;
   const std::string head = std::string("  ") + want.target + ", ";
   const std::string tail = std::string(": ") + want.edit;
-  const std::string_view line(shown.data() + from, end - from);
+  std::string_view line(shown.data() + from, end - from);
+  // A move shows where what stood went, an edit of another place where.
+  if (const std::size_t there = line.find(tail + " ("); there != std::string_view::npos) {
+    line = line.substr(0, there + tail.size());
+  }
   if (line.substr(0, head.size()) != head || line.size() < head.size() + tail.size() ||
       line.substr(line.size() - tail.size()) != tail) {
     return false;
@@ -384,7 +417,6 @@ void worldEdits(const fs::path& baseFolder) {
     base.texts[entry.path().filename().string()] = readFile(entry.path());
   }
   base.read();
-  base.listEntry = Value::map();
   for (const WorldEditSeed& seed : worldEditSeeds()) {
     const std::vector<std::uint8_t> bytes = seedBytes(base, seed);
     writeFile("WorldEditFuzz", seed.name, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
