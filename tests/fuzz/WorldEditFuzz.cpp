@@ -710,12 +710,11 @@ void playEditedWorld(const std::uint8_t* data, std::size_t size) {
     if (kind == "mob" && id == "char") life.look(*world);
   };
   game.afterFrame = [&] { life.look(*world); };
-  // Each frame steps every drop in view and offers those by the player to
-  // the inventory, and each one taken leaves maps tens of thousands long:
-  // a frame then takes seconds under the sanitizers. A world with such lists
-  // is entered and left at once, saved as the pause menu saves it; what it
-  // held is judged all the same.
-  if (!input.longLists || std::getenv("WEF_FRAMES")) {
+  // Each frame steps and draws every drop and object in view: with lists
+  // tens of thousands long one frame takes seconds under the sanitizers. A
+  // world with such lists is entered and left at once, saved as the pause
+  // menu saves it; what it held is judged all the same.
+  if (!input.longLists) {
     game.play(1);
     openContainers(game, *scene);
     game.play(kFrames - 1);
