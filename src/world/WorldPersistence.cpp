@@ -80,8 +80,10 @@ bool World::isSafeSaveName(std::string_view name) {
 }
 
 std::string World::gameModeOf(const Value& data) {
+  // The data file's reader takes any other text for survival; the world list
+  // must name the mode the world will open in.
   Value mode = data.get("gameMode");
-  return mode.isString() ? mode.asString() : "survival";
+  return mode.isString() && mode.asString() == "creative" ? "creative" : "survival";
 }
 
 bool World::holdsWorld(const Value& data) {

@@ -331,7 +331,7 @@ inline ListReading readList(const Files& files, const std::optional<Value>& data
                              {"lastOpenedVersion", Main::VERSION},
                              {"name", kWorld},
                              {"visibleName", kWorld},
-                             {"type", mode.isString() ? mode : Value("survival")},
+                             {"type", mode == Value("creative") ? mode : Value("survival")},
                              {"seed", whole ? static_cast<std::int32_t>(d) : wholeNumberText(seed).value_or(0)}});
   }
   return list;

@@ -350,6 +350,7 @@ TEST_F(WorldListTest, AWorldListLostWithADamagedSettingsFileIsRebuiltFromTheWorl
   addWorld("alpha", 5);
   writeData("alpha", stored({{"gameMode", "creative"}, {"seed", 42}, {"char", player()}}), 1600000000);
   writeData("beta", stored({{"seed", -7}, {"char", player()}}), 1700000000);
+  writeData("gamma", stored({{"gameMode", "hardcore"}, {"seed", 8}, {"char", player()}}), 1500000000);
   writeData("torn", stored({{"gameMode", "creative"}}).substr(0, 12), 1650000000);
   writeData("with_list", orvane::Serializer::write(Value::array({1, 2})), 1650000000);
   writeData("dot.ted", stored({{"seed", 1}, {"char", player()}}), 1650000000);
@@ -361,7 +362,7 @@ TEST_F(WorldListTest, AWorldListLostWithADamagedSettingsFileIsRebuiltFromTheWorl
 
   orvane::LogCapture log;
   restart();
-  EXPECT_EQ(GlobalSave::organizedSaveList, (std::vector<std::string>{"beta", "alpha"})) << log.text();
+  EXPECT_EQ(GlobalSave::organizedSaveList, (std::vector<std::string>{"beta", "alpha", "gamma"})) << log.text();
   std::shared_ptr<SaveFileMeta> alpha = GlobalSave::saveList.find("alpha");
   ASSERT_TRUE(alpha);
   EXPECT_EQ(alpha->name, "alpha");
@@ -374,6 +375,7 @@ TEST_F(WorldListTest, AWorldListLostWithADamagedSettingsFileIsRebuiltFromTheWorl
   EXPECT_EQ(alpha->lastOpenedVersion, Main::VERSION);
   EXPECT_EQ(GlobalSave::saveList.find("beta")->type, "survival") << "the mode a world without one is played in";
   EXPECT_EQ(GlobalSave::saveList.find("beta")->seed, -7);
+  EXPECT_EQ(GlobalSave::saveList.find("gamma")->type, "survival") << "the mode a world of an unknown one opens in";
   const std::string& lines = log.text();
   std::size_t said = 0;
   for (std::size_t at = lines.find("world list"); at != std::string::npos; at = lines.find("world list", at + 1)) {
@@ -381,15 +383,15 @@ TEST_F(WorldListTest, AWorldListLostWithADamagedSettingsFileIsRebuiltFromTheWorl
   }
   EXPECT_EQ(said, 1u) << lines;
   EXPECT_TRUE(log.contains("rebuilt it from " + storage.folder() +
-                           "/Stonewick2/saves: 2 found (alpha, beta), 3 left out that cannot be opened\n"))
+                           "/Stonewick2/saves: 3 found (alpha, beta, gamma), 3 left out that cannot be opened\n"))
       << lines;
   EXPECT_EQ(savesFolder(), before) << "nothing in the worlds' folders is written, moved or removed";
 
   // Written at once: a start after a kill finds it in the new settings file.
   EXPECT_EQ(orvane::LocalStorage::peek("Settings", "Stonewick2")->get("saveList").asMap().keys(),
-            (std::vector<std::string>{"alpha", "beta"}));
+            (std::vector<std::string>{"alpha", "beta", "gamma"}));
   restart();
-  EXPECT_EQ(GlobalSave::organizedSaveList, (std::vector<std::string>{"beta", "alpha"}));
+  EXPECT_EQ(GlobalSave::organizedSaveList, (std::vector<std::string>{"beta", "alpha", "gamma"}));
 }
 
 TEST_F(WorldListTest, AWorldMissingFromTheListComesBackWhateverBecameOfTheSettingsFile) {
