@@ -58,13 +58,6 @@ std::string describe(const std::string& kind, const Value& record) {
 class RegionStrayRecordsTest : public WorldTestBase {
  protected:
   Value readFile(int rx) const { return orvane::Unserializer::read(FileSystem::readText(regionPath(rx))); }
-  void reopen() {
-    world->saveAll();
-    world->close();
-    world.reset();
-    World::fromSave("test", [&](std::shared_ptr<World> w) { world = w; }, [] {});
-    ASSERT_TRUE(world);
-  }
   // A region file as the game writes it, the world opened again: its text.
   std::string gameWritten(int rx, const Value& data) {
     writeFile(regionPath(rx), data);

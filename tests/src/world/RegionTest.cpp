@@ -27,14 +27,6 @@ class RegionTest : public WorldTestBase {
  protected:
   Value readFile(const std::string& path) const { return orvane::Unserializer::read(FileSystem::readText(path)); }
   std::vector<std::string> asideCopies(const std::string& path) const { return copiesOf(path, "corrupt"); }
-  // Writes the world out and drops it, then opens it again as a saved world.
-  void reopen() {
-    world->saveAll();
-    world->close();
-    world.reset();
-    World::fromSave("test", [&](std::shared_ptr<World> w) { world = w; }, [] {});
-    ASSERT_TRUE(world);
-  }
   // What the game scene does when the player picks up a drop.
   void pickUp(const std::string& key) {
     Value drop = world->drops.get(key);

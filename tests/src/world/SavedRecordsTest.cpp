@@ -42,13 +42,6 @@ class SavedRecordsTest : public WorldTestBase {
     }
     return false;
   }
-  // Saves the world and opens it again from its files.
-  void reopen() {
-    world->saveAll();
-    world->close();
-    world.reset();
-    World::fromSave("test", [&](std::shared_ptr<World> w) { world = w; }, [] {});
-  }
   // A new world whose region 0 file holds the one record, not yet read.
   void worldWith(const char* kind, const char* key, const Value& record) {
     world->close();

@@ -45,15 +45,6 @@ class ValueNestedTooDeepTest : public WorldTestBase {
     edited.replace(at, marker.size(), nested(600, marker));
     FileSystem::writeAtomic(path, edited);
   }
-  void reopen() {
-    if (world) {
-      world->saveAll();
-      world->close();
-      world.reset();
-    }
-    World::fromSave("test", [&](std::shared_ptr<World> w) { world = w; }, [] {});
-    ASSERT_TRUE(world);
-  }
   std::string warning(const std::string& where, const std::string& path) const {
     return "Warning! The value at " + where + " in " + path + " is nested deeper than 512 levels; read as missing.";
   }

@@ -180,6 +180,18 @@ class WorldTestBase : public ::testing::Test {
     world.reset();
   }
 
+  // Writes the world out, if one is open, and drops it, then opens it again
+  // as a saved world.
+  void reopen() {
+    if (world) {
+      world->saveAll();
+      world->close();
+      world.reset();
+    }
+    World::fromSave("test", [&](std::shared_ptr<World> w) { world = w; }, [] {});
+    ASSERT_TRUE(world);
+  }
+
   std::string storePath(const std::string& relative) const {
     return storage.folder() + "/Stonewick2/saves/" + relative;
   }
