@@ -191,6 +191,19 @@ void LocalStorage::save() {
   saveFailure_.clear();
 }
 
+namespace {
+
+void checkSize(const std::string& path, std::string& text) {
+  if (text.size() > LocalStorage::kMaxFileSize) {
+    std::size_t size = text.size();
+    text = std::string();
+    throw FileError("Cannot save " + path + ": " + std::to_string(size) + " bytes is more than " +
+                    std::to_string(LocalStorage::kMaxFileSize));
+  }
+}
+
+}  // namespace
+
 void LocalStorage::textToWrite(std::string& text) {
   text.clear();
   if (textWriter) {
@@ -198,14 +211,20 @@ void LocalStorage::textToWrite(std::string& text) {
   } else {
     Serializer::writeTo(data, text);
   }
-  if (text.size() > kMaxFileSize) {
-    std::size_t size = text.size();
-    text = std::string();
-    throw FileError("Cannot save " + fullPath + ": " + std::to_string(size) + " bytes is more than " +
-                    std::to_string(kMaxFileSize));
-  }
+  checkSize(fullPath, text);
   std::size_t separator = fullPath.find_last_of(kSeparators);
   mkdir(separator == std::string::npos ? std::string() : fullPath.substr(0, separator));
+}
+
+std::function<void(std::string& text)> LocalStorage::textLater() {
+  if (!textSnapshot) return nullptr;
+  std::size_t separator = fullPath.find_last_of(kSeparators);
+  mkdir(separator == std::string::npos ? std::string() : fullPath.substr(0, separator));
+  return [write = textSnapshot(), path = fullPath](std::string& text) {
+    text.clear();
+    write(text);
+    checkSize(path, text);
+  };
 }
 
 void LocalStorage::write() {

@@ -132,6 +132,10 @@ class LocalStorage {
   // others (platform::FileSystem::writeTogether): the text in `text`, with
   // the file's folder made. Throws what save() throws before it writes.
   void textToWrite(std::string& text);
+  // The same, made later on any thread (FileSystem::FileText::make), from
+  // what textSnapshot takes now: the file's folder is made now, the text and
+  // its size check later. Null for a store without textSnapshot.
+  std::function<void(std::string& text)> textLater();
   // Why the last save() failed, in the words it threw; empty once a save went
   // through (for a store that writes in the background: once its write was
   // queued).
@@ -200,6 +204,10 @@ class LocalStorage {
   // store's text to `out`, the text Serializer::write would give for the
   // whole content, and save() writes that instead.
   std::function<void(std::string& out)> textWriter;
+  // Set by an owner whose text can be made apart from it: takes, on the
+  // calling thread, what the text is made from, and gives what appends the
+  // text from that alone, on any thread, while the owner changes on.
+  std::function<std::function<void(std::string& out)>()> textSnapshot;
   TextReader textReader;
 
  private:

@@ -577,7 +577,13 @@ void writeTogetherNow(const std::string& record, const std::vector<FileSystem::F
   };
   try {
     for (const FileSystem::FileText& file : files) {
-      temps.push_back(writeTemporary(file.path, file.content, beforeReplace));
+      if (file.make) {
+        std::string content;
+        file.make(content);
+        temps.push_back(writeTemporary(file.path, content, beforeReplace));
+      } else {
+        temps.push_back(writeTemporary(file.path, file.content, beforeReplace));
+      }
     }
     // The temporary files' names reach the disk before a record names them:
     // a record naming a file the disk lost would take its move as made.

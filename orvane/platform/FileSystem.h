@@ -136,6 +136,11 @@ class FileSystem {
   struct FileText {
     std::string path;
     std::string content;
+    // When set, the content is made by it where the write runs (for a write
+    // in the background, on the writing thread), just before the file's
+    // temporary is written: a large text need not hold the caller. What it
+    // throws fails the write as the write's own failures do.
+    std::function<void(std::string& content)> make = nullptr;
   };
   static void writeTogether(const std::string& record, const std::vector<FileText>& files);
   // The same on the writing thread (FileWriteQueue), as

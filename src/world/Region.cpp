@@ -170,6 +170,11 @@ void Region::adoptStorage() {
   storage->removeSaveOnExitListener();
   storage->writeInBackground = true;
   storage->textWriter = [this](std::string& out) { RegionFile::write(*this, out); };
+  // A commit in the background makes the text on the writing thread: a
+  // region's text is a few milliseconds of the frame.
+  storage->textSnapshot = [this] {
+    return [snapshot = RegionFile::snapshot(*this, true)](std::string& out) { RegionFile::write(*snapshot, out); };
+  };
 }
 
 const Value& Region::chunkInMemory() {
@@ -501,19 +506,26 @@ void Region::saveChunk(WorldChunk& chunk) {
     if (auto found = c->second.find(chunk.chunkY); found != c->second.end()) held = found->second.get();
   }
   Value column = storedColumn(chunk.chunkX);
+  const std::string cyKey = std::to_string(chunk.chunkY);
   if (!held) {
     // Not a chunk of this region's: its record is made now.
-    column.set(std::to_string(chunk.chunkY), chunk.serialize());
-  } else {
-    // The palette is rebuilt and the registry grows now, in the order the
-    // save queue writes chunks, as when the record itself was made here.
-    WorldChunk::RecordCells cells;
-    std::vector<std::int32_t> indices;
-    held->recordCells(cells);
-    held->recordRegistryIndices(indices);
-    column.set(std::to_string(chunk.chunkY), chunkInMemory());
+    column.set(cyKey, chunk.serialize());
+    needsSave = true;
+    return;
   }
-  needsSave = true;
+  // The palette is rebuilt and the registry grows now, in the order the
+  // save queue writes chunks, as when the record itself was made here.
+  const std::size_t known = registryIds.size();
+  WorldChunk::RecordCells cells;
+  std::vector<std::int32_t> indices;
+  held->cachedRecordCells(cells);
+  held->recordRegistryIndices(indices);
+  const Value* entry = column.asMap().find(cyKey);
+  const bool marked = entry && entry->same(chunkInMemory());
+  if (!marked) column.set(cyKey, chunkInMemory());
+  // The change that queued the chunk marked the region then; a commit since
+  // holds it. Only what changes here asks for another.
+  if (!marked || registryIds.size() != known) needsSave = true;
 }
 
 bool Region::save(bool) {

@@ -26,30 +26,23 @@ using orvane::Value;
 namespace {
 
 // The standard Base64 text of a cell without data, its two palette indices
-// ("AAE="), kept for every pair once made: the writer refers to the text
-// while it lives.
+// ("AAE="), for every pair: made whole before first use, as texts are
+// written on the main thread and on the writing thread at once.
 std::string_view pairText(std::uint16_t pair) {
-  static const std::unique_ptr<char[]> table = std::make_unique<char[]>(65536 * 4);
-  static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  char* text = table.get() + std::size_t{pair} * 4;
-  if (text[0] == 0) {
-    text[0] = kAlphabet[pair >> 10];
-    text[1] = kAlphabet[(pair >> 4) & 63];
-    text[2] = kAlphabet[(pair & 15) << 2];
-    text[3] = '=';
-  }
-  return std::string_view(text, 4);
+  static const std::unique_ptr<char[]> table = [] {
+    static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    auto made = std::make_unique<char[]>(65536 * 4);
+    for (std::size_t p = 0; p < 65536; ++p) {
+      char* text = made.get() + p * 4;
+      text[0] = kAlphabet[p >> 10];
+      text[1] = kAlphabet[(p >> 4) & 63];
+      text[2] = kAlphabet[(p & 15) << 2];
+      text[3] = '=';
+    }
+    return made;
+  }();
+  return std::string_view(table.get() + std::size_t{pair} * 4, 4);
 }
-
-// A marked chunk, its palette rebuilt, ready to be written.
-struct Prepared {
-  WorldChunk* chunk = nullptr;
-  bool grid = false;
-  WorldChunk::RecordCells cells;
-  // Where its "r" lies in the list of all of them.
-  std::size_t registryFrom = 0;
-  std::size_t registryTo = 0;
-};
 
 bool parseKey(const std::string& key, std::int32_t& out) {
   const char* end = key.data() + key.size();
@@ -69,7 +62,7 @@ class ChunkRecords {
     memo_.resize(65536);
   }
 
-  void write(const Prepared& chunk, const std::vector<std::int32_t>& registry) {
+  void write(const RegionFile::Snapshot::Chunk& chunk, const std::vector<std::int32_t>& registry) {
     out_.beginMap(4);
     key(keys_[0], "r");
     out_.beginArray(chunk.registryTo - chunk.registryFrom);
@@ -82,9 +75,9 @@ class ChunkRecords {
       out_.null();
     }
     key(keys_[2], "l");
-    out_.value(keep_.emplace_back(chunk.chunk->recordLights()));
+    out_.value(chunk.lights);
     key(keys_[3], "e");
-    out_.value(keep_.emplace_back(chunk.chunk->recordEntities()));
+    out_.value(chunk.entities);
     out_.endMap();
   }
 
@@ -155,10 +148,9 @@ class ChunkRecords {
 
   SerializationWriter& out_;
   std::optional<std::uint32_t> keys_[4];
-  // The texts of cells with data, and the light and entity maps made for
-  // the records, alive as long as the writer may refer to their strings.
+  // The texts of cells with data, alive as long as the writer may refer to
+  // them.
   std::deque<std::string> dataTexts_;
-  std::deque<Value> keep_;
   std::array<Memo, 256> small_{};
   static thread_local std::vector<Memo> memo_;
   static thread_local std::uint32_t stamp_;
@@ -169,22 +161,22 @@ thread_local std::uint32_t ChunkRecords::stamp_ = 0;
 
 }  // namespace
 
-void RegionFile::write(Region& region, std::string& out) {
+std::shared_ptr<const RegionFile::Snapshot> RegionFile::snapshot(Region& region, bool apart) {
+  auto taken = std::make_shared<Snapshot>();
+  Snapshot& snapshot = *taken;
   const Value data = region.data();
   const Value& marker = Region::chunkInMemory();
   const Value stored = data.get("worldChunks");
 
   // The palettes and the registry first: the registry is written before the
   // chunks.
-  std::vector<Prepared> prepared;
-  std::vector<std::int32_t> registry;
   std::unordered_map<std::uint64_t, std::size_t> byPlace;
   if (stored.isMap()) {
     std::size_t chunks = 0;
     for (const auto& [cx, column] : region.worldChunks) chunks += column.size();
-    prepared.reserve(chunks);
+    snapshot.chunks.reserve(chunks);
     byPlace.reserve(chunks);
-    registry.reserve(chunks * 8);
+    snapshot.registry.reserve(chunks * 8);
     for (auto& [cx, column] : region.worldChunks) {
       const Value* storedColumn = region.allMarked_ ? nullptr : stored.asMap().find(std::to_string(cx));
       if (!region.allMarked_ && (!storedColumn || !storedColumn->isMap())) continue;
@@ -193,17 +185,66 @@ void RegionFile::write(Region& region, std::string& out) {
           const Value* entry = storedColumn->asMap().find(std::to_string(cy));
           if (!entry || !entry->same(marker)) continue;
         }
-        Prepared& ready = prepared.emplace_back();
-        ready.chunk = chunk.get();
+        Snapshot::Chunk& ready = snapshot.chunks.emplace_back();
         ready.grid = chunk->cachedRecordCells(ready.cells);
-        ready.registryFrom = registry.size();
-        chunk->recordRegistryIndices(registry);
-        ready.registryTo = registry.size();
-        byPlace.emplace(World::chunkKey(cx, cy), prepared.size() - 1);
+        ready.registryFrom = snapshot.registry.size();
+        chunk->recordRegistryIndices(snapshot.registry);
+        ready.registryTo = snapshot.registry.size();
+        ready.lights = chunk->recordLights();
+        ready.entities = chunk->recordEntities();
+        byPlace.emplace(World::chunkKey(cx, cy), snapshot.chunks.size() - 1);
       }
     }
   }
 
+  // Then the map, taken after the chunks: they add to the registry. Its
+  // chunk list is taken as a list, each marked chunk by its place among
+  // the chunks taken.
+  if (!data.isMap()) {
+    snapshot.data = apart ? data.clone() : data;
+    return taken;
+  }
+  snapshot.data = apart ? Value::map() : data;
+  for (const auto& [key, value] : data.asMap()) {
+    if (key != "worldChunks" || !value.isMap()) {
+      if (apart) snapshot.data.set(key, value.clone());
+      continue;
+    }
+    if (apart) snapshot.data.set(key, Value());
+    std::vector<Snapshot::Column>& columns = snapshot.chunkList.emplace();
+    columns.reserve(value.asMap().size());
+    for (const auto& [cxKey, column] : value.asMap()) {
+      Snapshot::Column& taking = columns.emplace_back();
+      taking.x = cxKey;
+      if (!column.isMap()) {
+        taking.other = apart ? column.clone() : column;
+        continue;
+      }
+      taking.records.reserve(column.asMap().size());
+      for (const auto& [cyKey, record] : column.asMap()) {
+        Snapshot::Record& entry = taking.records.emplace_back();
+        entry.y = cyKey;
+        if (!record.same(marker)) {
+          entry.record = apart ? record.clone() : record;
+          continue;
+        }
+        std::int32_t cx = 0, cy = 0;
+        auto found = parseKey(cxKey, cx) && parseKey(cyKey, cy) ? byPlace.find(World::chunkKey(cx, cy)) : byPlace.end();
+        if (found == byPlace.end()) {
+          throw std::logic_error("Chunk " + cxKey + "/" + cyKey + " of region " + std::to_string(region.x) +
+                                 " is no longer in memory; its record is lost");
+        }
+        entry.chunk = found->second;
+      }
+    }
+  }
+  return taken;
+}
+
+void RegionFile::write(Region& region, std::string& out) { write(*snapshot(region, false), out); }
+
+void RegionFile::write(const Snapshot& snapshot, std::string& out) {
+  const Value& data = snapshot.data;
   SerializationWriter writer(out);
   if (!data.isMap()) {
     writer.value(data);
@@ -213,31 +254,25 @@ void RegionFile::write(Region& region, std::string& out) {
   writer.beginMap(data.asMap().size());
   for (const auto& [key, value] : data.asMap()) {
     writer.string(key);
-    if (key != "worldChunks" || !value.isMap()) {
+    if (key != "worldChunks" || !snapshot.chunkList) {
       writer.value(value);
       continue;
     }
-    writer.beginMap(value.asMap().size());
-    for (const auto& [cxKey, column] : value.asMap()) {
-      writer.string(cxKey);
-      if (!column.isMap()) {
-        writer.value(column);
+    writer.beginMap(snapshot.chunkList->size());
+    for (const Snapshot::Column& column : *snapshot.chunkList) {
+      writer.string(column.x);
+      if (column.other) {
+        writer.value(*column.other);
         continue;
       }
-      writer.beginMap(column.asMap().size());
-      for (const auto& [cyKey, record] : column.asMap()) {
-        writer.string(cyKey);
-        if (!record.same(marker)) {
-          writer.value(record);
-          continue;
+      writer.beginMap(column.records.size());
+      for (const Snapshot::Record& entry : column.records) {
+        writer.string(entry.y);
+        if (entry.chunk) {
+          records.write(snapshot.chunks[*entry.chunk], snapshot.registry);
+        } else {
+          writer.value(entry.record);
         }
-        std::int32_t cx = 0, cy = 0;
-        auto found = parseKey(cxKey, cx) && parseKey(cyKey, cy) ? byPlace.find(World::chunkKey(cx, cy)) : byPlace.end();
-        if (found == byPlace.end()) {
-          throw std::logic_error("Chunk " + cxKey + "/" + cyKey + " of region " + std::to_string(region.x) +
-                                 " is no longer in memory; its record is lost");
-        }
-        records.write(prepared[found->second], registry);
       }
       writer.endMap();
     }

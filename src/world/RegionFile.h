@@ -1,5 +1,9 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -30,6 +34,47 @@ class RegionFile {
   // chunk the region no longer holds (the record would be lost), and what
   // serializing a chunk or writing a value throws.
   static void write(Region& region, std::string& out);
+
+  // What the text is written from, taken from the region at one moment: the
+  // marked chunks' palettes, registry indices, lights and entities, and the
+  // region's map, its chunk list as a list. Taken `apart`, every value is a
+  // copy, so the text can be written on another thread while the region
+  // changes on; otherwise the values are the region's own, and the text
+  // must be written before the region changes. Throws std::logic_error when
+  // the map marks a chunk the region no longer holds.
+  struct Snapshot {
+    struct Chunk {
+      bool grid = false;
+      WorldChunk::RecordCells cells;
+      // Where its "r" lies in the registry indices of all of them.
+      std::size_t registryFrom = 0;
+      std::size_t registryTo = 0;
+      orvane::Value lights;
+      orvane::Value entities;
+    };
+    // An entry of a column of the chunk list: a chunk taken (its index in
+    // chunks), or the record the map holds.
+    struct Record {
+      std::string y;
+      std::optional<std::size_t> chunk;
+      orvane::Value record;
+    };
+    // A column of the chunk list: its records, or the value of another kind
+    // the map holds there.
+    struct Column {
+      std::string x;
+      std::optional<orvane::Value> other;
+      std::vector<Record> records;
+    };
+    // The region's map; under "worldChunks", when that is a map, chunkList
+    // is written instead.
+    orvane::Value data;
+    std::optional<std::vector<Column>> chunkList;
+    std::vector<Chunk> chunks;
+    std::vector<std::int32_t> registry;
+  };
+  static std::shared_ptr<const Snapshot> snapshot(Region& region, bool apart);
+  static void write(const Snapshot& snapshot, std::string& out);
 
   // Chunk records read without their cell lists, until the region's chunks
   // are filled from them: the map holds a placeholder (a list of the

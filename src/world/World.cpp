@@ -166,6 +166,17 @@ void World::releaseRetiredChunks(std::size_t count) {
   while (count-- > 0 && !retiredChunks_.empty()) retiredChunks_.pop_back();
 }
 
+void World::remakeRecords(std::size_t count) {
+  WorldChunk::RecordCells cells;
+  while (count-- > 0 && !recordsToRemake_.empty()) {
+    std::shared_ptr<WorldChunk> chunk = recordsToRemake_.front().lock();
+    recordsToRemake_.pop_front();
+    if (!chunk) continue;
+    chunk->recordRemakeQueued = false;
+    chunk->cachedRecordCells(cells);
+  }
+}
+
 void World::dropRegion(std::int32_t rx) {
   loadedRegions.remove(rx);
   if (lastRegionX_ == rx) lastRegion_ = nullptr;

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -169,6 +170,11 @@ class World {
   void forgetChunksOf(const Region& region);
   // Frees up to `count` chunks of regions that left memory.
   void releaseRetiredChunks(std::size_t count);
+  // Makes again the record cells of up to `count` chunks changed since
+  // theirs were made: a few a frame, so that a commit finds most of a
+  // freshly made region's thousand chunks ready and holds the frame for
+  // little more than copying them.
+  void remakeRecords(std::size_t count);
 
   // ---- blocks ----
   BlockId getFG(double x, double y);
@@ -427,6 +433,7 @@ class World {
   std::uint64_t lastQueuedRemovals_ = 0;
   std::array<ChunkSlot, 256> recentChunks_{};
   std::vector<std::shared_ptr<WorldChunk>> retiredChunks_;
+  std::deque<std::weak_ptr<WorldChunk>> recordsToRemake_;
   bool closed_ = false;
   // The spawn spot read is no place, and a new world's is not worked out
   // yet: spawnSpot does not hold it.

@@ -171,6 +171,8 @@ class WorldChunk : public std::enable_shared_from_this<WorldChunk> {
   bool cachedRecordCells(RecordCells& out);
   // Writes into the chunk's cells so far (World counts them).
   std::uint32_t cellWrites = 0;
+  // Waiting in the world's list of records to make again (World::remakeRecords).
+  bool recordRemakeQueued = false;
   // "r": the region registry's index of every palette id, appending those
   // it lacks; appended to out.
   void recordRegistryIndices(std::vector<std::int32_t>& out) const;

@@ -69,7 +69,8 @@ std::optional<std::string> WorldCommit::commit(const std::vector<Region*>& force
       if (FileSystem::isDirectory(file.path)) {
         throw orvane::platform::FileError("Cannot replace " + file.path + ": Is a directory");
       }
-      region->storage->textToWrite(file.content);
+      if (!FileSystem::writingAtOnce()) file.make = region->storage->textLater();
+      if (!file.make) region->storage->textToWrite(file.content);
     } catch (const std::exception& error) {
       // Without that region's file none of the others may land: what moved
       // between them would be lost or doubled. Every one stays as it is.

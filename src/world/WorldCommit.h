@@ -54,8 +54,8 @@ class WorldCommit {
   static void finishInterrupted(const std::string& saveName);
 
   // Writes the data file and the regions that need it, the `forced` regions
-  // among them whatever their state (their countdown ran out, or they are
-  // leaving memory). In the background, unless a FileSystem::WritesAtOnce
+  // among them whatever their state (they are leaving memory, or their own
+  // save was asked for). In the background, unless a FileSystem::WritesAtOnce
   // lives. Returns why it failed, when that is known here (at once: the
   // whole outcome); a background write's failure is told when it lands.
   std::optional<std::string> commit(const std::vector<Region*>& forced);

@@ -514,6 +514,10 @@ void World::appendSavingChunk(WorldChunk* chunk) {
   if (!chunk) return;
   // What the chunk holds changed: its region's file no longer holds it.
   if (chunk->region) chunk->region->needsSave = true;
+  if (!chunk->recordRemakeQueued) {
+    chunk->recordRemakeQueued = true;
+    recordsToRemake_.push_back(chunk->weak_from_this());
+  }
 
   if (chunk == lastQueued_ && savingChunks.removals() == lastQueuedRemovals_) return;
   if (!savingChunks.has(chunk->id)) {
@@ -539,6 +543,7 @@ void World::recordSavedRegion(std::int32_t rx) {
 void World::runSaveCheck(double timeDelta) {
   // A region unloaded lately leaves its chunks to free: a share a frame.
   releaseRetiredChunks(64);
+  remakeRecords(256);
   const double second = std::floor(gameTime);
   if (std::floor(gameTime - timeDelta) == second) return;
   // A paused frame leaves gameTime where it was, yet its frame time still
@@ -559,9 +564,10 @@ void World::runSaveCheck(double timeDelta) {
     savingChunks.remove(key);
   }
 
-  // The regions whose countdowns ran out this second go into one commit,
-  // the data file with them, as every region event writes it.
-  std::vector<Region*> due;
+  // A region whose countdown ran out this second asks for a commit, the
+  // data file in it, as every region event writes it. The commit holds every
+  // region whose file may not hold it; one whose file holds it is not
+  // written again, as a region's own save would not write it.
   std::vector<Region*> leaving;
   bool event = false;
   for (std::int32_t rx : loadedRegions.keys()) {
@@ -584,15 +590,13 @@ void World::runSaveCheck(double timeDelta) {
       if (region->nextSave <= 0) {
         event = true;
         region->nextSave = SW2Helpers::randomNumber(15, 30);
-        due.push_back(region);
       }
     }
   }
   if (!event) return;
-  due.insert(due.end(), leaving.begin(), leaving.end());
   // A region whose commit fails stays, and tries again at its next
   // countdown; the failure is logged where it happens.
-  if (commit(due)) {
+  if (commit(leaving)) {
     for (Region* region : leaving) region->leaving = false;
   }
 }

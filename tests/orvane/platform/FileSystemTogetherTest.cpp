@@ -23,6 +23,7 @@ namespace {
 namespace fs = std::filesystem;
 using orvane::platform::FileError;
 using orvane::platform::FileSystem;
+using orvane::platform::FileWriteQueue;
 using orvane::platform::UnreadableFile;
 
 using Folder = std::map<std::string, std::string>;
@@ -123,6 +124,13 @@ TEST_F(FileSystemTogetherTest, AWriteThatCannotPutEveryFileInPlaceChangesNoneOfT
   fs::create_directory(at("2"));
   EXPECT_THROW(FileSystem::writeTogether(record(), {{at("data"), "new data"}, {at("2"), "new region"}}), FileError);
   EXPECT_THROW(FileSystem::writeTogetherInBackground(record(), {{at("data"), "new"}, {at("2"), "new"}}), FileError);
+  // A text that cannot be made, made where the write runs, after the files
+  // before it were written whole.
+  const auto cannot = [](std::string&) { throw FileError("Cannot save 3: too large"); };
+  EXPECT_THROW(FileSystem::writeTogether(record(), {{at("data"), "new data"}, {at("3"), "", cannot}}), FileError);
+  FileSystem::writeTogetherInBackground(record(), {{at("data"), "new data"}, {at("3"), "", cannot}});
+  FileSystem::waitForBackgroundWrites();
+  EXPECT_EQ(FileWriteQueue::takeFailure(at("data")), "Cannot save 3: too large");
   open();
   EXPECT_EQ(contentOf(folder()), (Folder{{"data", "old data"}, {"2", "(folder)"}}));
   // Files of another folder are no part of one write.
@@ -132,7 +140,9 @@ TEST_F(FileSystemTogetherTest, AWriteThatCannotPutEveryFileInPlaceChangesNoneOfT
 TEST_F(FileSystemTogetherTest, WrittenInTheBackgroundTheyLandInOrderWithTheFilesWrittenAlone) {
   lay(folder(), {});
   FileSystem::writeAtomicInBackground(at("data"), "first");
-  FileSystem::writeTogetherInBackground(record(), {{at("data"), "second"}, {at("0"), "region"}});
+  // The region's text is made on the writing thread.
+  FileSystem::writeTogetherInBackground(record(),
+                                        {{at("data"), "second"}, {at("0"), "", [](std::string& text) { text = "region"; }}});
   FileSystem::writeAtomicInBackground(at("0"), "third");
   // A read of any of its files waits for it.
   EXPECT_EQ(FileSystem::readText(at("data")), "second");

@@ -262,6 +262,30 @@ TEST_F(RegionFileTest, AWrittenRegionIsTheTextOfItsRecordsInPlace) {
 
 namespace {
 
+TEST_F(RegionFileTest, ATextMadeLaterFromWhatWasTakenApartIsTheRegionAsItStoodThen) {
+  world->setFG(3, 200, "wool");
+  world->setDataFG(3, 200, "type", "red");
+  world->addDrop(false, "coal", 5.5, 201, 2);
+  Region* region = world->getRegion(0);
+  region->needsSave = true;
+  ASSERT_TRUE(region->save(true));
+  std::string then;
+  RegionFile::write(*region, then);
+  const std::shared_ptr<const RegionFile::Snapshot> taken = RegionFile::snapshot(*region, true);
+
+  // Play goes on before the writing thread makes the text: cells, a new id
+  // for the registry, a cell's data, a light, a drop, a chunk of its own.
+  world->setFG(5, 200, "sand");
+  world->setFG(6, 200, "gold_block");
+  world->setDataFG(3, 200, "type", "blue");
+  world->setFG(17, 207, "torch");
+  world->addDrop(false, "stone", 8.5, 201, 1);
+  world->setBG(9, 60, "dirt");
+  std::string later;
+  RegionFile::write(*taken, later);
+  EXPECT_EQ(later, then);
+}
+
 TEST_F(RegionFileTest, EachSaveWritesTheCellsAsTheyAreThen) {
   // Saves keep what they read of unchanged chunks; every write into a cell
   // shows in the next one.
@@ -288,11 +312,7 @@ TEST_F(RegionFileTest, EachSaveWritesTheCellsAsTheyAreThen) {
     RegionFile::write(*region, streamed);
     EXPECT_EQ(streamed, plainText(*region)) << change.what;
   }
-  world->saveAll();
-  world->close();
-  world.reset();
-  World::fromSave("test", [&](std::shared_ptr<World> w) { world = w; }, [] {});
-  ASSERT_TRUE(world);
+  reopen();
   EXPECT_EQ(world->getFG(5, 200).name(), "sand");
   EXPECT_EQ(world->getFG(3, 200).name(), "air");
   EXPECT_EQ(world->getBG(3, 200).name(), "dirt");

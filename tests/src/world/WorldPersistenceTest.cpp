@@ -189,6 +189,33 @@ TEST_F(WorldPersistenceTest, RegionsSaveOnTheirCountdownAndUnloadWhenLeftAlone) 
   EXPECT_TRUE(FileSystem::exists(dataPath()));
 }
 
+TEST_F(WorldPersistenceTest, ARegionWhoseFileHoldsItIsNotWrittenAgain) {
+  random.set({0.5});
+  Region* region = world->getRegion(0);
+  world->setFG(3, 200, "dirt");
+  playSeconds(1);
+  FileSystem::waitForBackgroundWrites();
+  orvane::platform::MainThreadQueue::instance().drain();
+  ASSERT_EQ(readFile(regionPath(0)).get("worldChunks").get("0").get("25").get("r").size(), 2u) << "dirt and air";
+
+  // Neither its countdown (23 seconds) nor its chunk's turn in the save
+  // queue (15) changes what its file should hold; the data file is written
+  // at the countdown all the same.
+  std::vector<std::string> replaced;
+  FileSystem::setChangeHook([&](const FileSystem::Change& change) {
+    if (change.what == "moved" && change.to != storePath("test/saving")) replaced.push_back(change.to);
+  });
+  for (int second = 0; second < 25; ++second) {
+    world->getFG(3, 200);
+    playSeconds(1);
+  }
+  FileSystem::waitForBackgroundWrites();
+  FileSystem::setChangeHook(nullptr);
+  EXPECT_TRUE(world->savingChunks.empty());
+  EXPECT_EQ(world->getRegion(0), region);
+  EXPECT_EQ(replaced, std::vector<std::string>{dataPath()});
+}
+
 TEST_F(WorldPersistenceTest, ATouchedRegionStaysButIsStillWritten) {
   random.set({0.5});
   Region* region = world->getRegion(0);
