@@ -44,17 +44,24 @@ void WorldCommit::finishInterrupted(const std::string& saveName) {
 std::optional<std::string> WorldCommit::commit(const std::vector<Region*>& forced) {
   World& world = world_;
   if (world.inMemoryOnly) return std::nullopt;
-  std::vector<Region*> regions;
-  for (auto& [rx, held] : world.loadedRegions) {
-    Region* region = held.get();
-    if (!region->isLoaded || !region->storage) continue;
-    const bool isForced = std::find(forced.begin(), forced.end(), region) != forced.end();
-    if (isForced || !holds(*region)) regions.push_back(region);
-  }
   auto failed = [](const std::string& what, const std::string& why) {
     ORVANE_LOG("Error: " + what + " could not be saved: " + why);
     return why;
   };
+  std::vector<Region*> regions;
+  for (auto& [rx, held] : world.loadedRegions) {
+    Region* region = held.get();
+    if (region->waitsForItsFile() && region->needsSave) {
+      // What came into it while it waits (an entity that moved there, a
+      // timer set there) left another region's map, and is in no file until
+      // this one reads: nothing may land before.
+      return failed("region " + std::to_string(region->x),
+                    "its file cannot be read now, and what came into it waits for it");
+    }
+    if (!region->isLoaded || !region->storage) continue;
+    const bool isForced = std::find(forced.begin(), forced.end(), region) != forced.end();
+    if (isForced || !holds(*region)) regions.push_back(region);
+  }
   std::vector<FileSystem::FileText> files;
   for (Region* region : regions) {
     const std::string what = "region " + std::to_string(region->x);

@@ -29,7 +29,8 @@ class World;
 // landed and nothing changed it since. A commit that fails leaves every
 // region it held marked changed, so that the next commit writes it again,
 // and lets none of them leave. A region whose file cannot be written at all
-// holds back the whole commit, and every save names it.
+// holds back the whole commit, and every save names it; so does a region
+// waiting for its file that something moved into meanwhile.
 //
 // Nothing else writes a world's files: the world's stores never write
 // themselves at exit (the world's own exit save commits), and at opening a

@@ -16,6 +16,7 @@
 #include "src/world/WorldFixture.h"
 #include "support/NoFileHandles.h"
 
+using orvane::Value;
 using orvane::platform::FileSystem;
 
 namespace {
@@ -42,6 +43,46 @@ class CannotReadNowTest : public WorldTestBase {
 };
 
 }  // namespace
+
+// A drop that crosses into a region waiting for its file leaves the region
+// it came from: no commit lands until the waiting region reads, or a kill
+// would find the drop in no file.
+TEST_F(CannotReadNowTest, WhatMovesIntoAWaitingRegionHoldsBackEveryCommitUntilTheRegionReads) {
+  saveGoldInRegionOne();
+  world->getRegion(0);
+  world->addDrop(false, "coal", 140.5, 130, 3);
+  ASSERT_EQ(world->drops.size(), 1u);
+  const std::string drop = world->drops.asMap().keys().front();
+  ASSERT_FALSE(world->saveAll());
+  FileSystem::waitForBackgroundWrites();
+  world->getRegion(0);
+  ASSERT_TRUE(world->drops.has(drop));
+  {
+    NoFileHandles none;
+    if (!none.held()) GTEST_SKIP() << NoFileHandles::whyNot;
+    ASSERT_TRUE(world->getRegion(200)->waitsForItsFile());
+  }
+  // Handles are back; the region reads at its next try, a second on.
+  const std::map<std::string, std::string> before = files();
+  Value record = world->drops.get(drop);
+  record.set("x", 152.5);
+  world->relinkEntityToChunk(drop, "drop", 0, 0, 152.5, 130);
+  EXPECT_FALSE(world->getRegion(0)->drops.has(drop));
+  orvane::LogCapture log;
+  EXPECT_TRUE(world->saveAll());
+  FileSystem::waitForBackgroundWrites();
+  EXPECT_EQ(files(), before) << "region 0 written without the drop";
+  EXPECT_TRUE(log.contains("Error: region 1 could not be saved: its file cannot be read now")) << log.text();
+
+  for (double now : {0.0, 1000.0}) world->readWaitingRegions(now);
+  ASSERT_TRUE(world->getRegion(200)->isLoaded);
+  EXPECT_FALSE(world->saveAll());
+  reopen();
+  world->getRegion(200);
+  EXPECT_EQ(world->drops.size(), 1u);
+  EXPECT_TRUE(world->getRegion(200)->drops.has(drop));
+  EXPECT_EQ(id(200, 120), "gold_block");
+}
 
 TEST_F(CannotReadNowTest, ARegionWaitsForItsFileUnwrittenAndReadsOnceHandlesAreBack) {
   saveGoldInRegionOne();
