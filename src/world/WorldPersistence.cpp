@@ -597,7 +597,12 @@ void World::runSaveCheck(double timeDelta) {
   // A region whose commit fails stays, and tries again at its next
   // countdown; the failure is logged where it happens.
   if (commit(leaving)) {
-    for (Region* region : leaving) region->leaving = false;
+    // One the commit took leaves once it lands (a failure that spared the
+    // regions, as a data file that cannot be written does); the others try
+    // again at their next countdown.
+    for (Region* region : leaving) {
+      if (WorldCommit::holds(*region) || region->needsSave) region->leaving = false;
+    }
   }
 }
 

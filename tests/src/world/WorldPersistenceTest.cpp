@@ -415,6 +415,12 @@ TEST_F(WorldPersistenceTest, AWorldWhoseDataFileCanNeitherBeReadNorMovedOpensFro
   ASSERT_TRUE(failed);
   EXPECT_NE(failed->find("its data file can be neither read nor moved aside"), std::string::npos) << *failed;
   EXPECT_TRUE(std::filesystem::is_directory(dataPath()));
+  // A region left alone leaves memory once its file has landed, the data
+  // file's failure notwithstanding, and is not written every second.
+  back->getRegion(0)->unloadTimeout = 1;
+  back->gameTime = std::floor(back->gameTime) + 1;
+  back->runSaveCheck(1);
+  EXPECT_TRUE(testsupport::drainUntil([&] { return !back->loadedRegions.has(0); }));
 
   immovable.release();
   EXPECT_EQ(back->saveAll(), std::nullopt) << log.text();
