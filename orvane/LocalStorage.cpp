@@ -202,6 +202,11 @@ void checkSize(const std::string& path, std::string& text) {
   }
 }
 
+void makeFolderOf(const std::string& path) {
+  std::size_t separator = path.find_last_of(kSeparators);
+  LocalStorage::mkdir(separator == std::string::npos ? std::string() : path.substr(0, separator));
+}
+
 }  // namespace
 
 void LocalStorage::textToWrite(std::string& text) {
@@ -212,14 +217,12 @@ void LocalStorage::textToWrite(std::string& text) {
     Serializer::writeTo(data, text);
   }
   checkSize(fullPath, text);
-  std::size_t separator = fullPath.find_last_of(kSeparators);
-  mkdir(separator == std::string::npos ? std::string() : fullPath.substr(0, separator));
+  makeFolderOf(fullPath);
 }
 
 std::function<void(std::string& text)> LocalStorage::textLater() {
   if (!textSnapshot) return nullptr;
-  std::size_t separator = fullPath.find_last_of(kSeparators);
-  mkdir(separator == std::string::npos ? std::string() : fullPath.substr(0, separator));
+  makeFolderOf(fullPath);
   return [write = textSnapshot(), path = fullPath](std::string& text) {
     text.clear();
     write(text);
